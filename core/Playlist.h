@@ -1,0 +1,18 @@
+#pragma once
+
+#include "CodePage.h"
+
+#include <string_view>
+#include <vector>
+
+// The lines of a text, views into it. CR LF, a lone LF and a lone CR each
+// end a line; a break at the very end adds no empty line; a zero byte ends
+// the text.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// A line that names a file: not empty, and not starting with "#".
+bool IsEntry(std::string_view line);
+
+// What follows an entry's last "\" or ":", the whole entry when it has
+// neither. The second byte of a double-byte character is never a separator.
+std::string_view EntryFileName(std::string_view entry, const CodePage& codePage);

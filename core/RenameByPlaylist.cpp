@@ -1,0 +1,56 @@
+#include "RenameByPlaylist.h"
+
+#include "Playlist.h"
+#include "ToolsUnt.h"
+
+#include <string_view>
+
+namespace {
+
+// A name that would reach outside the folder: "/" separates folders on
+// POSIX, and "." or ".." would be the folder itself or its parent.
+bool LeavesFolder(std::string_view name)
+{
+    return name == "." || name == ".." || name.find('/') != std::string_view::npos;
+}
+
+} // namespace
+
+std::string IndexText(int n)
+{
+    if (n < 0)
+        return "00";
+    if (n < 10)
+        return "0" + std::to_string(n);
+    return std::to_string(n);
+}
+
+void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
+    FileServices& files)
+{
+    log.Clear();
+    if (!files.IsExistingNonFolder(playlistPath) || !files.IsFolder(folderPath)) {
+        log.Append("Bad parametars, check fields!");
+        return;
+    }
+    const std::string text = files.ReadWholeFile(playlistPath);
+
+    log.Append("Renaming inside \"" + folderPath + "\"");
+    log.Append("");
+    const std::string folder = AddBackslash(folderPath);
+    const CodePage& codePage = files.AnsiCodePage();
+    int counter = 1;
+    for (std::string_view line : SplitLines(text)) {
+        if (!IsEntry(line))
+            continue;
+        const std::string name(EntryFileName(line, codePage));
+        bool renamed = false;
+        if (!LeavesFolder(name) && files.IsVisibleFile(folder + name)
+            && files.RenameFile(folder + name, folder + IndexText(counter) + " - " + name)) {
+            ++counter;
+            renamed = true;
+        }
+        log.Append(renamed ? "o -> \"" + name + "\" got index " + IndexText(counter - 1)
+                           : "x -> \"" + name + "\" could not be found or renamed");
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "CodePage.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+// The playlist exists but can't be opened for reading.
+class FileOpenError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The few file operations the renaming run needs. Paths are 8-bit strings
+// in Windows form ("\" between folders), passed on exactly as given.
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+
+    // Something exists at the path and it is not a folder.
+    virtual bool IsExistingNonFolder(const std::string& path) = 0;
+
+    // The path names an existing folder.
+    virtual bool IsFolder(const std::string& path) = 0;
+
+    // The whole contents, up to the size found at opening. Other readers may
+    // go on reading meanwhile; writers are kept out. Throws FileOpenError.
+    virtual std::string ReadWholeFile(const std::string& path) = 0;
+
+    // A plain file exists at the path that is neither hidden, nor a system
+    // file, nor a folder.
+    virtual bool IsVisibleFile(const std::string& path) = 0;
+
+    // Renames a file; fails rather than replace anything at the new path.
+    virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+
+    virtual const CodePage& AnsiCodePage() = 0;
+};
+
+// The file services of the system the program runs on, reading paths in
+// the system's ANSI code page.
+FileServices& PlatformFileServices();
+
+// The same services reading paths in the given code page.
+std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi);
+CodePage SystemCodePage();
+
+// The text of a FileOpenError: the absolute path and the system's reason,
+// which loses its trailing blanks, control characters and periods.
+std::string OpenErrorText(const std::string& absolutePath, std::string reason);

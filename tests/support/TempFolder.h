@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+// A fresh folder under the system's temporary folder, removed with
+// everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    ~TempFolder();
+
+    const std::filesystem::path& Path() const { return Root; }
+    std::string operator/(const std::string& name) const { return (Root / name).string(); }
+
+    // Writes a file (and any missing folders above it) with these bytes.
+    void Write(const std::string& name, const std::string& bytes) const;
+    static std::string Read(const std::filesystem::path& file);
+
+    // Every plain file and symlink below the folder, by relative path, with
+    // its content; a folder shows as "<dir>", a symlink as "-> target".
+    std::map<std::string, std::string> Listing() const;
+
+private:
+    std::filesystem::path Root;
+};
