@@ -145,19 +145,45 @@ TEST(PosixFileServicesTest, TheOpenErrorShowsTheAbsoluteNormalisedPath)
     EXPECT_EQ(message, "Cannot open file \"" + (temp / "list.m3u") + "\". The file is locked by another process");
 }
 
+// The open error's text for a playlist read by a user without the right to,
+// read in a child that drops root's rights first, since root is never denied.
+static std::string OpenErrorForUnprivilegedReader(const std::string& path)
+{
+    int message[2];
+    if (pipe(message) != 0)
+        return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(message[0]);
+        std::string text = "the open succeeded";
+        if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+            try {
+                PlatformFileServices().ReadWholeFile(path);
+            } catch (const FileOpenError& error) {
+                text = error.what();
+            }
+        }
+        (void)!write(message[1], text.data(), text.size());
+        _exit(0);
+    }
+    close(message[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = read(message[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(got));
+    close(message[0]);
+    waitpid(child, nullptr, 0);
+    return text;
+}
+
 TEST(PosixFileServicesTest, ADeniedPlaylistGivesTheSystemsReason)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root is never denied";
     TempFolder temp;
     temp.Write("list.m3u", "a\n");
+    fs::permissions(temp.Path(), fs::perms::others_exec, fs::perm_options::add);
     fs::permissions(temp / "list.m3u", fs::perms::none);
-    try {
-        PlatformFileServices().ReadWholeFile(temp / "list.m3u");
-        FAIL() << "the open succeeded";
-    } catch (const FileOpenError& error) {
-        EXPECT_STREQ(error.what(), ("Cannot open file \"" + (temp / "list.m3u") + "\". Permission denied").c_str());
-    }
+    EXPECT_EQ(OpenErrorForUnprivilegedReader(temp / "list.m3u"),
+        "Cannot open file \"" + (temp / "list.m3u") + "\". Permission denied");
 }
 
 TEST(PosixFileServicesTest, AFifoOrDeviceAsPlaylistReadsAsEmpty)
