@@ -1,6 +1,8 @@
 #include "RenameByPlaylist.h"
 
+#include "core/ExistenceTest.h"
 #include "support/FaultInjectingFileServices.h"
+#include "support/SystemFiles.h"
 #include "support/TempFolder.h"
 
 #include "support/CaseName.h"
@@ -9,8 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -80,6 +80,7 @@ TEST_F(RenameByPlaylistTest, AFailedEntryKeepsItsNumberForTheNext)
     // D's target exists; B is missing; a hidden file and a folder are not
     // found; A listed again, or from another folder, is gone once renamed.
     AddFiles({"A", "C", "D", "01 - D", "E", ".hidden"});
+    HideFile(Temp / "music/.hidden");
     fs::create_directory(Temp / "music/sub");
     const Lines log = Run("D\nB\n.hidden\nsub\nA\nA\nX:\\Other\\A\nC\nE\n");
 
@@ -183,41 +184,73 @@ TEST_F(RenameByPlaylistTest, NothingOutsideTheFolderIsTouched)
     AddFiles({"sub/a", "a"});
     fs::create_directory(Temp / "music/01 - sub");
     Temp.Write("outside", "outside");
-    Temp.Write("list.m3u", "sub/a\nC:\\../outside\nX:\\.\nX:\\..\nX:\\\n");
+    // Windows drops trailing dots and blanks: "..." and ".. " name the folder
+    // and its parent there.
+    Temp.Write("list.m3u", "sub/a\nC:\\../outside\nX:\\.\nX:\\..\nX:\\\nX:\\...\nX:\\.. \n");
     const Listing before = Temp.Listing();
 
     StringListLog log;
     RenameByPlaylist(Playlist(), Folder(), log);
     Lines expected = Header();
-    for (const char* name : {"sub/a", "../outside", ".", "..", ""})
+    for (const char* name : {"sub/a", "../outside", ".", "..", "", "...", ".. "})
         expected.push_back("x -> \"" + std::string(name) + "\" could not be found or renamed");
     EXPECT_EQ(log.Lines, expected);
     EXPECT_EQ(Temp.Listing(), before);
 }
 
-TEST_F(RenameByPlaylistTest, OnlyVisiblePlainFilesAreFound)
+TEST_P(ExistenceTest, RenamesWhatItFinds)
 {
-    AddFiles({"real.mp3", ".hidden.mp3"});
-    fs::create_directories(Temp / "music/folder.mp3");
-    fs::create_directory_symlink(Temp / "music/folder.mp3", Temp / "music/dirlink.mp3");
-    fs::create_symlink(Temp / "music/real.mp3", Temp / "music/filelink.mp3");
-    fs::create_symlink(Temp / "nowhere", Temp / "music/dangling.mp3");
-    ASSERT_EQ(mkfifo((Temp / "music/fifo.mp3").c_str(), 0600), 0);
+    TempFolder temp;
+    const ExistenceCase& row = GetParam();
+    row.Make(temp, "music/" + row.File);
+    temp.Write("list.m3u", row.Entry + "\n");
+    const bool found = row.Expect == ExistenceCase::Found
+        || (row.Expect == ExistenceCase::FoundWhereCaseIgnored && temp.IgnoresLetterCase());
+    Listing expected = temp.Listing();
+    if (found) {
+        expected["music/01 - " + row.Entry] = expected["music/" + row.File];
+        expected.erase("music/" + row.File);
+    }
 
-    Lines expected = Header();
-    for (const char* name : {".hidden.mp3", "folder.mp3", "dirlink.mp3", "dangling.mp3", "fifo.mp3"})
-        expected.push_back("x -> \"" + std::string(name) + "\" could not be found or renamed");
-    expected.push_back("o -> \"filelink.mp3\" got index 01");
-    EXPECT_EQ(Run(".hidden.mp3\nfolder.mp3\ndirlink.mp3\ndangling.mp3\nfifo.mp3\nfilelink.mp3\n"), expected);
-
-    // The link itself got the number; what it points to kept its name.
-    EXPECT_EQ(fs::read_symlink(Temp / "music/01 - filelink.mp3"), Temp.Path() / "music/real.mp3");
-    EXPECT_TRUE(fs::exists(Temp / "music/real.mp3"));
+    StringListLog log;
+    RenameByPlaylist(temp / "list.m3u", temp / "music", log);
+    EXPECT_EQ(log.Lines.back(), found ? "o -> \"" + row.Entry + "\" got index 01"
+                                      : "x -> \"" + row.Entry + "\" could not be found or renamed");
+    EXPECT_EQ(temp.Listing(), expected);
 }
+
+static void MakeReadOnlyFile(const TempFolder& temp, const std::string& name)
+{
+    MakeFile(temp, name);
+    fs::permissions(temp / name, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+        fs::perm_options::remove);
+}
+
+static void MakeHiddenFile(const TempFolder& temp, const std::string& name)
+{
+    MakeFile(temp, name);
+    HideFile(temp / name);
+}
+
+static void MakeFolder(const TempFolder& temp, const std::string& name) { fs::create_directories(temp / name); }
+
+INSTANTIATE_TEST_SUITE_P(Everywhere, ExistenceTest, testing::Values(
+    ExistenceCase{"a plain file is found", MakeFile, "a.mp3", "a.mp3", ExistenceCase::Found},
+    ExistenceCase{"a read-only file is found", MakeReadOnlyFile, "a.mp3", "a.mp3", ExistenceCase::Found},
+    ExistenceCase{"a hidden file is not found", MakeHiddenFile, ".a.mp3", ".a.mp3", ExistenceCase::NotFound},
+    ExistenceCase{"a folder is not found", MakeFolder, "a.mp3", "a.mp3", ExistenceCase::NotFound},
+    ExistenceCase{"a missing file is not found", MakeFile, "other.mp3", "a.mp3", ExistenceCase::NotFound},
+    ExistenceCase{"other letter case is found where the file system ignores case", MakeFile, "Song.mp3",
+        "SONG.MP3", ExistenceCase::FoundWhereCaseIgnored},
+    ExistenceCase{"a wildcard renames nothing", MakeFile, "a.mp3", "*.mp3", ExistenceCase::NotFound},
+    ExistenceCase{"a one-letter wildcard renames nothing", MakeFile, "a.mp3", "?.mp3", ExistenceCase::NotFound}),
+    CaseName());
 
 TEST_F(RenameByPlaylistTest, DoubleByteNamesKeepTheirTrailBackslash)
 {
     // In Shift_JIS, 0x95 0x5C is one character whose second byte is "\".
+    if (!TakesPathsIn(CodePage::ShiftJis()))
+        GTEST_SKIP() << "the system's code page is not Shift_JIS";
     const std::string name = "\x95\\.mp3";
     AddFiles({name});
     const auto files = CreatePlatformFileServices(CodePage::ShiftJis());

@@ -1,48 +1,65 @@
 #include "TempFolder.h"
 
-#include <cstdlib>
+#include "SystemFiles.h"
+
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
-#include <vector>
+#include <random>
 
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder()
 {
-    std::string pattern = (fs::temp_directory_path() / "quorvane-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
-        throw std::runtime_error("mkdtemp failed");
-    Root = buffer.data();
+    std::random_device random;
+    do
+        Root = fs::temp_directory_path() / ("quorvane-" + std::to_string(random()));
+    while (!fs::create_directory(Root));
 }
 
 TempFolder::~TempFolder()
 {
+    // Whatever a test took away, read-only files included, must not keep the
+    // folder from going.
     std::error_code ignored;
     fs::permissions(Root, fs::perms::owner_all, fs::perm_options::add, ignored);
+    for (auto entry = fs::recursive_directory_iterator(Root, fs::directory_options::skip_permission_denied, ignored);
+         entry != fs::recursive_directory_iterator(); entry.increment(ignored))
+        if (!entry->is_symlink())
+            fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(Root, ignored);
 }
 
+std::string TempFolder::operator/(const std::string& name) const { return AnsiText(Root / AnsiPath(name)); }
+
 void TempFolder::Write(const std::string& name, const std::string& bytes) const
 {
-    const fs::path file = Root / name;
+    const fs::path file = Root / AnsiPath(name);
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    // File streams take 8-bit names in the ANSI code page, not wide ones.
+    std::ofstream(AnsiText(file), std::ios::binary) << bytes;
 }
 
 std::string TempFolder::Read(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(AnsiText(file), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool TempFolder::IgnoresLetterCase() const
+{
+    Write("case-probe", "");
+    const bool ignores = fs::exists(Root / "CASE-PROBE");
+    fs::remove(Root / "case-probe");
+    return ignores;
 }
 
 std::map<std::string, std::string> TempFolder::Listing() const
 {
     std::map<std::string, std::string> listing;
     for (const auto& entry : fs::recursive_directory_iterator(Root)) {
-        const std::string name = fs::relative(entry.path(), Root).string();
+        std::string name;
+        for (const auto& part : entry.path().lexically_relative(Root))
+            name += (name.empty() ? "" : "/") + AnsiText(part);
         if (entry.is_symlink())
             listing[name] = "-> " + fs::read_symlink(entry.path()).string();
         else if (entry.is_directory())

@@ -1,0 +1,72 @@
+#include "FileServices.h"
+#include "RenameByPlaylist.h"
+
+#include "core/ExistenceTest.h"
+#include "fileservices/PlaylistHoldTest.h"
+#include "support/SystemFiles.h"
+#include "support/TempFolder.h"
+#include "support/windows/OpenElsewhere.h"
+
+#include "support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+// The playlist is read with read sharing only: other readers may stay; a
+// handle that writes, or shares no reading, keeps the run out.
+INSTANTIATE_TEST_SUITE_P(Handles, PlaylistHoldTest, testing::Values(
+    HoldCase{"a reader that shares nothing", Opened<GENERIC_READ, 0>, true},
+    HoldCase{"a writer that shares reading", Opened<GENERIC_WRITE, FILE_SHARE_READ>, true},
+    HoldCase{"a writer that shares everything", Opened<GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE>, true},
+    HoldCase{"a reader that shares reading", Opened<GENERIC_READ, FILE_SHARE_READ>, false},
+    HoldCase{"a reader that shares everything",
+        Opened<GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE>, false}), CaseName());
+
+// Attributes, not names, hide a file here.
+static void MakeWithAttributes(const TempFolder& temp, const std::string& name, DWORD attributes)
+{
+    MakeFile(temp, name);
+    ASSERT_TRUE(SetFileAttributesA((temp / name).c_str(), attributes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ExistenceTest, testing::Values(
+    ExistenceCase{"a system file is not found",
+        [](const TempFolder& temp, const std::string& name) { MakeWithAttributes(temp, name, FILE_ATTRIBUTE_SYSTEM); },
+        "a.mp3", "a.mp3", ExistenceCase::NotFound},
+    ExistenceCase{"a read-only archive file is found",
+        [](const TempFolder& temp, const std::string& name) {
+            MakeWithAttributes(temp, name, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+        },
+        "a.mp3", "a.mp3", ExistenceCase::Found},
+    ExistenceCase{"a name beginning with a dot is not hidden here", MakeFile, ".a.mp3", ".a.mp3",
+        ExistenceCase::Found}),
+    CaseName());
+
+// The lead bytes the program knows by name agree with the system's, and
+// the system's own code page, where it is one of them, is read as that one.
+TEST(WindowsCodePageTest, NamedPagesAgreeWithTheSystem)
+{
+    const std::pair<UINT, CodePage> pages[] = {{932, CodePage::ShiftJis()}, {936, CodePage::Gbk()},
+        {949, CodePage::Uhc()}, {950, CodePage::Big5()}, {1252, CodePage::SingleByte()}};
+    const CodePage system = SystemCodePage();
+    for (const auto& [number, named] : pages)
+        for (int byte = 0; byte <= 0xFF; ++byte) {
+            const unsigned char b = static_cast<unsigned char>(byte);
+            EXPECT_EQ(named.IsLeadByte(b), bool(IsDBCSLeadByteEx(number, b))) << "code page " << number << ", byte " << byte;
+            if (number == GetACP()) {
+                EXPECT_EQ(system.IsLeadByte(b), named.IsLeadByte(b)) << "the system's code page, byte " << byte;
+            }
+        }
+}
+
+// Only a disk file has a size: a device or a pipe must not hold the run up.
+TEST(WindowsFileServicesTest, ADeviceOrPipeAsPlaylistReadsAsEmpty)
+{
+    const std::string pipe = "\\\\.\\pipe\\quorvane-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(PlatformFileServices().ReadWholeFile(pipe), "");
+    EXPECT_EQ(PlatformFileServices().ReadWholeFile("NUL"), "");
+    CloseHandle(server);
+}

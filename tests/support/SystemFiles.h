@@ -1,0 +1,31 @@
+#pragma once
+
+#include "CodePage.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+// What the tests need of the system beneath the file services, where the
+// platforms differ; posix/ and windows/ implement it.
+
+// Between the program's 8-bit paths in the ANSI code page and the paths of
+// std::filesystem, which on Windows would read them otherwise.
+std::filesystem::path AnsiPath(const std::string& path);
+std::string AnsiText(const std::filesystem::path& path);
+
+// Makes the file count as hidden: the hidden attribute on Windows; on POSIX
+// only a name beginning with "." hides a file, so there it checks the name.
+void HideFile(const std::string& path);
+
+// Holds a file open, until the result goes, as another program that keeps
+// readers out would: an exclusive lock on POSIX, an open without read
+// sharing on Windows. Null when it could not.
+std::shared_ptr<void> HoldFile(const std::string& path);
+
+// The system's reason, untrimmed, when the playlist is held so.
+std::string HeldFileReason();
+
+// Whether the system takes 8-bit paths in this code page, so that a test
+// may pin it: always on POSIX, only the system's own on Windows.
+bool TakesPathsIn(const CodePage& codePage);
