@@ -3,9 +3,6 @@
 
 #include "FileServices.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -115,8 +112,8 @@ public:
         if (!GetFileSizeEx(file.Get(), &size))
             ThrowOpenError(path);
 
-        // One read of the size found at opening; only a file past the 4 GiB
-        // that one read can take needs more.
+        // One read of the size found at opening; only a file of more than
+        // the 2 GiB that one read takes here needs more.
         std::string text(static_cast<size_t>(size.QuadPart), '\0');
         size_t done = 0;
         while (done < text.size()) {
