@@ -1,0 +1,29 @@
+#include "MemoLog.h"
+
+#include <QPlainTextEdit>
+
+MemoLog::~MemoLog()
+{
+    std::string text;
+    for (const auto& line : Pending)
+        text.append(line).push_back('\n');
+    if (!text.empty())
+        text.pop_back();
+    // The log's lines are 8-bit text in the locale's code page.
+    const QString lines = QString::fromLocal8Bit(text);
+    if (Cleared)
+        Memo.setPlainText(lines);
+    else if (!Pending.empty())
+        Memo.appendPlainText(lines);
+}
+
+void MemoLog::Clear()
+{
+    Cleared = true;
+    Pending.clear();
+}
+
+void MemoLog::Append(const std::string& line)
+{
+    Pending.push_back(line);
+}

@@ -1,0 +1,118 @@
+#include "SelectDirDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+QTreeWidgetItem* FolderItem(const QString& path, QStyle::StandardPixmap icon, const QStyle& style)
+{
+    auto* item = new QTreeWidgetItem(QStringList(QFileInfo(path).isRoot() ? path : QFileInfo(path).fileName()));
+    item->setIcon(0, style.standardIcon(icon));
+    item->setData(0, PathRole, path);
+    return item;
+}
+
+} // namespace
+
+TSelectDirDialog::TSelectDirDialog(QWidget* owner)
+    : QDialog(owner), NameEdit(new QLineEdit), Folders(new QTreeWidget), Files(new QListWidget),
+      Drives(new QComboBox)
+{
+    setWindowTitle("Select Directory");
+    NameEdit->setObjectName("DirectoryName");
+    Folders->setObjectName("Directories");
+    Files->setObjectName("Files");
+    Drives->setObjectName("Drives");
+
+    Folders->setHeaderHidden(true);
+    Folders->setRootIsDecorated(false);
+    Folders->setItemsExpandable(false);
+    Files->setEnabled(false);
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isValid() && volume.isReady())
+            Drives->addItem(volume.rootPath());
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel("Directory name:"), 0, 0, 1, 2);
+    grid->addWidget(NameEdit, 1, 0, 1, 2);
+    grid->addWidget(new QLabel("Directories:"), 2, 0);
+    grid->addWidget(new QLabel("Files: (*.*)"), 2, 1);
+    grid->addWidget(Folders, 3, 0);
+    grid->addWidget(Files, 3, 1);
+    grid->addWidget(new QLabel("Drives:"), 4, 0);
+    grid->addWidget(Drives, 5, 0);
+    grid->addWidget(buttons, 5, 1);
+    resize(440, 320);
+
+    connect(Folders, &QTreeWidget::itemActivated, this,
+        [this](QTreeWidgetItem* item) { OpenFolder(item->data(0, PathRole).toString()); });
+    connect(Drives, &QComboBox::textActivated, this, &TSelectDirDialog::OpenFolder);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TSelectDirDialog::OkClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    ShowCurrentFolder();
+}
+
+QString TSelectDirDialog::DirectoryName() const
+{
+    return NameEdit->text();
+}
+
+void TSelectDirDialog::OpenFolder(const QString& path)
+{
+    if (QDir::setCurrent(path))
+        ShowCurrentFolder();
+}
+
+void TSelectDirDialog::ShowCurrentFolder()
+{
+    const QString current = QDir::currentPath();
+    NameEdit->setText(QDir::toNativeSeparators(current));
+
+    // The folders from the root down to the current one, then its subfolders.
+    QStringList chain;
+    for (QDir folder(current);; ) {
+        chain.prepend(folder.absolutePath());
+        if (!folder.cdUp())
+            break;
+    }
+    Folders->clear();
+    QTreeWidgetItem* parent = nullptr;
+    for (const QString& path : chain) {
+        QTreeWidgetItem* item = FolderItem(path, QStyle::SP_DirOpenIcon, *style());
+        parent ? parent->addChild(item) : Folders->addTopLevelItem(item);
+        parent = item;
+    }
+    const QDir folder(current);
+    for (const QFileInfo& sub : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        parent->addChild(FolderItem(sub.absoluteFilePath(), QStyle::SP_DirClosedIcon, *style()));
+    Folders->expandAll();
+    Folders->setCurrentItem(parent);
+
+    Files->clear();
+    Files->addItems(folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
+    Drives->setCurrentIndex(Drives->findText(QStorageInfo(current).rootPath()));
+}
+
+void TSelectDirDialog::OkClick()
+{
+    if (!QFileInfo(NameEdit->text()).isDir()
+        && QMessageBox::question(this, "Confirm", "The specified directory does not exist. Create it?")
+            != QMessageBox::Yes)
+        return;
+    accept();
+}

@@ -1,0 +1,43 @@
+#include "StdCtrls.h"
+
+TLabel::TLabel(TForm& owner, const TControlLayout& layout) : QLabel(layout.Text, &owner)
+{
+    owner.Place(*this, layout);
+    owner.AutoSize(*this);
+}
+
+TEdit::TEdit(TForm& owner, const TControlLayout& layout) : QLineEdit(layout.Text, &owner)
+{
+    owner.Place(*this, layout);
+}
+
+std::string TEdit::AnsiText() const
+{
+    return text().toLocal8Bit().toStdString();
+}
+
+TButton::TButton(TForm& owner, const TControlLayout& layout) : QPushButton(layout.Text, &owner)
+{
+    owner.Place(*this, layout);
+    setAutoDefault(false);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            Application->HandleEvent(OnClick);
+    });
+}
+
+TMemo::TMemo(TForm& owner, const TControlLayout& layout) : QPlainTextEdit(layout.Text, &owner)
+{
+    owner.Place(*this, layout);
+    if (layout.Color) {
+        QPalette colours = palette();
+        colours.setColor(QPalette::Base, QtColor(*layout.Color));
+        setPalette(colours);
+    }
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+}
