@@ -1,0 +1,136 @@
+#include "WindowTest.h"
+
+#include <QFontInfo>
+#include <QMessageBox>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, StartsAtItsPlaceWithEmptyFieldsAndTheFocusInThePlaylistField)
+{
+    EXPECT_EQ(Form.windowTitle(), "Velko's Quorvane");
+    EXPECT_EQ(Form.pos(), QPoint(207, 61));
+    EXPECT_EQ(Form.size(), QSize(492, 340));
+    EXPECT_EQ(QApplication::focusWidget(), &Form.EdM3U);
+    EXPECT_EQ(Form.EdM3U.text(), "");
+    EXPECT_EQ(Form.EdDir.text(), "");
+    EXPECT_EQ(Form.Info.toPlainText(), "");
+    EXPECT_TRUE(Form.Info.isReadOnly());
+
+    // The Windows faces fall back to their metric-compatible stand-ins.
+    EXPECT_EQ(QFontInfo(Form.Label1.font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(Form.DoIt.font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(Form.Info.font()).family(), "Liberation Mono");
+    EXPECT_TRUE(Form.DoIt.font().bold());
+}
+
+TEST_F(MainWindowTest, ControlsKeepTheirDistancesToTheEdgesTheyAreAnchoredTo)
+{
+    struct Place {
+        QWidget* Control;
+        QRect AtStart;
+        QRect Grown; // 208 wider and 160 higher
+    };
+    const Place places[] = {
+        {&Form.EdM3U, {8, 24, 397, 23}, {8, 24, 605, 23}},
+        {&Form.Browse1, {412, 24, 75, 25}, {620, 24, 75, 25}},
+        {&Form.EdDir, {8, 72, 397, 23}, {8, 72, 605, 23}},
+        {&Form.Browse2, {412, 72, 75, 25}, {620, 72, 75, 25}},
+        {&Form.DoIt, {10, 112, 75, 25}, {10, 112, 75, 25}},
+        {&Form.Info, {10, 145, 476, 188}, {10, 145, 684, 348}},
+    };
+    for (const auto& place : places)
+        EXPECT_EQ(place.Control->geometry(), place.AtStart) << place.Control->metaObject()->className();
+
+    Form.resize(700, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.size() == QSize(700, 500); }));
+    for (const auto& place : places)
+        EXPECT_EQ(place.Control->geometry(), place.Grown) << place.Control->metaObject()->className();
+    EXPECT_EQ(Form.Label1.pos(), QPoint(8, 8));
+    EXPECT_EQ(Form.Label2.pos(), QPoint(8, 56));
+    EXPECT_GE(Form.Label2.width(), Form.Label2.sizeHint().width());
+
+    // Never narrower than the first width, never lower than 180 outside.
+    Form.resize(100, 50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.size() != QSize(700, 500); }));
+    EXPECT_EQ(Form.size(), QSize(492, 146));
+}
+
+TEST_F(MainWindowTest, TabRunsThroughFieldsButtonsAndLogInTheirOrder)
+{
+    const QWidget* order[] = {&Form.Browse1, &Form.EdDir, &Form.Browse2, &Form.DoIt, &Form.Info, &Form.EdM3U};
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+}
+
+TEST_F(MainWindowTest, DoItNumbersTheListedFilesAndARunAgainReplacesTheLog)
+{
+    Temp.Write("Lists/trip.m3u", "#EXTM3U\r\nC:\\Music\\Caf\xC3\xA9.mp3\r\nb.mp3\r\nc.mp3\r\n");
+    Temp.Write("Mü sic/Caf\xC3\xA9.mp3", "1");
+    Temp.Write("Mü sic/c.mp3", "3");
+    Type(Form.EdM3U, Folder("Lists/trip.m3u"));
+    Type(Form.EdDir, Folder("Mü sic"));
+
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("Mü sic") + "\"", "",
+                              "o -> \"Café.mp3\" got index 01", "x -> \"b.mp3\" could not be found or renamed",
+                              "o -> \"c.mp3\" got index 02"}));
+    EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"Lists", "<dir>"},
+                                  {"Lists/trip.m3u", TempFolder::Read(Temp / "Lists/trip.m3u")},
+                                  {"Mü sic", "<dir>"}, {"Mü sic/01 - Caf\xC3\xA9.mp3", "1"},
+                                  {"Mü sic/02 - c.mp3", "3"}}));
+
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("Mü sic") + "\"", "",
+                              "x -> \"Café.mp3\" could not be found or renamed",
+                              "x -> \"b.mp3\" could not be found or renamed",
+                              "x -> \"c.mp3\" could not be found or renamed"}));
+}
+
+TEST_F(MainWindowTest, DoItWithBothFieldsEmptyLogsOneLine)
+{
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList{"Bad parametars, check fields!"});
+}
+
+TEST_F(MainWindowTest, ALockedPlaylistEndsInTheErrorBoxWithTheLogEmpty)
+{
+    Temp.Write("a.m3u", "a.mp3\n");
+    Temp.Write("a.mp3", "");
+    Click(Form.DoIt);
+    ASSERT_EQ(LogLines(), QStringList{"Bad parametars, check fields!"});
+
+    // Another open file description holds the playlist exclusively.
+    const int holder = open((Temp / "a.m3u").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    Type(Form.EdM3U, Folder("a.m3u"));
+    Type(Form.EdDir, Folder());
+    QString caption, text;
+    QMessageBox::Icon icon{};
+    qsizetype buttons = 0;
+    WhenShown<QMessageBox>([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        buttons = box.buttons().size();
+        Click(*box.buttons().front());
+    });
+    Click(Form.DoIt);
+    close(holder);
+
+    EXPECT_EQ(caption, "Velko's Quorvane");
+    EXPECT_EQ(text, "Cannot open file \"" + Folder("a.m3u") + "\". The file is locked by another process.");
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(Form.Info.toPlainText(), "");
+    EXPECT_TRUE(QFileInfo::exists(Folder("a.mp3")));
+}
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "WindowTest.h"
+#include "support/CaseName.h"
+#include "vcl/SelectDirDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTreeWidget>
+
+struct MissingFolderCase {
+    const char* Says;
+    const char* Name;
+    bool Created;
+};
+
+namespace {
+
+using PickersTest = WindowTest;
+
+QLineEdit& FolderName(QDialog& chooser)
+{
+    return *chooser.findChild<QLineEdit*>("DirectoryName");
+}
+
+QPushButton& Button(QDialog& dialog, QDialogButtonBox::StandardButton which)
+{
+    return *dialog.findChild<QDialogButtonBox*>()->button(which);
+}
+
+void DoubleClickFolder(QDialog& chooser, const QString& name)
+{
+    auto* folders = chooser.findChild<QTreeWidget*>("Directories");
+    const auto found = folders->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    // A double click begins with a click; Qt's test double click sends only its second half.
+    const QPoint where = folders->visualItemRect(found.front()).center();
+    QTest::mouseClick(folders->viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseDClick(folders->viewport(), Qt::LeftButton, {}, where);
+}
+
+// Answers the chooser's question about a missing folder, keeping its text.
+void WhenAsked(QMessageBox::StandardButton answer, QString& question)
+{
+    WhenShown<QMessageBox>([answer, &question](QMessageBox& box) {
+        question = box.text();
+        Click(*box.button(answer));
+    });
+}
+
+TEST_F(PickersTest, PlaylistPickerFillsTheFieldAndReopensOnTheChosenFile)
+{
+    const QString chosen = Folder("road trip.m3u");
+    QStringList choices;
+    int preselected = -1;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+        for (int i = 0; i < types->count(); ++i)
+            choices << types->itemText(i);
+        preselected = types->currentIndex();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("fileNameEdit"), "road trip.m3u");
+        Click(Button(dialog, QDialogButtonBox::Open));
+    });
+    Click(Form.Browse1);
+    EXPECT_EQ(choices, QStringList({"M3U List (*.m3u)", "All files (*.*)"}));
+    EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(Form.EdM3U.text(), chosen);
+
+    // Reopened, it shows that file; cancelled after typing, it changes nothing.
+    QStringList shown;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        shown = dialog.selectedFiles();
+        Type(*dialog.findChild<QLineEdit*>("fileNameEdit"), "other.m3u");
+        Click(Button(dialog, QDialogButtonBox::Cancel));
+    });
+    Click(Form.Browse1);
+    EXPECT_EQ(shown, QStringList{chosen});
+    EXPECT_EQ(Form.EdM3U.text(), chosen);
+}
+
+TEST_F(PickersTest, FolderChooserLeavesTheFolderItOpenedCurrentAlsoAfterACancel)
+{
+    Temp.Write("Music/Trip/a.mp3", "");
+    QDir::setCurrent(Folder("Music"));
+    Type(Form.EdDir, Folder());
+
+    QString openedOn, afterDoubleClick, drive;
+    QStringList files;
+    WhenShown<TSelectDirDialog>([&](TSelectDirDialog& chooser) {
+        openedOn = FolderName(chooser).text();
+        DoubleClickFolder(chooser, "Trip");
+        afterDoubleClick = FolderName(chooser).text();
+        auto* list = chooser.findChild<QListWidget*>("Files");
+        for (int i = 0; i < list->count(); ++i)
+            files << list->item(i)->text();
+        drive = chooser.findChild<QComboBox*>("Drives")->currentText();
+        EXPECT_FALSE(list->isEnabled());
+        Click(Button(chooser, QDialogButtonBox::Cancel));
+    });
+    Click(Form.Browse2);
+    EXPECT_EQ(openedOn, Folder("Music"));
+    EXPECT_EQ(afterDoubleClick, Folder("Music/Trip"));
+    EXPECT_EQ(files, QStringList{"a.mp3"});
+    EXPECT_EQ(drive, QStorageInfo(Folder()).rootPath());
+    EXPECT_EQ(Form.EdDir.text(), Folder());
+    EXPECT_EQ(QDir::currentPath(), Folder("Music/Trip"));
+
+    // It reopens there, not on the folder in the field, and OK takes it.
+    WhenShown<TSelectDirDialog>([&](TSelectDirDialog& chooser) {
+        openedOn = FolderName(chooser).text();
+        Click(Button(chooser, QDialogButtonBox::Ok));
+    });
+    Click(Form.Browse2);
+    EXPECT_EQ(openedOn, Folder("Music/Trip"));
+    EXPECT_EQ(Form.EdDir.text(), Folder("Music/Trip"));
+}
+
+class FolderChooserMissingFolderTest : public WindowTest, public testing::WithParamInterface<MissingFolderCase> {};
+
+TEST_P(FolderChooserMissingFolderTest, AsksFirstThenCreatesItOnYesAndFillsTheField)
+{
+    Temp.Write("a file", "");
+    const QString name = Folder(GetParam().Name);
+    QString firstQuestion, secondQuestion;
+    bool openAfterNo = false;
+    WhenShown<TSelectDirDialog>([&](TSelectDirDialog& chooser) {
+        Type(FolderName(chooser), name);
+        WhenAsked(QMessageBox::No, firstQuestion);
+        Click(Button(chooser, QDialogButtonBox::Ok));
+        openAfterNo = chooser.isVisible() && !QFileInfo::exists(name);
+        WhenAsked(QMessageBox::Yes, secondQuestion);
+        Click(Button(chooser, QDialogButtonBox::Ok));
+    });
+    Click(Form.Browse2);
+    EXPECT_EQ(firstQuestion, "The specified directory does not exist. Create it?");
+    EXPECT_EQ(secondQuestion, firstQuestion);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(QFileInfo(name).isDir(), GetParam().Created);
+    EXPECT_EQ(Form.EdDir.text(), name);
+}
+
+const MissingFolderCase MissingFolderCases[] = {
+    {"a missing folder is created with every missing folder above it", "New/Deeper", true},
+    {"a folder that can't be created goes into the field all the same", "a file/Sub", false},
+};
+INSTANTIATE_TEST_SUITE_P(Names, FolderChooserMissingFolderTest, testing::ValuesIn(MissingFolderCases), CaseName());
+
+TEST_F(PickersTest, AnEmptyFolderNameEndsInTheErrorBoxWithTheFieldUnchanged)
+{
+    Type(Form.EdDir, "kept");
+    QString question, caption, error;
+    WhenShown<TSelectDirDialog>([&](TSelectDirDialog& chooser) {
+        Type(FolderName(chooser), "");
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            question = box.text();
+            Click(*box.button(QMessageBox::Yes));
+            WhenShown<QMessageBox>([&](QMessageBox& errorBox) {
+                caption = errorBox.windowTitle();
+                error = errorBox.text();
+                Click(*errorBox.buttons().front());
+            });
+        });
+        Click(Button(chooser, QDialogButtonBox::Ok));
+    });
+    Click(Form.Browse2);
+    EXPECT_EQ(question, "The specified directory does not exist. Create it?");
+    EXPECT_EQ(caption, "Velko's Quorvane");
+    EXPECT_EQ(error, "Unable to create directory.");
+    EXPECT_EQ(Form.EdDir.text(), "kept");
+}
+
+} // namespace
