@@ -33,11 +33,11 @@ int TForm::Scale(int designPixels) const
     return qRound(designPixels * PixelsPerDesignPixel);
 }
 
-QFont TForm::Font(const TFontSpec& spec) const
+QFont TForm::Font(const TFontLayout& layout) const
 {
-    QFont font(spec.Name);
-    font.setPixelSize(Scale(spec.Height));
-    font.setBold(spec.Bold);
+    QFont font(layout.Name);
+    font.setPixelSize(Scale(layout.Height));
+    font.setBold(layout.Bold);
     return font;
 }
 

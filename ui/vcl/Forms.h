@@ -39,7 +39,7 @@ protected:
 
 private:
     int Scale(int designPixels) const;
-    QFont Font(const TFontSpec& spec) const;
+    QFont Font(const TFontLayout& layout) const;
 
     struct Anchored {
         QWidget* Control;

@@ -14,7 +14,7 @@ inline constexpr TColor clYellow{255, 255, 0};
 enum TAnchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = unsigned;
 
-struct TFontSpec {
+struct TFontLayout {
     const char* Name;
     int Height; // character height in pixels
     bool Bold = false;
@@ -29,7 +29,7 @@ struct TControlLayout {
     TBounds Bounds; // in the form's client area
     TAnchors Anchors;
     const char* Text;
-    TFontSpec Font;
+    TFontLayout Font;
     int TabOrder = -1; // -1 for controls that take no focus
     std::optional<TColor> Color = {};
 };
@@ -41,5 +41,5 @@ struct TFormLayout {
     int ClientWidth, ClientHeight;
     TColor Color;
     int MinWidth, MinHeight;       // outer size
-    TFontSpec Font;
+    TFontLayout Font;
 };
