@@ -19,8 +19,8 @@ TForm::TForm(const TFormLayout& layout)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    // The constraints bind the outer size; the border keeps the size it has
-    // in the description.
+    // The constraints bind the outer size; the border is taken to be as
+    // wide and high as the layout's outer and client sizes say.
     setMinimumSize(Scale(layout.MinWidth - (layout.Width - layout.ClientWidth)),
         Scale(layout.MinHeight - (layout.Height - layout.ClientHeight)));
     DesignClientSize = QSize(Scale(layout.ClientWidth), Scale(layout.ClientHeight));

@@ -16,7 +16,7 @@ inline QColor QtColor(const TColor& color)
     return QColor(color.R, color.G, color.B);
 }
 
-// A top-level window laid out from its description and scaled with the
+// A top-level window placed and sized by its layout and scaled with the
 // screen's setting. Its anchored controls keep their distances to the
 // edges they are anchored to when it resizes.
 class TForm : public QWidget {

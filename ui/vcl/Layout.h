@@ -2,7 +2,7 @@
 
 #include <optional>
 
-// What a form's layout description says of the form and of each control,
+// What a form's layout says of the form and of each control,
 // in pixels at 96 pixels per inch.
 
 struct TColor {
