@@ -1,5 +1,7 @@
 #include "MemoLog.h"
 
+#include "vcl/AnsiString.h"
+
 #include <QPlainTextEdit>
 
 MemoLog::~MemoLog()
@@ -9,8 +11,7 @@ MemoLog::~MemoLog()
         text.append(line).push_back('\n');
     if (!text.empty())
         text.pop_back();
-    // The log's lines are 8-bit text in the locale's code page.
-    const QString lines = QString::fromLocal8Bit(text);
+    const QString lines = FromAnsi(text);
     if (Cleared)
         Memo.setPlainText(lines);
     else if (!Pending.empty())

@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "AnsiString.h"
+
 #include <QFont>
 #include <QMessageBox>
 #include <QResizeEvent>
@@ -142,9 +144,9 @@ void TApplication::HandleEvent(const std::function<void()>& handler)
 
 void TApplication::ShowException(const std::string& message)
 {
-    QString text = QString::fromLocal8Bit(message);
-    if (!text.isEmpty() && text.back() > u'.')
-        text += u'.';
-    QMessageBox box(QMessageBox::Critical, TitleText, text, QMessageBox::Ok, QApplication::activeWindow());
+    std::string text = message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    QMessageBox box(QMessageBox::Critical, TitleText, FromAnsi(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }

@@ -1,5 +1,7 @@
 #include "StdCtrls.h"
 
+#include "AnsiString.h"
+
 TLabel::TLabel(TForm& owner, const TControlLayout& layout) : QLabel(layout.Text, &owner)
 {
     owner.Place(*this, layout);
@@ -13,7 +15,7 @@ TEdit::TEdit(TForm& owner, const TControlLayout& layout) : QLineEdit(layout.Text
 
 std::string TEdit::AnsiText() const
 {
-    return text().toLocal8Bit().toStdString();
+    return ToAnsi(text());
 }
 
 TButton::TButton(TForm& owner, const TControlLayout& layout) : QPushButton(layout.Text, &owner)

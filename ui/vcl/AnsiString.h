@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// The one place where the window's text becomes the run's 8-bit text in the
+// system's ANSI code page, and back: the locale's character set off Windows,
+// where Qt itself would always take UTF-8.
+std::string ToAnsi(const QString& text);
+QString FromAnsi(std::string_view text);
