@@ -1,50 +1,17 @@
 // The file services' rename on file systems that refuse RENAME_NOREPLACE
-// (NFS, some FUSE mounts) or hard links too (vfat, exfat). This program
-// defines renameat2 and link itself, so the file services call these
-// stand-ins, which refuse as such a file system would or pass on to the
-// kernel.
+// or hard links too, through the stand-ins for those system calls.
 
 #include "FileServices.h"
 
 #include "support/CaseName.h"
+#include "support/RefusedSystemCalls.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Refusals {
-    int Renameat2 = 0; // errno, or 0 to pass on
-    int Link = 0;
-};
-Refusals Refuse;
-
-} // namespace
-
-extern "C" int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath, unsigned flags)
-{
-    if (Refuse.Renameat2 != 0) {
-        errno = Refuse.Renameat2;
-        return -1;
-    }
-    return static_cast<int>(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
-}
-
-extern "C" int link(const char* oldPath, const char* newPath)
-{
-    if (Refuse.Link != 0) {
-        errno = Refuse.Link;
-        return -1;
-    }
-    return linkat(AT_FDCWD, oldPath, AT_FDCWD, newPath, 0);
-}
 
 struct FallbackCase {
     const char* Says;

@@ -1,0 +1,117 @@
+// A whole run over any playlist bytes, under every code page the program
+// knows (the first byte picks it), in a scratch folder set up afresh for
+// each input. The playlist loads as it was written; the log has one line
+// per entry with numbers that count up; no file is lost, doubled or
+// changed; every name only gains numbers; nothing outside the folder moves.
+
+#include "Playlist.h"
+#include "RenameByPlaylist.h"
+
+#include "Check.h"
+#include "support/NumberedNames.h"
+#include "support/TempFolder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Relative path -> content, which is the relative path it started with.
+const std::map<std::string, std::string> StartingFiles = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"},
+    {".hidden", ".hidden"}, {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}};
+
+// The scratch folder holds "music", the folder renamed in, and beside it
+// the playlist and a file that must stay as it is.
+void ResetScratch(const TempFolder& scratch)
+{
+    fs::remove_all(scratch.Path() / "music");
+    // Were "sub/inner" taken as a path, it would move into "01 - sub".
+    fs::create_directories(scratch.Path() / "music/01 - sub");
+    for (const auto& [name, content] : StartingFiles)
+        scratch.Write("music/" + name, content);
+    scratch.Write("outside", "outside");
+}
+
+// Returns how many entries got a number.
+int CheckLog(const std::vector<std::string>& log, const std::string& folder, std::string_view playlist)
+{
+    size_t entries = 0;
+    for (std::string_view line : SplitLines(playlist))
+        entries += IsEntry(line);
+    Check(log.size() == 2 + entries, "one log line per entry after the header");
+    Check(log[0] == "Renaming inside \"" + folder + "\"" && log[1].empty(), "the header names the folder");
+
+    int renamed = 0;
+    for (size_t i = 2; i < log.size(); ++i) {
+        const std::string& line = log[i];
+        const std::string got = "\" got index " + IndexText(renamed + 1);
+        const std::string failed = "\" could not be found or renamed";
+        if (line.starts_with("o -> \"") && line.ends_with(got))
+            ++renamed;
+        else
+            Check(line.starts_with("x -> \"") && line.ends_with(failed), "a log line says got or could not");
+    }
+    return renamed;
+}
+
+void CheckFiles(const fs::path& music, int renamed)
+{
+    std::map<std::string, int> seen;
+    int numbered = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(music)) {
+        if (entry.is_directory())
+            continue;
+        Check(entry.is_regular_file() && !entry.is_symlink(), "only plain files are in the folder");
+        const std::string content = TempFolder::Read(entry.path());
+        Check(StartingFiles.contains(content), "every file keeps its content");
+        const fs::path was = fs::path(content);
+        const std::string name = entry.path().filename().string();
+        Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
+        const int gained = NumbersGained(name, was.filename().string());
+        Check(gained >= 0, "a name only gains numbers");
+        numbered += gained;
+        ++seen[content];
+    }
+    Check(seen.size() == StartingFiles.size(), "no file is lost");
+    for (const auto& [content, count] : seen)
+        Check(count == 1, "no file is there twice");
+    Check(numbered == renamed, "the files gained as many numbers as the log gave");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const std::unique_ptr<FileServices> services[] = {CreatePlatformFileServices(CodePage::SingleByte()),
+        CreatePlatformFileServices(CodePage::ShiftJis()), CreatePlatformFileServices(CodePage::Gbk()),
+        CreatePlatformFileServices(CodePage::Uhc()), CreatePlatformFileServices(CodePage::Big5())};
+    FileServices& files = *services[data[0] % std::size(services)];
+    const std::string_view playlist(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    // libFuzzer may end the process without running destructors, so the
+    // folder can stay behind under TMPDIR, which tools/fuzz points into the
+    // build folder.
+    static const TempFolder scratch;
+    ResetScratch(scratch);
+    scratch.Write("list.m3u", std::string(playlist));
+    Check(files.ReadWholeFile(scratch / "list.m3u") == playlist, "the playlist loads as it was written");
+
+    StringListLog log;
+    RenameByPlaylist(scratch / "list.m3u", scratch / "music", log, files);
+
+    CheckFiles(scratch.Path() / "music", CheckLog(log.Lines, scratch / "music", playlist));
+    int besideFolder = 0;
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        besideFolder += entry.path().filename() != "music";
+    Check(besideFolder == 2 && TempFolder::Read(scratch.Path() / "outside") == "outside",
+        "nothing outside the folder moves");
+    return 0;
+}

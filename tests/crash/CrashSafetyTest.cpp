@@ -1,0 +1,175 @@
+// Kills real runs at random moments, many times over, each run going on over
+// what the one before left, and checks after every kill that no file was
+// lost, doubled or changed.
+
+#include "support/CaseName.h"
+#include "support/NumberedNames.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <map>
+#include <random>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int FileCount = 3000;
+constexpr int Rounds = 40;
+
+std::string OriginalName(int i) { return "t" + std::to_string(i) + ".mp3"; }
+std::string Content(int i) { return "track " + std::to_string(i) + "\n"; }
+
+// The folder's names grouped by the file they name.
+std::map<ino_t, std::vector<std::string>> NamesByFile(const fs::path& folder)
+{
+    std::map<ino_t, std::vector<std::string>> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) != 0)
+            ADD_FAILURE() << "vanished while listed: " << entry.path();
+        else
+            files[info.st_ino].push_back(entry.path().filename().string());
+    }
+    return files;
+}
+
+class Driver {
+public:
+    Driver(const std::string& playlist, const std::string& folder, const char* fileSystem)
+    {
+        std::vector<std::string> args{RENAME_DRIVER, playlist, folder};
+        if (*fileSystem)
+            args.emplace_back(fileSystem);
+        std::vector<char*> argv;
+        for (auto& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawn(&Pid, RENAME_DRIVER, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed)
+            throw std::runtime_error("can't start " RENAME_DRIVER);
+    }
+
+    // True when the kill came before the run's end.
+    bool Kill()
+    {
+        kill(Pid, SIGKILL);
+        return WIFSIGNALED(Wait()) && WTERMSIG(Status) == SIGKILL;
+    }
+
+    int Wait()
+    {
+        while (waitpid(Pid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        return Status;
+    }
+
+private:
+    pid_t Pid = -1;
+    int Status = 0;
+};
+
+} // namespace
+
+struct CrashCase {
+    const char* Says;
+    const char* FileSystem; // the driver's third argument
+    bool HardLinkFallback;
+};
+
+class CrashSafetyTest : public testing::TestWithParam<CrashCase> {
+protected:
+    void SetUp() override
+    {
+        fs::create_directory(Temp / "music");
+        for (int i = 0; i < FileCount; ++i)
+            std::ofstream(Temp / ("music/" + OriginalName(i)), std::ios::binary) << Content(i);
+    }
+
+    // Lists every name the folder holds now, in a random order.
+    void WritePlaylist(std::mt19937& random) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Temp / "music"))
+            names.push_back(entry.path().filename().string());
+        std::shuffle(names.begin(), names.end(), random);
+        std::ofstream playlist(Temp / "list.m3u", std::ios::binary);
+        playlist << "#EXTM3U\r\n";
+        for (const auto& name : names)
+            playlist << "C:\\Music\\" << name << "\r\n";
+    }
+
+    // Every file is there once, under its name or a numbered one, with its
+    // content. A kill between the link and the unlink of the hard-link
+    // fallback leaves one file under two names: no data is lost or copied,
+    // but the file is no longer there exactly once.
+    void ExpectEveryFileOnce() const
+    {
+        std::vector<int> seen(FileCount);
+        for (const auto& [file, names] : NamesByFile(Temp.Path() / "music")) {
+            const std::string content = TempFolder::Read(Temp.Path() / "music" / names.front());
+            const int i = content.rfind("track ", 0) == 0 ? std::atoi(content.c_str() + 6) : -1;
+            if (i < 0 || i >= FileCount || content != Content(i)) {
+                ADD_FAILURE() << names.front() << " holds \"" << content << "\"";
+                continue;
+            }
+            ++seen[i];
+            for (const auto& name : names)
+                EXPECT_GE(NumbersGained(name, OriginalName(i)), 0) << "named " << name;
+            if (!GetParam().HardLinkFallback) {
+                EXPECT_EQ(names.size(), 1u) << OriginalName(i) << " is there as " << testing::PrintToString(names);
+            }
+        }
+        for (int i = 0; i < FileCount; ++i)
+            EXPECT_EQ(seen[i], 1) << OriginalName(i);
+    }
+
+    TempFolder Temp;
+};
+
+TEST_P(CrashSafetyTest, AKilledRunLeavesEveryFileOnceWithItsContent)
+{
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    // A first whole run shows how long one takes, to spread the kills over.
+    WritePlaylist(random);
+    const auto start = std::chrono::steady_clock::now();
+    Driver(Temp / "list.m3u", Temp / "music", GetParam().FileSystem).Wait();
+    const auto wholeRun = std::chrono::steady_clock::now() - start;
+    ExpectEveryFileOnce();
+
+    int killedPartWay = 0;
+    for (int round = 0; round < Rounds && !HasFailure(); ++round) {
+        WritePlaylist(random);
+        Driver driver(Temp / "list.m3u", Temp / "music", GetParam().FileSystem);
+        std::this_thread::sleep_for(
+            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeRun.count())(random) * 1ns);
+        killedPartWay += driver.Kill();
+        ExpectEveryFileOnce();
+    }
+    EXPECT_GE(killedPartWay, Rounds / 2) << "too few kills came before the run's end";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, CrashSafetyTest, testing::Values(
+    CrashCase{"one that renames without replacing", "", false},
+    CrashCase{"one that falls back to a hard link", "no-flag", true},
+    CrashCase{"one that checks the target and renames", "no-links", false}), CaseName());

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cctype>
+#include <string_view>
+
+// How many numbers runs put in front of a file's earlier name: 0 for "a.mp3"
+// itself, 1 for "01 - a.mp3", 2 for "03 - 01 - a.mp3"; -1 for any other.
+inline int NumbersGained(std::string_view name, std::string_view was)
+{
+    int gained = 0;
+    for (; name != was; ++gained) {
+        size_t digits = 0;
+        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])))
+            ++digits;
+        if (digits < 2 || name.substr(digits, 3) != " - ")
+            return -1;
+        name.remove_prefix(digits + 3);
+    }
+    return gained;
+}
