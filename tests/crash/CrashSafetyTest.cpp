@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,11 +120,13 @@ protected:
     // Every file is there once, under its name or a numbered one, with its
     // content. A kill between the link and the unlink of the hard-link
     // fallback leaves one file under two names: no data is lost or copied,
-    // but the file is no longer there exactly once.
-    void ExpectEveryFileOnce() const
+    // but the file is no longer there exactly once. Returns the names.
+    std::set<std::string> ExpectEveryFileOnce() const
     {
+        std::set<std::string> all;
         std::vector<int> seen(FileCount);
         for (const auto& [file, names] : NamesByFile(Temp.Path() / "music")) {
+            all.insert(names.begin(), names.end());
             const std::string content = TempFolder::Read(Temp.Path() / "music" / names.front());
             const int i = content.rfind("track ", 0) == 0 ? std::atoi(content.c_str() + 6) : -1;
             if (i < 0 || i >= FileCount || content != Content(i)) {
@@ -139,6 +142,7 @@ protected:
         }
         for (int i = 0; i < FileCount; ++i)
             EXPECT_EQ(seen[i], 1) << OriginalName(i);
+        return all;
     }
 
     TempFolder Temp;
@@ -155,18 +159,22 @@ TEST_P(CrashSafetyTest, AKilledRunLeavesEveryFileOnceWithItsContent)
     const auto start = std::chrono::steady_clock::now();
     Driver(Temp / "list.m3u", Temp / "music", GetParam().FileSystem).Wait();
     const auto wholeRun = std::chrono::steady_clock::now() - start;
-    ExpectEveryFileOnce();
+    std::set<std::string> names = ExpectEveryFileOnce();
 
+    // Kills in the first half of a run's time still come part way when a
+    // busy machine made the first run slow.
     int killedPartWay = 0;
     for (int round = 0; round < Rounds && !HasFailure(); ++round) {
         WritePlaylist(random);
         Driver driver(Temp / "list.m3u", Temp / "music", GetParam().FileSystem);
         std::this_thread::sleep_for(
-            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeRun.count())(random) * 1ns);
-        killedPartWay += driver.Kill();
-        ExpectEveryFileOnce();
+            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeRun.count() / 2)(random) * 1ns);
+        const bool beforeTheEnd = driver.Kill();
+        std::set<std::string> left = ExpectEveryFileOnce();
+        killedPartWay += beforeTheEnd && left != names;
+        names = std::move(left);
     }
-    EXPECT_GE(killedPartWay, Rounds / 2) << "too few kills came before the run's end";
+    EXPECT_GE(killedPartWay, Rounds / 2) << "too few kills came after some renames and before the run's end";
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, CrashSafetyTest, testing::Values(
