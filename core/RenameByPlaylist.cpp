@@ -29,7 +29,12 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
     FileServices& files)
 {
     log.Clear();
-    if (!files.IsExistingNonFolder(playlistPath) || !files.IsFolder(folderPath)) {
+    const CodePage& codePage = files.AnsiCodePage();
+    // A folder path ending in a lead byte is refused too: the "\" added after
+    // it would become that character's second byte, and the paths built on it
+    // would name files beside the folder instead of in it.
+    if (!files.IsExistingNonFolder(playlistPath) || !files.IsFolder(folderPath)
+        || codePage.EndsInLeadByte(folderPath)) {
         log.Append("Bad parametars, check fields!");
         return;
     }
@@ -38,7 +43,6 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
     log.Append("Renaming inside \"" + folderPath + "\"");
     log.Append("");
     const std::string folder = AddBackslash(folderPath);
-    const CodePage& codePage = files.AnsiCodePage();
     int counter = 1;
     for (std::string_view line : SplitLines(text)) {
         if (!IsEntry(line))

@@ -10,6 +10,15 @@ CodePage::CodePage(std::initializer_list<ByteRange> leadRanges)
             LeadBytes[byte] = true;
 }
 
+bool CodePage::EndsInLeadByte(std::string_view text) const
+{
+    // Only a scan from the start tells a lead byte from a trail byte.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (IsLeadByte(static_cast<unsigned char>(text[i])) && ++i == text.size())
+            return true;
+    return false;
+}
+
 CodePage CodePage::SingleByte() { return CodePage(); }
 CodePage CodePage::ShiftJis() { return CodePage({{0x81, 0x9F}, {0xE0, 0xFC}}); }
 CodePage CodePage::Gbk() { return CodePage({{0x81, 0xFE}}); }

@@ -18,6 +18,9 @@ public:
     bool IsLeadByte(unsigned char byte) const { return LeadBytes[byte]; }
     void SetLeadByte(unsigned char byte) { LeadBytes[byte] = true; }
 
+    // The text's last byte opens a double-byte character that has no second byte.
+    bool EndsInLeadByte(std::string_view text) const;
+
     // The code pages the program knows by name.
     static CodePage SingleByte();
     static CodePage ShiftJis(); // 932

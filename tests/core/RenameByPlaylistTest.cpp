@@ -260,6 +260,23 @@ TEST_F(RenameByPlaylistTest, DoubleByteNamesKeepTheirTrailBackslash)
     EXPECT_EQ(Music(), (Listing{{"01 - " + name, "content of " + name}}));
 }
 
+TEST_F(RenameByPlaylistTest, AFolderPathEndingInALeadByteIsRefused)
+{
+    // With the "\" added, "music" 0x95 would read as "music" and one
+    // character: a file beside the folder, not in it.
+    if (!TakesPathsIn(CodePage::ShiftJis()))
+        GTEST_SKIP() << "the system's code page is not Shift_JIS";
+    fs::create_directory(Temp.Path() / "music\x95");
+    Temp.Write("music\x95\\a", "beside the folder");
+    Temp.Write("list.m3u", "a\n");
+    const auto before = Temp.Listing();
+
+    StringListLog log;
+    RenameByPlaylist(Playlist(), Temp / "music\x95", log, *CreatePlatformFileServices(CodePage::ShiftJis()));
+    EXPECT_EQ(log.Lines, Lines{"Bad parametars, check fields!"});
+    EXPECT_EQ(Temp.Listing(), before);
+}
+
 struct BadPathsCase {
     const char* Says;
     std::string Playlist; // relative to the temporary folder; "" stays empty
