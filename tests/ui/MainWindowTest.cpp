@@ -1,11 +1,10 @@
 #include "WindowTest.h"
 
+#include "FileServices.h"
+#include "support/SystemFiles.h"
+
 #include <QFontInfo>
 #include <QMessageBox>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -107,9 +106,8 @@ TEST_F(MainWindowTest, ALockedPlaylistEndsInTheErrorBoxWithTheLogEmpty)
     Click(Form.DoIt);
     ASSERT_EQ(LogLines(), QStringList{"Bad parametars, check fields!"});
 
-    // Another open file description holds the playlist exclusively.
-    const int holder = open((Temp / "a.m3u").c_str(), O_RDONLY);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    auto holder = HoldFile(Temp / "a.m3u");
+    ASSERT_TRUE(holder);
     Type(Form.EdM3U, Folder("a.m3u"));
     Type(Form.EdDir, Folder());
     QString caption, text;
@@ -123,10 +121,11 @@ TEST_F(MainWindowTest, ALockedPlaylistEndsInTheErrorBoxWithTheLogEmpty)
         Click(*box.buttons().front());
     });
     Click(Form.DoIt);
-    close(holder);
+    holder.reset();
 
     EXPECT_EQ(caption, "Velko's Quorvane");
-    EXPECT_EQ(text, "Cannot open file \"" + Folder("a.m3u") + "\". The file is locked by another process.");
+    const std::string reason = OpenErrorText(Folder("a.m3u").toStdString(), HeldFileReason());
+    EXPECT_EQ(text, QString::fromStdString(reason) + ".");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(Form.Info.toPlainText(), "");
