@@ -2,20 +2,29 @@
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {
-    text = text.substr(0, text.find('\0'));
     std::vector<std::string_view> lines;
-    const char* p = text.data();
-    const char* const end = p + text.size();
-    while (p != end) {
-        const char* lineEnd = p;
-        while (lineEnd != end && *lineEnd != '\r' && *lineEnd != '\n')
-            ++lineEnd;
-        lines.emplace_back(p, static_cast<size_t>(lineEnd - p));
-        p = lineEnd;
-        if (p != end && *p++ == '\r' && p != end && *p == '\n')
-            ++p;
-    }
+    LineReader reader(text);
+    for (std::string_view line; reader.Next(line);)
+        lines.push_back(line);
     return lines;
+}
+
+LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
+
+bool LineReader::Next(std::string_view& line)
+{
+    if (Rest.empty())
+        return false;
+    const char* const start = Rest.data();
+    const char* const end = start + Rest.size();
+    const char* p = start;
+    while (p != end && *p != '\r' && *p != '\n')
+        ++p;
+    line = std::string_view(start, static_cast<size_t>(p - start));
+    if (p != end && *p++ == '\r' && p != end && *p == '\n')
+        ++p;
+    Rest = std::string_view(p, static_cast<size_t>(end - p));
+    return true;
 }
 
 bool IsEntry(std::string_view line)

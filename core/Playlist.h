@@ -10,6 +10,19 @@
 // the text.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// The same lines one at a time, so that a long playlist needs no list of
+// them all beside its text.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text);
+
+    // Takes the next line; false at the end of the text.
+    bool Next(std::string_view& line);
+
+private:
+    std::string_view Rest;
+};
+
 // A line that names a file: not empty, and not starting with "#".
 bool IsEntry(std::string_view line);
 

@@ -20,9 +20,11 @@ std::string IndexText(int n)
 {
     if (n < 0)
         return "00";
+    // Padded in place: "0" + text trips a false -Wrestrict in GCC 12's -O3.
+    std::string text = std::to_string(n);
     if (n < 10)
-        return "0" + std::to_string(n);
-    return std::to_string(n);
+        text.insert(text.begin(), '0');
+    return text;
 }
 
 void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
@@ -44,7 +46,8 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
     log.Append("");
     const std::string folder = AddBackslash(folderPath);
     int counter = 1;
-    for (std::string_view line : SplitLines(text)) {
+    LineReader lines(text);
+    for (std::string_view line; lines.Next(line);) {
         if (!IsEntry(line))
             continue;
         const std::string name(EntryFileName(line, codePage));

@@ -1,0 +1,454 @@
+// Times the renaming run against the bare system calls it needs, the
+// scripts a user would write instead and DO IT in the window; measures
+// splitting speed and peak memory; checks the targets and prints it all.
+//
+//   quorvane_bench [--tmpfs DIR] [--disk DIR] [--sizes 1000,10000,100000]
+//                  [--runs 5] [--budget SECONDS] [--split-mb 100]
+//                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
+
+#include "Contender.h"
+#include "Playlist.h"
+#include "RenameByPlaylist.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <fstream>
+#include <map>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#ifdef QUORVANE_BENCH_WINDOW
+Contender WindowContender(int& argc, char** argv);
+#endif
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::vector<std::pair<std::string, fs::path>> Places { { "tmpfs", "/dev/shm" }, { "disk", "/var/tmp" } };
+    std::vector<int> Sizes { 1000, 10000, 100000 };
+    int Runs = 5;
+    double BudgetSeconds = 30;
+    double SplitMegabytes = 100;
+    std::vector<double> MemoryMegabytes { 1, 10, 100 };
+    std::string Python = "/usr/bin/python3";
+    bool Smoke = false;
+};
+
+template <class T> std::vector<T> ListOf(const char* text)
+{
+    std::vector<T> values;
+    for (const char* p = text; *p; p += *p == ',') {
+        char* end;
+        values.push_back(static_cast<T>(std::strtod(p, &end)));
+        if (end == p)
+            throw std::runtime_error(std::string("not a list of numbers: ") + text);
+        p = end;
+    }
+    return values;
+}
+
+Options ParseOptions(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--smoke") {
+            options.Smoke = true;
+            options.Sizes = { 20, 200 };
+            options.Runs = 1;
+            options.SplitMegabytes = 1;
+            options.MemoryMegabytes = { 0.1, 0.2 };
+            continue;
+        }
+        if (i + 1 == argc)
+            throw std::runtime_error("unknown option or missing value: " + option);
+        const char* value = argv[++i];
+        if (option == "--tmpfs")
+            options.Places[0].second = value;
+        else if (option == "--disk")
+            options.Places[1].second = value;
+        else if (option == "--sizes")
+            options.Sizes = ListOf<int>(value);
+        else if (option == "--runs")
+            options.Runs = std::max(1, std::atoi(value));
+        else if (option == "--budget")
+            options.BudgetSeconds = std::atof(value);
+        else if (option == "--split-mb")
+            options.SplitMegabytes = std::atof(value);
+        else if (option == "--python")
+            options.Python = value;
+        else if (option == "--memory-mb")
+            options.MemoryMegabytes = ListOf<double>(value);
+        else
+            throw std::runtime_error("unknown option: " + option);
+    }
+    return options;
+}
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+struct Timing {
+    double Seconds = 0;
+    int Runs = 0;
+};
+
+// The median of up to `runs` runs, with the library reset after each one.
+// Stops early, after an odd number of runs, once the budget is spent.
+Timing Measure(const Library& library, const std::function<void()>& run, int runs, double budgetSeconds)
+{
+    std::vector<double> times;
+    const auto start = Clock::now();
+    while (static_cast<int>(times.size()) < runs) {
+        const auto before = Clock::now();
+        run();
+        times.push_back(Seconds(Clock::now() - before));
+        library.Reset();
+        if (times.size() % 2 == 1 && Seconds(Clock::now() - start) > budgetSeconds)
+            break;
+    }
+    return { Median(times), static_cast<int>(times.size()) };
+}
+
+// Runs a program to its end and returns what it wrote, or throws away its
+// output when it is not wanted.
+std::string RunProgram(const std::vector<std::string>& args, bool wantOutput = false)
+{
+    int pipeEnds[2];
+    if (wantOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe for " + args[0]);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (wantOutput)
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+
+    std::string output;
+    if (wantOutput) {
+        close(pipeEnds[1]);
+        char buffer[4096];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;)
+            if (got > 0)
+                output.append(buffer, static_cast<size_t>(got));
+            else if (errno != EINTR)
+                break;
+        close(pipeEnds[0]);
+    }
+    if (error != 0)
+        throw std::runtime_error("can't start " + args[0] + ": " + std::strerror(error));
+    int status;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error("lost " + args[0]);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(args[0] + " failed");
+    return output;
+}
+
+std::vector<Contender> Contenders(const Options& options, int& argc, char** argv)
+{
+    std::vector<Contender> contenders;
+    // The system calls the file services make for each entry, and nothing else.
+    contenders.push_back({ "floor", [](const Library& library) -> std::function<void()> {
+        std::vector<std::string> sources, targets;
+        for (size_t i = 0; i < library.Names().size(); ++i) {
+            sources.push_back(library.Source(i));
+            targets.push_back(library.Target(i));
+        }
+        return [sources, targets] {
+            for (size_t i = 0; i < sources.size(); ++i) {
+                struct stat info;
+                if (stat(sources[i].c_str(), &info) == 0 && S_ISREG(info.st_mode))
+                    renameat2(AT_FDCWD, sources[i].c_str(), AT_FDCWD, targets[i].c_str(), RENAME_NOREPLACE);
+            }
+        };
+    } });
+    contenders.push_back({ "core", [](const Library& library) -> std::function<void()> {
+        return [&library] {
+            StringListLog log;
+            RenameByPlaylist(library.Playlist(), library.Folder(), log);
+        };
+    } });
+#ifdef QUORVANE_BENCH_WINDOW
+    contenders.push_back(WindowContender(argc, argv));
+#else
+    (void)argc, (void)argv;
+#endif
+    const std::string peers = QUORVANE_BENCH_PEERS;
+    contenders.push_back({ "Python", [peers, python = options.Python](const Library& library) -> std::function<void()> {
+        return [&library, peers, python] { RunProgram({ python, peers + "/number.py", library.Playlist(), library.Folder() }); };
+    } });
+    contenders.push_back({ "sh mv -n", [peers](const Library& library) -> std::function<void()> {
+        return [&library, peers] { RunProgram({ "sh", peers + "/number.sh", library.Playlist(), library.Folder() }); };
+    } });
+    return contenders;
+}
+
+std::string FileSystemName(const fs::path& folder)
+{
+    struct statfs info;
+    if (statfs(folder.c_str(), &info) != 0)
+        throw std::runtime_error("no such folder: " + folder.string());
+    switch (info.f_type) {
+    case TMPFS_MAGIC: return "tmpfs";
+    case EXT4_SUPER_MAGIC: return "ext4";
+    case XFS_SUPER_MAGIC: return "xfs";
+    case BTRFS_SUPER_MAGIC: return "btrfs";
+    case OVERLAYFS_SUPER_MAGIC: return "overlay";
+    default: {
+        char hex[32];
+        std::snprintf(hex, sizeof hex, "0x%lx", static_cast<unsigned long>(info.f_type));
+        return hex;
+    }
+    }
+}
+
+// The timings of each contender by place (its index) and N.
+using Results = std::map<std::pair<size_t, int>, std::map<std::string, Timing>>;
+
+class Verdicts {
+public:
+    void Check(bool holds, const std::string& what)
+    {
+        std::printf("  %-6s %s\n", holds ? "holds" : "MISSED", what.c_str());
+        Missed += !holds;
+    }
+    int Missed = 0;
+};
+
+std::string Format(const char* format, auto... values)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+void RenameTimes(const Options& options, const std::vector<Contender>& contenders, Verdicts& verdicts)
+{
+    Results results;
+    for (size_t place = 0; place < options.Places.size(); ++place) {
+        const auto& [name, root] = options.Places[place];
+        std::printf("%s: %s (%s)\n", name.c_str(), root.c_str(), FileSystemName(root).c_str());
+        for (int n : options.Sizes) {
+            const Library library(root, n);
+            for (const auto& contender : contenders)
+                results[{ place, n }][contender.Name]
+                    = Measure(library, contender.Prepare(library), options.Runs, options.BudgetSeconds);
+        }
+    }
+
+    std::printf("\nRenaming N listed files: median wall time in ms (runs)\n%-6s %7s", "place", "N");
+    for (const auto& contender : contenders)
+        std::printf(" %16s", contender.Name.c_str());
+    std::printf("  | ratios to core\n");
+    for (const auto& [key, timings] : results) {
+        std::printf("%-6s %7d", options.Places[key.first].first.c_str(), key.second);
+        for (const auto& contender : contenders) {
+            const Timing& t = timings.at(contender.Name);
+            std::printf(" %11.1f (%2d)", t.Seconds * 1e3, t.Runs);
+        }
+        std::printf("  |");
+        for (const auto& contender : contenders)
+            if (contender.Name != "core")
+                std::printf(" %s %.2f", contender.Name.c_str(),
+                    timings.at(contender.Name).Seconds / timings.at("core").Seconds);
+        std::printf("\n");
+    }
+
+    std::printf("\nCost per entry in microseconds\n%-6s %7s", "place", "N");
+    for (const auto& contender : contenders)
+        std::printf(" %16s", contender.Name.c_str());
+    std::printf("\n");
+    for (const auto& [key, timings] : results) {
+        std::printf("%-6s %7d", options.Places[key.first].first.c_str(), key.second);
+        for (const auto& contender : contenders)
+            std::printf(" %16.2f", timings.at(contender.Name).Seconds * 1e6 / key.second);
+        std::printf("\n");
+    }
+
+    std::printf("\nTargets\n");
+    const int largest = options.Sizes.back();
+    for (size_t place = 0; place < options.Places.size(); ++place) {
+        const char* name = options.Places[place].first.c_str();
+        const auto& top = results.at({ place, largest });
+        const double coreToFloor = top.at("core").Seconds / top.at("floor").Seconds;
+        verdicts.Check(coreToFloor <= 1.25,
+            Format("%s, N = %d: core = %.2f x floor (at most 1.25)", name, largest, coreToFloor));
+        for (int n : options.Sizes) {
+            const auto& timings = results.at({ place, n });
+            if (timings.count("DO IT")) {
+                const double doItToCore = timings.at("DO IT").Seconds / timings.at("core").Seconds;
+                verdicts.Check(doItToCore <= 1.5,
+                    Format("%s, N = %d: DO IT = %.2f x core (at most 1.5)", name, n, doItToCore));
+            }
+        }
+        // Tenfold the entries, tenfold the time: the cost per entry may
+        // wander with caches but must not grow with N.
+        for (const auto& contender : contenders)
+            for (size_t i = 1; i < options.Sizes.size(); ++i) {
+                const auto perEntry = [&](int n) { return results.at({ place, n }).at(contender.Name).Seconds / n; };
+                const double growth = perEntry(options.Sizes[i]) / perEntry(options.Sizes[i - 1]);
+                verdicts.Check(growth <= 1.5,
+                    Format("%s, %s: cost per entry from N = %d to %d grows %.2f x (linear: at most 1.5)",
+                        name, contender.Name.c_str(), options.Sizes[i - 1], options.Sizes[i], growth));
+            }
+    }
+}
+
+std::string PlaylistOfSize(double megabytes)
+{
+    const std::string one = PlaylistText(TrackNames(1));
+    return PlaylistText(TrackNames(static_cast<int>(megabytes * 1e6 / (one.size() - 9))));
+}
+
+// The run walks the lines with a LineReader; SplitLines makes the list.
+void SplitSpeed(const Options& options)
+{
+    const std::string text = PlaylistOfSize(options.SplitMegabytes);
+    const auto measure = [&](const char* what, const std::function<size_t()>& split) {
+        std::vector<double> times;
+        size_t lines = 0;
+        for (int i = 0; i < std::max(options.Runs, 3); ++i) {
+            const auto before = Clock::now();
+            lines = split();
+            times.push_back(Seconds(Clock::now() - before));
+        }
+        const double seconds = Median(times);
+        std::printf("  %-24s %zu lines in %6.1f ms: %5.0f MB/s\n", what, lines, seconds * 1e3,
+            text.size() / 1e6 / seconds);
+    };
+    std::printf("\nSplitting a %.1f MB playlist\n", text.size() / 1e6);
+    measure("LineReader (the run)", [&] {
+        size_t lines = 0;
+        LineReader reader(text);
+        for (std::string_view line; reader.Next(line);)
+            ++lines;
+        return lines;
+    });
+    measure("SplitLines (a list)", [&] { return SplitLines(text).size(); });
+}
+
+// A log that drops its lines, to tell the run's own memory from the log's.
+class DroppingLog final : public RunLog {
+public:
+    void Clear() override {}
+    void Append(const std::string&) override {}
+};
+
+// Runs the core over each playlist in a process of its own, into an empty
+// folder: every entry is then "not found", the longest line the log keeps.
+void PeakMemory(const Options& options, Verdicts& verdicts)
+{
+    const ScratchFolder scratch(options.Places[0].second);
+    fs::create_directory(scratch.Path() / "files");
+    const auto peak = [&](const char* log, const std::string& text) {
+        scratch.Write("list.m3u", text);
+        return std::stod(RunProgram({ "/proc/self/exe", "--memory-run", log, (scratch.Path() / "list.m3u").string(),
+                                        (scratch.Path() / "files").string() },
+            true));
+    };
+
+    std::printf("\nPeak memory of a run over a playlist of unknown files, in a process of its own\n");
+    std::printf("  %12s | %28s | %28s\n", "", "run, log lines dropped", "run, log keeps its lines");
+    std::printf("  %12s | %10s %17s | %10s %17s\n", "playlist MB", "peak MB", "(peak-base)/size", "peak MB",
+        "(peak-base)/size");
+    const double baseAlone = peak("drop", ""), baseKept = peak("keep", "");
+    std::printf("  %12s | %10.1f %17s | %10.1f %17s\n", "empty: base", baseAlone / 1e6, "", baseKept / 1e6, "");
+    std::vector<std::array<double, 3>> points;
+    for (double megabytes : options.MemoryMegabytes) {
+        const std::string text = PlaylistOfSize(megabytes);
+        const double size = text.size(), alone = peak("drop", text), kept = peak("keep", text);
+        std::printf("  %12.1f | %10.1f %17.3f | %10.1f %17.3f\n", size / 1e6, alone / 1e6, (alone - baseAlone) / size,
+            kept / 1e6, (kept - baseKept) / size);
+        points.push_back({ size, alone, kept });
+    }
+
+    if (points.size() >= 2) {
+        const auto& [s0, alone0, kept0] = points[points.size() - 2];
+        const auto& [s1, alone1, kept1] = points.back();
+        std::printf("  bytes per playlist byte between the two largest: run %.2f, run and kept log %.2f\n",
+            (alone1 - alone0) / (s1 - s0), (kept1 - kept0) / (s1 - s0));
+    }
+    // The log's lines are the caller's: in the program they are the memo's.
+    // Each holds a name and some 35 bytes of fixed text, so their cost
+    // follows the log's own make, which the run does not choose.
+    std::printf("\nTargets\n");
+    for (const auto& [size, alone, kept] : points)
+        verdicts.Check(alone <= baseAlone + 2.5 * size,
+            Format("playlist %.1f MB: the run's peak = base + %.2f x playlist (at most 2.5)", size / 1e6,
+                (alone - baseAlone) / size));
+}
+
+// Runs the core once and prints its peak resident size in bytes. That is
+// VmHWM, which starts afresh with the program: ru_maxrss would also count
+// the memory of the process that started this one, before the exec.
+int MemoryRun(const std::string& log, const char* playlist, const char* folder)
+{
+    {
+        StringListLog kept;
+        DroppingLog dropped;
+        RenameByPlaylist(playlist, folder, log == "keep" ? static_cast<RunLog&>(kept) : dropped);
+    }
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::printf("%.0f\n", std::stod(line.substr(6)) * 1024);
+            return 0;
+        }
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 5 && std::strcmp(argv[1], "--memory-run") == 0)
+            return MemoryRun(argv[2], argv[3], argv[4]);
+        const Options options = ParseOptions(argc, argv);
+        const std::vector<Contender> contenders = Contenders(options, argc, argv);
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+        Verdicts verdicts;
+        RenameTimes(options, contenders, verdicts);
+        SplitSpeed(options);
+        PeakMemory(options, verdicts);
+        std::printf("\n%s\n", verdicts.Missed ? Format("%d target(s) missed", verdicts.Missed).c_str() : "Every target holds");
+        return options.Smoke || !verdicts.Missed ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quorvane_bench: %s\n", e.what());
+        return 2;
+    }
+}

@@ -1,0 +1,77 @@
+#include "Scratch.h"
+
+#include "RenameByPlaylist.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> TrackNames(int n)
+{
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(n));
+    char name[64];
+    for (int i = 1; i <= n; ++i) {
+        std::snprintf(name, sizeof name, "Artist - Title %07d.mp3", i);
+        names.emplace_back(name);
+    }
+    return names;
+}
+
+std::string PlaylistText(const std::vector<std::string>& names)
+{
+    std::string text = "#EXTM3U\r\n";
+    for (const auto& name : names) {
+        text += "#EXTINF:215," + name.substr(0, name.size() - 4) + "\r\n";
+        text += "C:\\Music\\Album\\" + name + "\r\n";
+    }
+    return text;
+}
+
+ScratchFolder::ScratchFolder(const fs::path& root)
+{
+    std::string pattern = (root / "quorvane-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("can't make a folder under " + root.string());
+    Root = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(Root, ignored);
+}
+
+void ScratchFolder::Write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(Root / name, std::ios::binary) << bytes;
+}
+
+Library::Library(const fs::path& root, int n) : Scratch(root), Tracks(TrackNames(n))
+{
+    fs::create_directory(Folder());
+    for (size_t i = 0; i < Tracks.size(); ++i)
+        Scratch.Write("files/" + Tracks[i], "ID3");
+    Scratch.Write("list.m3u", PlaylistText(Tracks));
+}
+
+std::string Library::Source(size_t i) const
+{
+    return Folder() + "/" + Tracks[i];
+}
+
+std::string Library::Target(size_t i) const
+{
+    return Folder() + "/" + IndexText(static_cast<int>(i) + 1) + " - " + Tracks[i];
+}
+
+void Library::Reset() const
+{
+    for (size_t i = 0; i < Tracks.size(); ++i)
+        if (renameat2(AT_FDCWD, Target(i).c_str(), AT_FDCWD, Source(i).c_str(), RENAME_NOREPLACE) != 0)
+            throw std::runtime_error("\"" + Tracks[i] + "\" did not get its number");
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The names a playlist of n entries lists, in playlist order.
+std::vector<std::string> TrackNames(int n);
+
+// An M3U playlist of these names as a player writes it: a header, an
+// "#EXTINF" line before each entry, Windows paths, CR LF line breaks.
+std::string PlaylistText(const std::vector<std::string>& names);
+
+// A fresh folder under root, removed with everything in it at the end.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::filesystem::path& root);
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+
+    const std::filesystem::path& Path() const { return Root; }
+    void Write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::filesystem::path Root;
+};
+
+// A folder of n small files and the playlist that lists them all.
+class Library {
+public:
+    Library(const std::filesystem::path& root, int n);
+
+    std::string Playlist() const { return (Scratch.Path() / "list.m3u").string(); }
+    std::string Folder() const { return (Scratch.Path() / "files").string(); }
+    const std::vector<std::string>& Names() const { return Tracks; }
+
+    // The paths of track i before and after it got its number.
+    std::string Source(size_t i) const;
+    std::string Target(size_t i) const;
+
+    // Gives every track its old name back. Throws unless each one carried
+    // its number, so that a contender that numbered wrongly is caught.
+    void Reset() const;
+
+private:
+    ScratchFolder Scratch;
+    std::vector<std::string> Tracks;
+};
