@@ -5,20 +5,21 @@
 //   quorvane_bench [--tmpfs DIR] [--disk DIR] [--sizes 1000,10000,100000]
 //                  [--runs 5] [--budget SECONDS] [--split-mb 100]
 //                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
+//                  [--skip "DO IT",Python,sh]
 
 #include "Contender.h"
 #include "Playlist.h"
 #include "RenameByPlaylist.h"
+#include "vcl/Forms.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <linux/magic.h>
 #include <fstream>
+#include <linux/magic.h>
 #include <map>
 #include <spawn.h>
 #include <stdexcept>
@@ -26,10 +27,6 @@
 #include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#ifdef QUORVANE_BENCH_WINDOW
-Contender WindowContender(int& argc, char** argv);
-#endif
 
 extern char** environ;
 
@@ -46,6 +43,7 @@ struct Options {
     double SplitMegabytes = 100;
     std::vector<double> MemoryMegabytes { 1, 10, 100 };
     std::string Python = "/usr/bin/python3";
+    std::vector<std::string> Skipped;
     bool Smoke = false;
 };
 
@@ -90,6 +88,12 @@ Options ParseOptions(int argc, char** argv)
             options.BudgetSeconds = std::atof(value);
         else if (option == "--split-mb")
             options.SplitMegabytes = std::atof(value);
+        else if (option == "--skip")
+            for (std::string rest = value; !rest.empty();) {
+                const size_t comma = std::min(rest.find(','), rest.size());
+                options.Skipped.push_back(rest.substr(0, comma));
+                rest.erase(0, comma + 1);
+            }
         else if (option == "--python")
             options.Python = value;
         else if (option == "--memory-mb")
@@ -119,8 +123,9 @@ struct Timing {
 
 // The median of up to `runs` runs, with the library reset after each one.
 // Stops early, after an odd number of runs, once the budget is spent.
-Timing Measure(const Library& library, const std::function<void()>& run, int runs, double budgetSeconds)
+Timing Measure(const Library& library, const Contender& contender, int runs, double budgetSeconds)
 {
+    const std::function<void()> run = contender.Prepare(library);
     std::vector<double> times;
     const auto start = Clock::now();
     while (static_cast<int>(times.size()) < runs) {
@@ -128,6 +133,8 @@ Timing Measure(const Library& library, const std::function<void()>& run, int run
         run();
         times.push_back(Seconds(Clock::now() - before));
         library.Reset();
+        if (contender.Tidy)
+            contender.Tidy();
         if (times.size() % 2 == 1 && Seconds(Clock::now() - start) > budgetSeconds)
             break;
     }
@@ -177,7 +184,7 @@ std::string RunProgram(const std::vector<std::string>& args, bool wantOutput = f
     return output;
 }
 
-std::vector<Contender> Contenders(const Options& options, int& argc, char** argv)
+std::vector<Contender> Contenders(const Options& options)
 {
     std::vector<Contender> contenders;
     // The system calls the file services make for each entry, and nothing else.
@@ -194,25 +201,29 @@ std::vector<Contender> Contenders(const Options& options, int& argc, char** argv
                     renameat2(AT_FDCWD, sources[i].c_str(), AT_FDCWD, targets[i].c_str(), RENAME_NOREPLACE);
             }
         };
-    } });
+    },
+        {} });
     contenders.push_back({ "core", [](const Library& library) -> std::function<void()> {
         return [&library] {
             StringListLog log;
             RenameByPlaylist(library.Playlist(), library.Folder(), log);
         };
-    } });
-#ifdef QUORVANE_BENCH_WINDOW
-    contenders.push_back(WindowContender(argc, argv));
-#else
-    (void)argc, (void)argv;
-#endif
+    },
+        {} });
+    contenders.push_back(WindowContender());
     const std::string peers = QUORVANE_BENCH_PEERS;
     contenders.push_back({ "Python", [peers, python = options.Python](const Library& library) -> std::function<void()> {
         return [&library, peers, python] { RunProgram({ python, peers + "/number.py", library.Playlist(), library.Folder() }); };
-    } });
-    contenders.push_back({ "sh mv -n", [peers](const Library& library) -> std::function<void()> {
+    },
+        {} });
+    contenders.push_back({ "sh", [peers](const Library& library) -> std::function<void()> {
         return [&library, peers] { RunProgram({ "sh", peers + "/number.sh", library.Playlist(), library.Folder() }); };
-    } });
+    },
+        {} });
+    std::erase_if(contenders, [&](const Contender& contender) {
+        return contender.Name != "floor" && contender.Name != "core"
+            && std::find(options.Skipped.begin(), options.Skipped.end(), contender.Name) != options.Skipped.end();
+    });
     return contenders;
 }
 
@@ -265,7 +276,7 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
             const Library library(root, n);
             for (const auto& contender : contenders)
                 results[{ place, n }][contender.Name]
-                    = Measure(library, contender.Prepare(library), options.Runs, options.BudgetSeconds);
+                    = Measure(library, contender, options.Runs, options.BudgetSeconds);
         }
     }
 
@@ -367,56 +378,73 @@ public:
     void Append(const std::string&) override {}
 };
 
-// Runs the core over each playlist in a process of its own, into an empty
-// folder: every entry is then "not found", the longest line the log keeps.
+// Runs each playlist in a process of its own, over an empty folder: every
+// entry is then "not found", the longest line a log keeps. The run with a
+// log that drops its lines is the run's own memory; a log that keeps them
+// and DO IT's memo add the log's, which the run does not choose: each line
+// holds a name and some 35 bytes of fixed text, kept as the log keeps it.
 void PeakMemory(const Options& options, Verdicts& verdicts)
 {
     const ScratchFolder scratch(options.Places[0].second);
     fs::create_directory(scratch.Path() / "files");
-    const auto peak = [&](const char* log, const std::string& text) {
+    const std::vector<std::string> logs { "drop", "keep", "window" };
+    const auto peaks = [&](const std::string& text) {
         scratch.Write("list.m3u", text);
-        return std::stod(RunProgram({ "/proc/self/exe", "--memory-run", log, (scratch.Path() / "list.m3u").string(),
-                                        (scratch.Path() / "files").string() },
-            true));
+        std::vector<double> peak;
+        for (const auto& log : logs)
+            peak.push_back(std::stod(RunProgram({ "/proc/self/exe", "--memory-run", log,
+                                                    (scratch.Path() / "list.m3u").string(),
+                                                    (scratch.Path() / "files").string() },
+                true)));
+        return peak;
     };
 
-    std::printf("\nPeak memory of a run over a playlist of unknown files, in a process of its own\n");
-    std::printf("  %12s | %28s | %28s\n", "", "run, log lines dropped", "run, log keeps its lines");
-    std::printf("  %12s | %10s %17s | %10s %17s\n", "playlist MB", "peak MB", "(peak-base)/size", "peak MB",
-        "(peak-base)/size");
-    const double baseAlone = peak("drop", ""), baseKept = peak("keep", "");
-    std::printf("  %12s | %10.1f %17s | %10.1f %17s\n", "empty: base", baseAlone / 1e6, "", baseKept / 1e6, "");
-    std::vector<std::array<double, 3>> points;
+    std::printf("\nPeak memory of a run over a playlist of unknown files, in MB, in a process of its own\n"
+                "  %12s | %22s | %22s | %22s\n  %12s",
+        "", "run, log lines dropped", "run, log keeps lines", "DO IT, memo", "playlist MB");
+    for (size_t i = 0; i < logs.size(); ++i)
+        std::printf(" | %8s %13s", "peak", "(peak-base)/B");
+    const std::vector<double> base = peaks("");
+    std::printf("\n  %12s", "empty: base");
+    for (double peak : base)
+        std::printf(" | %8.1f %13s", peak / 1e6, "");
+    std::printf("\n");
+
+    std::vector<std::pair<double, std::vector<double>>> points;
     for (double megabytes : options.MemoryMegabytes) {
         const std::string text = PlaylistOfSize(megabytes);
-        const double size = text.size(), alone = peak("drop", text), kept = peak("keep", text);
-        std::printf("  %12.1f | %10.1f %17.3f | %10.1f %17.3f\n", size / 1e6, alone / 1e6, (alone - baseAlone) / size,
-            kept / 1e6, (kept - baseKept) / size);
-        points.push_back({ size, alone, kept });
+        const std::vector<double> peak = peaks(text);
+        std::printf("  %12.1f", text.size() / 1e6);
+        for (size_t i = 0; i < logs.size(); ++i)
+            std::printf(" | %8.1f %13.3f", peak[i] / 1e6, (peak[i] - base[i]) / text.size());
+        std::printf("\n");
+        points.emplace_back(text.size(), peak);
+    }
+    if (points.size() >= 2) {
+        const auto& [s0, peak0] = points[points.size() - 2];
+        const auto& [s1, peak1] = points.back();
+        std::printf("  %12s", "slope");
+        for (size_t i = 0; i < logs.size(); ++i)
+            std::printf(" | %8s %13.3f", "", (peak1[i] - peak0[i]) / (s1 - s0));
+        std::printf("   (between the two largest)\n");
     }
 
-    if (points.size() >= 2) {
-        const auto& [s0, alone0, kept0] = points[points.size() - 2];
-        const auto& [s1, alone1, kept1] = points.back();
-        std::printf("  bytes per playlist byte between the two largest: run %.2f, run and kept log %.2f\n",
-            (alone1 - alone0) / (s1 - s0), (kept1 - kept0) / (s1 - s0));
-    }
-    // The log's lines are the caller's: in the program they are the memo's.
-    // Each holds a name and some 35 bytes of fixed text, so their cost
-    // follows the log's own make, which the run does not choose.
     std::printf("\nTargets\n");
-    for (const auto& [size, alone, kept] : points)
-        verdicts.Check(alone <= baseAlone + 2.5 * size,
+    for (const auto& [size, peak] : points)
+        verdicts.Check(peak[0] <= base[0] + 2.5 * size,
             Format("playlist %.1f MB: the run's peak = base + %.2f x playlist (at most 2.5)", size / 1e6,
-                (alone - baseAlone) / size));
+                (peak[0] - base[0]) / size));
 }
 
-// Runs the core once and prints its peak resident size in bytes. That is
-// VmHWM, which starts afresh with the program: ru_maxrss would also count
-// the memory of the process that started this one, before the exec.
-int MemoryRun(const std::string& log, const char* playlist, const char* folder)
+// Runs once with the given log and prints the peak resident size in bytes.
+// That is VmHWM, which starts afresh with the program: ru_maxrss would also
+// count the memory of the process that started this one, before the exec.
+int MemoryRun(char* programName, const std::string& log, const char* playlist, const char* folder)
 {
-    {
+    if (log == "window") {
+        const auto application = ShowWindow(programName);
+        DoItOnce(playlist, folder);
+    } else {
         StringListLog kept;
         DroppingLog dropped;
         RenameByPlaylist(playlist, folder, log == "keep" ? static_cast<RunLog&>(kept) : dropped);
@@ -436,9 +464,10 @@ int main(int argc, char** argv)
 {
     try {
         if (argc == 5 && std::strcmp(argv[1], "--memory-run") == 0)
-            return MemoryRun(argv[2], argv[3], argv[4]);
+            return MemoryRun(argv[0], argv[2], argv[3], argv[4]);
         const Options options = ParseOptions(argc, argv);
-        const std::vector<Contender> contenders = Contenders(options, argc, argv);
+        const auto application = ShowWindow(argv[0]);
+        const std::vector<Contender> contenders = Contenders(options);
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
         Verdicts verdicts;
