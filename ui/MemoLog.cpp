@@ -6,25 +6,23 @@
 
 MemoLog::~MemoLog()
 {
-    std::string text;
-    for (const auto& line : Pending)
-        text.append(line).push_back('\n');
-    if (!text.empty())
-        text.pop_back();
-    const QString lines = FromAnsi(text);
     if (Cleared)
-        Memo.setPlainText(lines);
-    else if (!Pending.empty())
-        Memo.appendPlainText(lines);
+        Memo.setPlainText(FromAnsi(Pending));
+    else if (HasLines)
+        Memo.appendPlainText(FromAnsi(Pending));
 }
 
 void MemoLog::Clear()
 {
     Cleared = true;
+    HasLines = false;
     Pending.clear();
 }
 
 void MemoLog::Append(const std::string& line)
 {
-    Pending.push_back(line);
+    if (HasLines)
+        Pending += '\n';
+    Pending += line;
+    HasLines = true;
 }

@@ -3,7 +3,6 @@
 #include "RunLog.h"
 
 #include <string>
-#include <vector>
 
 class QPlainTextEdit;
 
@@ -24,5 +23,6 @@ public:
 private:
     QPlainTextEdit& Memo;
     bool Cleared = false;
-    std::vector<std::string> Pending;
+    bool HasLines = false; // tells one empty line from none
+    std::string Pending;   // the lines so far, each after a line break but the first
 };
