@@ -8,7 +8,8 @@
 namespace {
 
 // A name that would reach outside the folder: "/" separates folders on
-// POSIX, and "." or ".." would be the folder itself or its parent.
+// every system the run serves, and "." or ".." would be the folder itself
+// or its parent.
 bool LeavesFolder(std::string_view name)
 {
     return name == "." || name == ".." || name.find('/') != std::string_view::npos;
