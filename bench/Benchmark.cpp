@@ -280,12 +280,20 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
         }
     }
 
-    std::printf("\nRenaming N listed files: median wall time in ms (runs)\n%-6s %7s", "place", "N");
-    for (const auto& contender : contenders)
-        std::printf(" %16s", contender.Name.c_str());
-    std::printf("  | ratios to core\n");
-    for (const auto& [key, timings] : results) {
+    // Both tables: a row per place and N, a column per contender.
+    const auto printHeader = [&](const char* title, const char* after) {
+        std::printf("\n%s\n%-6s %7s", title, "place", "N");
+        for (const auto& contender : contenders)
+            std::printf(" %16s", contender.Name.c_str());
+        std::printf("%s\n", after);
+    };
+    const auto printRowStart = [&](const std::pair<size_t, int>& key) {
         std::printf("%-6s %7d", options.Places[key.first].first.c_str(), key.second);
+    };
+
+    printHeader("Renaming N listed files: median wall time in ms (runs)", "  | ratios to core");
+    for (const auto& [key, timings] : results) {
+        printRowStart(key);
         for (const auto& contender : contenders) {
             const Timing& t = timings.at(contender.Name);
             std::printf(" %11.1f (%2d)", t.Seconds * 1e3, t.Runs);
@@ -298,12 +306,9 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
         std::printf("\n");
     }
 
-    std::printf("\nCost per entry in microseconds\n%-6s %7s", "place", "N");
-    for (const auto& contender : contenders)
-        std::printf(" %16s", contender.Name.c_str());
-    std::printf("\n");
+    printHeader("Cost per entry in microseconds", "");
     for (const auto& [key, timings] : results) {
-        std::printf("%-6s %7d", options.Places[key.first].first.c_str(), key.second);
+        printRowStart(key);
         for (const auto& contender : contenders)
             std::printf(" %16.2f", timings.at(contender.Name).Seconds * 1e6 / key.second);
         std::printf("\n");
