@@ -7,10 +7,10 @@
 //                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
 //                  [--skip "DO IT",Python,sh]
 
-#include "Contender.h"
-#include "Playlist.h"
-#include "RenameByPlaylist.h"
-#include "vcl/Forms.h"
+#include "bench/Contender.h"
+#include "core/Playlist.h"
+#include "core/RenameByPlaylist.h"
+#include "ui/vcl/Forms.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Scratch.h"
+#include "bench/Scratch.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "Scratch.h"
+#include "bench/Scratch.h"
 
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "Contender.h"
+#include "bench/Contender.h"
 
-#include "Main.h"
+#include "ui/Main.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "Playlist.h"
+#include "core/Playlist.h"
 
 std::vector<std::string_view> SplitLines(std::string_view text)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodePage.h"
+#include "fileservices/CodePage.h"
 
 #include <string_view>
 #include <vector>

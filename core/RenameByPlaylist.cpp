@@ -1,7 +1,7 @@
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
 
-#include "Playlist.h"
-#include "ToolsUnt.h"
+#include "core/Playlist.h"
+#include "core/ToolsUnt.h"
 
 #include <string_view>
 

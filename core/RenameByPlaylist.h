@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileServices.h"
-#include "RunLog.h"
+#include "core/RunLog.h"
+#include "fileservices/FileServices.h"
 
 #include <string>
 

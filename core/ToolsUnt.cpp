@@ -1,4 +1,4 @@
-#include "ToolsUnt.h"
+#include "core/ToolsUnt.h"
 
 std::string AddBackslash(const std::string& path)
 {

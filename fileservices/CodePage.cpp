@@ -1,4 +1,4 @@
-#include "CodePage.h"
+#include "fileservices/CodePage.h"
 
 #include <cctype>
 #include <string>

@@ -1,4 +1,4 @@
-#include "FileServices.h"
+#include "fileservices/FileServices.h"
 
 std::string OpenErrorText(const std::string& absolutePath, std::string reason)
 {

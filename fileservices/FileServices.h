@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CodePage.h"
+#include "fileservices/CodePage.h"
 
 #include <memory>
 #include <stdexcept>

@@ -3,9 +3,9 @@
 // of the entry after its last separator, never a double-byte character's
 // second byte.
 
-#include "Playlist.h"
+#include "core/Playlist.h"
 
-#include "Check.h"
+#include "fuzz/Check.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,12 +4,12 @@
 // per entry with numbers that count up; no file is lost, doubled or
 // changed; every name only gains numbers; nothing outside the folder moves.
 
-#include "Playlist.h"
-#include "RenameByPlaylist.h"
+#include "core/Playlist.h"
+#include "core/RenameByPlaylist.h"
 
-#include "Check.h"
-#include "support/NumberedNames.h"
-#include "support/TempFolder.h"
+#include "fuzz/Check.h"
+#include "tests/support/NumberedNames.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>

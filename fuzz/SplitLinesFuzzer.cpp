@@ -2,9 +2,9 @@
 // text up to its first zero byte in order, and are parted by exactly one
 // break each: CR LF, a lone CR or a lone LF.
 
-#include "Playlist.h"
+#include "core/Playlist.h"
 
-#include "Check.h"
+#include "fuzz/Check.h"
 
 #include <cstddef>
 #include <cstdint>

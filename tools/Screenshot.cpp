@@ -1,7 +1,7 @@
 // Shows the main window after a small run and saves a picture of it, for
 // the README. Run under an X server (tools/screenshot starts Xvfb).
 
-#include "Main.h"
+#include "ui/Main.h"
 
 #include <QDir>
 #include <QFile>

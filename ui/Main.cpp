@@ -1,8 +1,8 @@
-#include "Main.h"
+#include "ui/Main.h"
 
-#include "MainLayout.h"
-#include "MemoLog.h"
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
+#include "ui/MainLayout.h"
+#include "ui/MemoLog.h"
 
 TForm1* Form1 = nullptr;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "vcl/Forms.h"
-#include "vcl/JvDialogs.h"
-#include "vcl/StdCtrls.h"
+#include "ui/vcl/Forms.h"
+#include "ui/vcl/JvDialogs.h"
+#include "ui/vcl/StdCtrls.h"
 
 // The main window. It needs a TApplication; constructing it shows nothing.
 class TForm1 : public TForm {

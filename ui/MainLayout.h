@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vcl/Layout.h"
+#include "ui/vcl/Layout.h"
 
 // The layout of Form1: every position, size, anchor, text, font, colour and
 // tab position of the main window and its controls, at 96 pixels per inch.

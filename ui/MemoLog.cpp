@@ -1,6 +1,6 @@
-#include "MemoLog.h"
+#include "ui/MemoLog.h"
 
-#include "vcl/AnsiString.h"
+#include "ui/vcl/AnsiString.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunLog.h"
+#include "core/RunLog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The program's start-up: the application with its title, the main window,
 // and the event loop until that window closes.
 
-#include "Main.h"
+#include "ui/Main.h"
 
 int main(int, char** argv)
 {

@@ -1,7 +1,7 @@
 // The file services on POSIX systems. Paths arrive in Windows form; the only
 // rewrite is "\" to "/", so that the separator the run adds works here too.
 
-#include "FileServices.h"
+#include "fileservices/FileServices.h"
 
 #include <cerrno>
 #include <clocale>

@@ -1,7 +1,7 @@
 // The file services on Windows: the ANSI functions of kernel32, with paths
 // passed on exactly as given.
 
-#include "FileServices.h"
+#include "fileservices/FileServices.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

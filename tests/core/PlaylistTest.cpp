@@ -1,8 +1,8 @@
-#include "Playlist.h"
-#include "RenameByPlaylist.h"
-#include "ToolsUnt.h"
+#include "core/Playlist.h"
+#include "core/RenameByPlaylist.h"
+#include "core/ToolsUnt.h"
 
-#include "support/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
 
-#include "core/ExistenceTest.h"
-#include "support/FaultInjectingFileServices.h"
-#include "support/SystemFiles.h"
-#include "support/TempFolder.h"
+#include "tests/core/ExistenceTest.h"
+#include "tests/support/FaultInjectingFileServices.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
 
-#include "support/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // far simpler: every break turned into LF and split, a file name taken after
 // the last separator, a folder as a map of names.
 
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
 
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

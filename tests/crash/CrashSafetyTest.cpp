@@ -2,9 +2,9 @@
 // what the one before left, and checks after every kill that no file was
 // lost, doubled or changed.
 
-#include "support/CaseName.h"
-#include "support/NumberedNames.h"
-#include "support/TempFolder.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/NumberedNames.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // argument makes the file system act as one without RENAME_NOREPLACE
 // ("no-flag") or without hard links either ("no-links").
 
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
 
-#include "support/RefusedSystemCalls.h"
+#include "tests/support/RefusedSystemCalls.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,9 +1,9 @@
-#include "FileServices.h"
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
+#include "fileservices/FileServices.h"
 
-#include "fileservices/PlaylistHoldTest.h"
-#include "support/SystemFiles.h"
-#include "support/TempFolder.h"
+#include "tests/fileservices/PlaylistHoldTest.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "FileServices.h"
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
+#include "fileservices/FileServices.h"
 
-#include "core/ExistenceTest.h"
-#include "fileservices/PlaylistHoldTest.h"
-#include "support/TempFolder.h"
-#include "support/posix/LockHolder.h"
+#include "tests/core/ExistenceTest.h"
+#include "tests/fileservices/PlaylistHoldTest.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/posix/LockHolder.h"
 
-#include "support/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

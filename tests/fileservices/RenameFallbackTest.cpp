@@ -1,11 +1,11 @@
 // The file services' rename on file systems that refuse RENAME_NOREPLACE
 // or hard links too, through the stand-ins for those system calls.
 
-#include "FileServices.h"
+#include "fileservices/FileServices.h"
 
-#include "support/CaseName.h"
-#include "support/RefusedSystemCalls.h"
-#include "support/TempFolder.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/RefusedSystemCalls.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

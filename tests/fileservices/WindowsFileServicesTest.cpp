@@ -1,13 +1,13 @@
-#include "FileServices.h"
-#include "RenameByPlaylist.h"
+#include "core/RenameByPlaylist.h"
+#include "fileservices/FileServices.h"
 
-#include "core/ExistenceTest.h"
-#include "fileservices/PlaylistHoldTest.h"
-#include "support/SystemFiles.h"
-#include "support/TempFolder.h"
-#include "support/windows/OpenElsewhere.h"
+#include "tests/core/ExistenceTest.h"
+#include "tests/fileservices/PlaylistHoldTest.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/windows/OpenElsewhere.h"
 
-#include "support/CaseName.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 

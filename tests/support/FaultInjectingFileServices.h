@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileServices.h"
+#include "fileservices/FileServices.h"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "RefusedSystemCalls.h"
+#include "tests/support/RefusedSystemCalls.h"
 
 #include <cerrno>
 #include <fcntl.h>

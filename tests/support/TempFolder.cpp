@@ -1,6 +1,6 @@
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
-#include "SystemFiles.h"
+#include "tests/support/SystemFiles.h"
 
 #include <fstream>
 #include <iterator>

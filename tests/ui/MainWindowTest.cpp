@@ -1,7 +1,7 @@
-#include "WindowTest.h"
+#include "tests/ui/WindowTest.h"
 
-#include "FileServices.h"
-#include "support/SystemFiles.h"
+#include "fileservices/FileServices.h"
+#include "tests/support/SystemFiles.h"
 
 #include <QFontInfo>
 #include <QMessageBox>

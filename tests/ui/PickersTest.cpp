@@ -1,6 +1,6 @@
-#include "WindowTest.h"
-#include "support/CaseName.h"
-#include "vcl/SelectDirDialog.h"
+#include "tests/support/CaseName.h"
+#include "tests/ui/WindowTest.h"
+#include "ui/vcl/SelectDirDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

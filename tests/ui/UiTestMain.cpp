@@ -1,5 +1,5 @@
-#include "Main.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "ui/Main.h"
 
 #include <gtest/gtest.h>
 

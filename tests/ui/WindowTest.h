@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Main.h"
-#include "support/TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "ui/Main.h"
 
 #include <QAbstractButton>
 #include <QApplication>

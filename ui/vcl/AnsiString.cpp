@@ -1,4 +1,4 @@
-#include "AnsiString.h"
+#include "ui/vcl/AnsiString.h"
 
 #ifdef _WIN32
 

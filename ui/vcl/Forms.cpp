@@ -1,6 +1,6 @@
-#include "Forms.h"
+#include "ui/vcl/Forms.h"
 
-#include "AnsiString.h"
+#include "ui/vcl/AnsiString.h"
 
 #include <QFont>
 #include <QMessageBox>

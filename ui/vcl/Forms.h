@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Layout.h"
+#include "ui/vcl/Layout.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "JvDialogs.h"
+#include "ui/vcl/JvDialogs.h"
 
-#include "SelectDirDialog.h"
+#include "ui/vcl/SelectDirDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "SelectDirDialog.h"
+#include "ui/vcl/SelectDirDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
-#include "StdCtrls.h"
+#include "ui/vcl/StdCtrls.h"
 
-#include "AnsiString.h"
+#include "ui/vcl/AnsiString.h"
 
 TLabel::TLabel(TForm& owner, const TControlLayout& layout) : QLabel(layout.Text, &owner)
 {

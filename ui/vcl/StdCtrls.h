@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Forms.h"
+#include "ui/vcl/Forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
-#include "support/SystemFiles.h"
+#include "tests/support/SystemFiles.h"
 
-#include "support/posix/LockHolder.h"
+#include "tests/support/posix/LockHolder.h"
 
 #include <stdexcept>
 

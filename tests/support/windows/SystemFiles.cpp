@@ -1,6 +1,6 @@
-#include "support/SystemFiles.h"
+#include "tests/support/SystemFiles.h"
 
-#include "support/windows/OpenElsewhere.h"
+#include "tests/support/windows/OpenElsewhere.h"
 
 #include <stdexcept>
 
