@@ -1,6 +1,7 @@
 #include "bench/Contender.h"
 
 #include "ui/Main.h"
+#include "ui/StartUp.h"
 
 #include <QTest>
 
@@ -10,8 +11,7 @@ std::unique_ptr<TApplication> ShowWindow(char* programName)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto application = std::make_unique<TApplication>(programName);
-    Application->SetTitle("Velko's Quorvane");
+    auto application = StartApplication(programName);
     Application->CreateForm(Form1);
     Form1->show();
     return application;

@@ -2,6 +2,7 @@
 // the README. Run under an X server (tools/screenshot starts Xvfb).
 
 #include "ui/Main.h"
+#include "ui/StartUp.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +26,7 @@ int main(int argc, char** argv)
     if (argc != 2)
         return 2;
     const QString picture = QFileInfo(argv[1]).absoluteFilePath();
-    TApplication application(argv[0]);
-    Application->SetTitle("Velko's Quorvane");
+    const auto application = StartApplication(argv[0]);
     Application->CreateForm(Form1);
 
     QTemporaryDir demo;

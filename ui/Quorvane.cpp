@@ -1,14 +1,12 @@
-// The program's start-up: the application with its title, the main window,
-// and the event loop until that window closes.
+// The program: its application and main window, and the event loop until
+// that window closes.
 
 #include "ui/Main.h"
+#include "ui/StartUp.h"
 
 int main(int, char** argv)
 {
-    TApplication application(argv[0]);
-    // Lets the desktop match the window with quorvane.desktop and its icon.
-    QGuiApplication::setDesktopFileName("quorvane");
-    Application->SetTitle("Velko's Quorvane");
+    const auto application = StartApplication(argv[0]);
     Application->CreateForm(Form1);
     return Application->Run();
 }

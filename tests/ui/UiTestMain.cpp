@@ -1,5 +1,5 @@
 #include "tests/support/TempFolder.h"
-#include "ui/Main.h"
+#include "ui/StartUp.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@ int main(int argc, char** argv)
     const TempFolder configuration;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configuration.Path().string()));
 
-    TApplication application(argv[0]);
-    Application->SetTitle("Velko's Quorvane");
+    const auto application = StartApplication(argv[0]);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,110 @@
+// A Qt plugin that the program test loads into the real program with
+//   QT_QPA_GENERIC_PLUGINS=quorvaneprobe:REPORT|PLAYLIST|FOLDER
+// It does what a person at the window would: waits for the window, types
+// the playlist into the field that has the focus, tabs on to the folder
+// field, types the folder and presses DO IT; an error box that shows is
+// read and closed with its button, and last the window is closed. What it
+// saw goes into REPORT, one "what: text" line each.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QGenericPlugin>
+#include <QIcon>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+
+class TWindowProbe : public QObject {
+public:
+    TWindowProbe(const QString& report, const QString& playlist, const QString& folder)
+        : Report(report), Playlist(playlist), Folder(folder)
+    {
+        // Runs once the program's event loop does, inside every modal loop too.
+        connect(&Poll, &QTimer::timeout, this, &TWindowProbe::Look);
+        Poll.start(20);
+    }
+
+private:
+    void Look()
+    {
+        if (!Window)
+            FindWindow();
+        else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box != Box)
+            ReadErrorBox(*box);
+    }
+
+    void FindWindow()
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && !widget->isModal() && widget->windowHandle()->isExposed())
+                Window = widget;
+        if (!Window)
+            return;
+        Write("window", Window->windowTitle());
+        QStringList sizes;
+        for (const QSize& size : Window->windowIcon().availableSizes())
+            sizes << QString::number(size.width());
+        Write("icon sizes", sizes.join(' '));
+
+        Type(Playlist);
+        QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
+        Type(Folder);
+        // The click returns only when the run has ended, so it gets a turn
+        // of the event loop of its own while this timer goes on looking.
+        QTimer::singleShot(0, this, [this] {
+            for (auto* button : Window->findChildren<QAbstractButton*>())
+                if (button->text() == "DO IT")
+                    QTest::mouseClick(button, Qt::LeftButton);
+            Window->close();
+        });
+    }
+
+    void ReadErrorBox(QMessageBox& box)
+    {
+        Box = &box;
+        Write("error box", box.windowTitle());
+        Write("error text", box.text());
+        QTimer::singleShot(0, &box, [&box] { QTest::mouseClick(box.buttons().front(), Qt::LeftButton); });
+    }
+
+    // One key press per character, as the window tests type.
+    void Type(const QString& text)
+    {
+        for (const QChar character : text)
+            QTest::sendKeyEvent(QTest::Click, Window->focusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+
+    void Write(const QString& what, const QString& text)
+    {
+        QFile file(Report);
+        if (file.open(QIODevice::Append))
+            file.write((what + ": " + text + "\n").toUtf8());
+    }
+
+    QString Report, Playlist, Folder;
+    QTimer Poll;
+    QWidget* Window = nullptr;
+    QMessageBox* Box = nullptr;
+};
+
+} // namespace
+
+class TWindowProbePlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WindowProbe.json")
+
+public:
+    QObject* create(const QString&, const QString& specification) override
+    {
+        // Qt hands the specification over byte for byte as Latin-1.
+        const QStringList parts = QString::fromLocal8Bit(specification.toLatin1()).split('|');
+        return parts.size() == 3 ? new TWindowProbe(parts[0], parts[1], parts[2]) : nullptr;
+    }
+};
+
+#include "WindowProbe.moc"
