@@ -99,10 +99,10 @@ class TWindowProbePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "WindowProbe.json")
 
 public:
-    QObject* create(const QString&, const QString& specification) override
+    QObject* create(const QString&, const QString& arguments) override
     {
-        // Qt hands the specification over byte for byte as Latin-1.
-        const QStringList parts = QString::fromLocal8Bit(specification.toLatin1()).split('|');
+        // Qt hands over the text after the colon byte for byte as Latin-1.
+        const QStringList parts = QString::fromLocal8Bit(arguments.toLatin1()).split('|');
         return parts.size() == 3 ? new TWindowProbe(parts[0], parts[1], parts[2]) : nullptr;
     }
 };
