@@ -1,21 +1,8 @@
 #include "core/RenameByPlaylist.h"
 
 #include "core/Playlist.h"
+#include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
-
-#include <string_view>
-
-namespace {
-
-// A name that would reach outside the folder: "/" separates folders on
-// every system the run serves, and "." or ".." would be the folder itself
-// or its parent.
-bool LeavesFolder(std::string_view name)
-{
-    return name == "." || name == ".." || name.find('/') != std::string_view::npos;
-}
-
-} // namespace
 
 std::string IndexText(int n)
 {
@@ -28,22 +15,29 @@ std::string IndexText(int n)
     return text;
 }
 
+std::string NumberedName(int index, const std::string& name) { return IndexText(index) + " - " + name; }
+
+bool LeavesFolder(std::string_view name)
+{
+    return name == "." || name == ".." || name.find('/') != std::string_view::npos;
+}
+
+bool IsUsableFolder(const std::string& folderPath, FileServices& files)
+{
+    return files.IsFolder(folderPath) && !files.AnsiCodePage().EndsInLeadByte(folderPath);
+}
+
 void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
     FileServices& files)
 {
     log.Clear();
-    const CodePage& codePage = files.AnsiCodePage();
-    // A folder path ending in a lead byte is refused too: the "\" added after
-    // it would become that character's second byte, and the paths built on it
-    // would name files beside the folder instead of in it.
-    if (!files.IsExistingNonFolder(playlistPath) || !files.IsFolder(folderPath)
-        || codePage.EndsInLeadByte(folderPath)) {
-        log.Append("Bad parametars, check fields!");
+    if (!files.IsExistingNonFolder(playlistPath) || !IsUsableFolder(folderPath, files)) {
+        log.Append(BadParametersLine);
         return;
     }
     const std::string text = files.ReadWholeFile(playlistPath);
 
-    log.Append("Renaming inside \"" + folderPath + "\"");
+    log.Append(HeaderLine(folderPath));
     log.Append("");
     const std::string folder = AddBackslash(folderPath);
     int counter = 1;
@@ -51,14 +45,13 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
     for (std::string_view line; lines.Next(line);) {
         if (!IsEntry(line))
             continue;
-        const std::string name(EntryFileName(line, codePage));
+        const std::string name(EntryFileName(line, files.AnsiCodePage()));
         bool renamed = false;
         if (!LeavesFolder(name) && files.IsVisibleFile(folder + name)
-            && files.RenameFile(folder + name, folder + IndexText(counter) + " - " + name)) {
+            && files.RenameFile(folder + name, folder + NumberedName(counter, name))) {
             ++counter;
             renamed = true;
         }
-        log.Append(renamed ? "o -> \"" + name + "\" got index " + IndexText(counter - 1)
-                           : "x -> \"" + name + "\" could not be found or renamed");
+        log.Append(renamed ? RenamedLine(name, counter - 1) : NotRenamedLine(name));
     }
 }

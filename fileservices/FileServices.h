@@ -36,6 +36,9 @@ public:
     virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
     virtual const CodePage& AnsiCodePage() = 0;
+
+    // Something exists at the path, folder or not.
+    bool Exists(const std::string& path) { return IsExistingNonFolder(path) || IsFolder(path); }
 };
 
 // The file services of the system the program runs on, reading paths in

@@ -1,8 +1,10 @@
 // Random playlists over random folders, each run checked, log and folder
 // alike, against a model of the rules written apart from the program and
 // far simpler: every break turned into LF and split, a file name taken after
-// the last separator, a folder as a map of names.
+// the last separator, a folder as a map of names. A dry run over the same
+// cases must write the real run's log and change nothing.
 
+#include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
 
 #include "tests/support/TempFolder.h"
@@ -121,26 +123,40 @@ Folder RandomFolder(std::mt19937& random)
     return folder;
 }
 
-} // namespace
-
-TEST(RenameModelTest, RandomRunsGiveTheModelsLogAndFolder)
+void MakeFolder(const TempFolder& music, const Folder& folder)
 {
-    const auto files = CreatePlatformFileServices(CodePage::SingleByte());
+    for (const auto& [name, content] : folder)
+        if (content == Dir)
+            fs::create_directory(music / name);
+        else
+            music.Write(name, content);
+}
+
+// Calls check(seed, random) for every seed, or for the one seed that
+// QUORVANE_MODEL_SEED names, until one fails.
+template <class Check>
+void ForEachSeed(Check check)
+{
     const char* only = std::getenv("QUORVANE_MODEL_SEED");
     const unsigned first = only ? std::strtoul(only, nullptr, 10) : 1;
     const unsigned last = only ? first : Cases;
     for (unsigned seed = first; seed <= last && !testing::Test::HasFailure(); ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed) + " (QUORVANE_MODEL_SEED=" + std::to_string(seed) + " repeats it)");
         std::mt19937 random(seed);
+        check(random);
+    }
+}
+
+} // namespace
+
+TEST(RenameModelTest, RandomRunsGiveTheModelsLogAndFolder)
+{
+    const auto files = CreatePlatformFileServices(CodePage::SingleByte());
+    ForEachSeed([&](std::mt19937& random) {
         Folder folder = RandomFolder(random);
         const std::string playlist = RandomPlaylist(random);
-
         TempFolder music;
-        for (const auto& [name, content] : folder)
-            if (content == Dir)
-                fs::create_directory(music / name);
-            else
-                music.Write(name, content);
+        MakeFolder(music, folder);
         TempFolder lists;
         lists.Write("list.m3u", playlist);
 
@@ -151,5 +167,25 @@ TEST(RenameModelTest, RandomRunsGiveTheModelsLogAndFolder)
             expected.push_back(line);
         EXPECT_EQ(log.Lines, expected) << "playlist " << testing::PrintToString(playlist);
         EXPECT_EQ(music.Listing(), folder) << "playlist " << testing::PrintToString(playlist);
-    }
+    });
+}
+
+TEST(RenameModelTest, RandomDryRunsGiveTheRunsLogAndChangeNothing)
+{
+    const auto files = CreatePlatformFileServices(CodePage::SingleByte());
+    ForEachSeed([&](std::mt19937& random) {
+        const Folder folder = RandomFolder(random);
+        const std::string playlist = RandomPlaylist(random);
+        TempFolder music;
+        MakeFolder(music, folder);
+        TempFolder lists;
+        lists.Write("list.m3u", playlist);
+
+        StringListLog dryLog, realLog;
+        DryRunFileServices dryRun(*files);
+        RenameByPlaylist(lists / "list.m3u", music.Path(), dryLog, dryRun);
+        EXPECT_EQ(music.Listing(), folder) << "playlist " << testing::PrintToString(playlist);
+        RenameByPlaylist(lists / "list.m3u", music.Path(), realLog, *files);
+        EXPECT_EQ(dryLog.Lines, realLog.Lines) << "playlist " << testing::PrintToString(playlist);
+    });
 }

@@ -1,0 +1,118 @@
+// quorvane-cli: the renaming run as a command for scripts, with a dry run
+// and an undo. The log goes to standard output as the run writes it.
+
+#include "cli/OutputLog.h"
+#include "core/DryRunFileServices.h"
+#include "core/RenameByPlaylist.h"
+#include "core/RunLogLines.h"
+#include "core/UndoRun.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The exit statuses, as the help and the man page list them.
+enum Status {
+    Done = 0,
+    Refused = 1,
+    CannotOpen = 2,
+    NotAllGivenBack = 3,
+    UsageError = 64,
+    CannotWrite = 74,
+};
+
+const char* const Help =
+    "Usage: quorvane-cli [--dry-run] PLAYLIST FOLDER\n"
+    "       quorvane-cli [--dry-run] --undo LOGFILE\n"
+    "\n"
+    "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
+    "its name begins with its number in playlist order: \"Song.mp3\" becomes\n"
+    "\"01 - Song.mp3\". Prints the run's log line by line. Nothing is replaced.\n"
+    "\n"
+    "  --dry-run       print the log the run would write, and rename nothing\n"
+    "  --undo LOGFILE  give every file that the run logged in LOGFILE numbered\n"
+    "                  its old name back, last first\n"
+    "  -h, --help      show this help and exit\n"
+    "  --version       show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0   the run went through; with --undo, every name was given back\n"
+    "  1   the paths were refused; with --undo, the log or its folder\n"
+    "  2   the playlist or the log could not be opened\n"
+    "  3   with --undo, some names were not given back\n"
+    "  64  the command line is wrong\n"
+    "  74  the log could not be written; the run stopped there\n";
+
+struct Options {
+    bool DryRun = false;
+    std::optional<std::string> UndoLog;
+    std::vector<std::string> Paths;
+};
+
+int Usage(const std::string& fault)
+{
+    std::fprintf(stderr, "quorvane-cli: %s\nTry \"quorvane-cli --help\".\n", fault.c_str());
+    return UsageError;
+}
+
+int Run(const Options& options)
+{
+    DryRunFileServices dryRun(PlatformFileServices());
+    FileServices& files = options.DryRun ? dryRun : PlatformFileServices();
+    OutputLog log(stdout);
+    try {
+        if (options.UndoLog) {
+            const UndoResult result = UndoRun(*options.UndoLog, log, files);
+            return result == UndoResult::GivenBack ? Done : result == UndoResult::Refused ? Refused : NotAllGivenBack;
+        }
+        RenameByPlaylist(options.Paths[0], options.Paths[1], log, files);
+        return log.FirstLine() == BadParametersLine ? Refused : Done;
+    } catch (const FileOpenError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return CannotOpen;
+    } catch (const OutputError& error) {
+        if (!error.ReaderGone())
+            std::fprintf(stderr, "quorvane-cli: can't write the log: %s\n", error.what());
+        return CannotWrite;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    bool operandsOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (operandsOnly || arg == "-" || arg.empty() || arg[0] != '-') {
+            options.Paths.push_back(arg);
+        } else if (arg == "--") {
+            operandsOnly = true;
+        } else if (arg == "-h" || arg == "--help") {
+            std::fputs(Help, stdout);
+            return Done;
+        } else if (arg == "--version") {
+            std::printf("quorvane-cli %s\n", QUORVANE_VERSION);
+            return Done;
+        } else if (arg == "--dry-run") {
+            options.DryRun = true;
+        } else if (arg == "--undo") {
+            if (options.UndoLog)
+                return Usage("--undo given twice");
+            if (++i == argc)
+                return Usage("--undo needs a LOGFILE");
+            options.UndoLog = argv[i];
+        } else {
+            return Usage("unknown option \"" + arg + "\"");
+        }
+    }
+    if (options.UndoLog && !options.Paths.empty())
+        return Usage("--undo takes no PLAYLIST or FOLDER");
+    if (!options.UndoLog && options.Paths.size() != 2)
+        return Usage("needs a PLAYLIST and a FOLDER");
+    return Run(options);
+}

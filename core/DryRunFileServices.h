@@ -1,0 +1,40 @@
+#pragma once
+
+#include "fileservices/FileServices.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+// The file services as they would be after the renames asked of them, none
+// of which is made: each rename is recorded instead, and look-ups answer as
+// if the renames so far had been made. A run over them writes the log it
+// would write for real and changes nothing.
+//
+// Paths are told apart by their spelling, as the run builds them all on the
+// one folder path it was given. What the system alone decides is not
+// foreseen: a rename it would refuse for want of rights, or two spellings
+// it takes for one name (letter case, where it ignores case).
+class DryRunFileServices final : public FileServices {
+public:
+    explicit DryRunFileServices(FileServices& real) : Real(real) {}
+
+    bool IsExistingNonFolder(const std::string& path) override;
+    bool IsFolder(const std::string& path) override;
+    // The run reads its playlist before it renames anything.
+    std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
+    bool IsVisibleFile(const std::string& path) override;
+    bool RenameFile(const std::string& from, const std::string& to) override;
+    const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
+
+private:
+    // Where the entry that the path names would really be now: at the path
+    // itself, at the real path of an entry renamed to it, or nowhere when it
+    // was renamed away.
+    std::optional<std::string> RealPath(const std::string& path) const;
+
+    FileServices& Real;
+    std::map<std::string, std::string> RenamedTo; // path -> the real path of the entry renamed to it
+    std::set<std::string> RenamedAway;            // paths whose entry was renamed away
+};

@@ -1,0 +1,111 @@
+#include "core/UndoRun.h"
+
+#include "core/Playlist.h"
+#include "core/RenameByPlaylist.h"
+#include "core/RunLogLines.h"
+#include "core/ToolsUnt.h"
+
+#include <optional>
+#include <ranges>
+#include <vector>
+
+namespace {
+
+struct LoggedRun {
+    std::string Folder;
+    std::vector<RenamedEntry> Renamed;
+};
+
+// The runs a log holds, or the reason it is none: every line but empty ones
+// must be one the run writes, in the order it writes them.
+struct ReadLog {
+    std::vector<LoggedRun> Runs;
+    std::string Fault;
+};
+
+ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePage& codePage)
+{
+    ReadLog read;
+    bool refusedRun = false;
+    bool inRun = false; // after a header, before a refused run's line
+    int number = 0;
+    LineReader lines(text);
+    for (std::string_view line; lines.Next(line);) {
+        ++number;
+        if (line.empty())
+            continue;
+        if (const auto folder = HeaderFolder(line)) {
+            read.Runs.push_back({*folder, {}});
+            inRun = true;
+            continue;
+        }
+        if (line == BadParametersLine) {
+            refusedRun = true;
+            inRun = false;
+            continue;
+        }
+        const auto entry = ReadRenamedLine(line);
+        // A name the run renamed has no separator and stays in its folder;
+        // its numbers count up from 01.
+        const bool renamedEntry = inRun && entry && EntryFileName(entry->Name, codePage).size() == entry->Name.size()
+            && !entry->Name.empty() && !LeavesFolder(entry->Name)
+            && entry->Index == static_cast<int>(read.Runs.back().Renamed.size()) + 1;
+        if (renamedEntry)
+            read.Runs.back().Renamed.push_back(*entry);
+        else if (!inRun || !IsNotRenamedLine(line))
+            return {{}, "Nothing given back: line " + std::to_string(number) + " of \"" + logPath
+                    + "\" is not a line of a run's log"};
+    }
+    if (read.Runs.empty() && !refusedRun)
+        read.Fault = "Nothing given back: \"" + logPath + "\" logs no run";
+    return read;
+}
+
+// Gives one file its old name back, if it can without replacing anything.
+bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log, FileServices& files)
+{
+    const std::string numbered = NumberedName(entry.Index, entry.Name);
+    const std::string notGivenBack = "x -> \"" + entry.Name + "\" not given back: ";
+    if (!files.IsVisibleFile(folder + numbered)) {
+        log.Append(notGivenBack + "\"" + numbered + "\" is gone");
+        return false;
+    }
+    if (!files.RenameFile(folder + numbered, folder + entry.Name)) {
+        log.Append(notGivenBack
+            + (files.Exists(folder + entry.Name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
+        return false;
+    }
+    log.Append("o -> \"" + entry.Name + "\" given back from \"" + numbered + "\"");
+    return true;
+}
+
+} // namespace
+
+UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
+{
+    log.Clear();
+    if (!files.IsExistingNonFolder(logPath)) {
+        log.Append("Nothing given back: \"" + logPath + "\" is not a file");
+        return UndoResult::Refused;
+    }
+    const ReadLog read = ReadRuns(logPath, files.ReadWholeFile(logPath), files.AnsiCodePage());
+    if (!read.Fault.empty()) {
+        log.Append(read.Fault);
+        return UndoResult::Refused;
+    }
+    for (const auto& run : read.Runs)
+        if (!IsUsableFolder(run.Folder, files)) {
+            log.Append("Nothing given back: \"" + run.Folder + "\" is not a folder");
+            return UndoResult::Refused;
+        }
+
+    bool allGivenBack = true;
+    for (const auto& run : read.Runs | std::views::reverse) {
+        log.Append("Giving back names inside \"" + run.Folder + "\"");
+        log.Append("");
+        const std::string folder = AddBackslash(run.Folder);
+        for (const auto& entry : run.Renamed | std::views::reverse)
+            allGivenBack = GiveBack(folder, entry, log, files) && allGivenBack;
+    }
+    return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
+}

@@ -1,0 +1,158 @@
+// The command as a script runs it: a process in a folder of its own, its
+// paths counted from there, its exit status and output read back.
+
+#include "core/Playlist.h"
+
+#include "tests/support/CaseName.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+ProgramRun Command(const TempFolder& temp, const Lines& args) { return RunProgram(QUORVANE_CLI, args, temp.Path().string()); }
+
+Lines LinesOf(const std::string& text)
+{
+    Lines lines;
+    for (const auto line : SplitLines(text))
+        lines.emplace_back(line);
+    return lines;
+}
+
+const Lines Original = {"a.mp3", "b.mp3"};
+const Lines Numbered = {"01 - a.mp3", "02 - b.mp3"};
+const Lines RunLog = {"Renaming inside \"music\"", "", "o -> \"a.mp3\" got index 01",
+    "x -> \"missing.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 02"};
+const Lines UndoLog = {"Giving back names inside \"music\"", "", "o -> \"b.mp3\" given back from \"02 - b.mp3\"",
+    "o -> \"a.mp3\" given back from \"01 - a.mp3\""};
+const Lines Refused = {"Bad parametars, check fields!"};
+const std::string OpenError = "Cannot open file \"";
+const std::string UsageError = "quorvane-cli: ";
+const Lines Run = {"list.m3u", "music"};
+
+std::shared_ptr<void> HoldPlaylist(const TempFolder& temp) { return HoldFile(temp / "list.m3u"); }
+std::shared_ptr<void> HoldSavedLog(const TempFolder& temp) { return HoldFile(temp / "saved.log"); }
+std::shared_ptr<void> TakeNameAgain(const TempFolder& temp)
+{
+    temp.Write("music/a.mp3", "a new a");
+    return nullptr;
+}
+std::shared_ptr<void> MoveFolder(const TempFolder& temp)
+{
+    fs::rename(temp.Path() / "music", temp.Path() / "moved");
+    return nullptr;
+}
+
+} // namespace
+
+// Every row starts from list.m3u, which lists a.mp3, missing.mp3 and b.mp3,
+// and the folder music with a.mp3 and b.mp3 in it.
+struct CommandCase {
+    const char* Says;
+    Lines Before; // a command run first, its output saved as saved.log; none when empty
+    std::shared_ptr<void> (*Then)(const TempFolder&); // changes the scene, and may hold something meanwhile
+    Lines Args;
+    int Status;
+    Lines Out;
+    std::string ErrStart; // "" for nothing on standard error
+    Lines Music;          // the folder's names afterwards
+};
+
+class CommandTest : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandTest, ExitsWithItsStatusAndLog)
+{
+    const CommandCase& row = GetParam();
+    TempFolder temp;
+    temp.Write("list.m3u", "a.mp3\nmissing.mp3\nb.mp3\n");
+    for (const auto& name : Original)
+        temp.Write("music/" + name, "content of " + name);
+    if (!row.Before.empty()) {
+        const ProgramRun before = Command(temp, row.Before);
+        ASSERT_EQ(before.Status, 0) << before.Err;
+        temp.Write("saved.log", before.Out);
+    }
+    const auto held = row.Then ? row.Then(temp) : nullptr;
+
+    const ProgramRun run = Command(temp, row.Args);
+    EXPECT_EQ(run.Status, row.Status);
+    EXPECT_EQ(LinesOf(run.Out), row.Out);
+    if (row.ErrStart.empty())
+        EXPECT_EQ(run.Err, "");
+    else
+        EXPECT_TRUE(run.Err.starts_with(row.ErrStart)) << run.Err;
+    Lines music;
+    for (const auto& [name, content] : temp.Listing())
+        if (name.starts_with("music/"))
+            music.push_back(name.substr(6));
+    EXPECT_EQ(music, row.Music);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
+    CommandCase{"a run that goes through exits 0 with its log", {}, nullptr, Run, 0, RunLog, "", Numbered},
+    CommandCase{"paths count from the current folder in either form", {}, nullptr, {".\\list.m3u", "./music\\"},
+        0, {"Renaming inside \"./music\\\"", "", RunLog[2], RunLog[3], RunLog[4]}, "", Numbered},
+    CommandCase{"a playlist that is not there is refused with 1", {}, nullptr, {"missing.m3u", "music"}, 1, Refused,
+        "", Original},
+    CommandCase{"a folder that is a file is refused with 1", {}, nullptr, {"list.m3u", "list.m3u"}, 1, Refused, "",
+        Original},
+    CommandCase{"an empty folder path is refused with 1", {}, nullptr, {"list.m3u", ""}, 1, Refused, "", Original},
+    CommandCase{"a path that looks like an option is one after --", {}, nullptr, {"--", "--dry-run", "music"}, 1,
+        Refused, "", Original},
+    CommandCase{"a playlist held by another program exits 2 with the open error", {}, HoldPlaylist, Run, 2, {},
+        OpenError, Original},
+    CommandCase{"a dry run exits 0 with the run's log and renames nothing", {}, nullptr,
+        {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", Original},
+    CommandCase{"undo after a run exits 0 with every name given back", Run, nullptr, {"--undo", "saved.log"}, 0,
+        UndoLog, "", Original},
+    CommandCase{"a dry run of the undo tells and gives back nothing", Run, nullptr,
+        {"--dry-run", "--undo", "saved.log"}, 0, UndoLog, "", Numbered},
+    CommandCase{"undo with a name taken again exits 3", Run, TakeNameAgain, {"--undo", "saved.log"}, 3,
+        {UndoLog[0], "", UndoLog[2], "x -> \"a.mp3\" not given back: the name is taken"}, "",
+        {"01 - a.mp3", "a.mp3", "b.mp3"}},
+    CommandCase{"undo of a dry run's log exits 3 and changes nothing", {"--dry-run", "list.m3u", "music"}, nullptr,
+        {"--undo", "saved.log"}, 3,
+        {UndoLog[0], "", "x -> \"b.mp3\" not given back: \"02 - b.mp3\" is gone",
+            "x -> \"a.mp3\" not given back: \"01 - a.mp3\" is gone"}, "", Original},
+    CommandCase{"undo of a text that is no run's log exits 1", {}, nullptr, {"--undo", "list.m3u"}, 1,
+        {"Nothing given back: line 1 of \"list.m3u\" is not a line of a run's log"}, "", Original},
+    CommandCase{"undo of a log whose folder is gone exits 1", Run, MoveFolder, {"--undo", "saved.log"}, 1,
+        {"Nothing given back: \"music\" is not a folder"}, "", {}},
+    CommandCase{"undo of a log held by another program exits 2 with the open error", Run, HoldSavedLog,
+        {"--undo", "saved.log"}, 2, {}, OpenError, Numbered},
+    CommandCase{"no arguments are a usage error", {}, nullptr, {}, 64, {}, UsageError, Original},
+    CommandCase{"a playlist alone is a usage error", {}, nullptr, {"list.m3u"}, 64, {}, UsageError, Original},
+    CommandCase{"three paths are a usage error", {}, nullptr, {"list.m3u", "music", "more"}, 64, {}, UsageError,
+        Original},
+    CommandCase{"an unknown option is a usage error", {}, nullptr, {"--force", "list.m3u", "music"}, 64, {},
+        UsageError, Original},
+    CommandCase{"undo without its log is a usage error", {}, nullptr, {"--undo"}, 64, {}, UsageError, Original},
+    CommandCase{"undo with paths to run is a usage error", Run, nullptr, {"--undo", "saved.log", "list.m3u", "music"},
+        64, {}, UsageError, Numbered},
+    CommandCase{"undo given twice is a usage error", Run, nullptr, {"--undo", "saved.log", "--undo", "saved.log"},
+        64, {}, UsageError, Numbered}),
+    CaseName());
+
+TEST(CommandTest, HelpAndVersionExitZero)
+{
+    TempFolder temp;
+    for (const char* help : {"-h", "--help"}) {
+        const ProgramRun run = Command(temp, {help, "--no-such-option"});
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_TRUE(run.Out.starts_with("Usage: quorvane-cli [--dry-run] PLAYLIST FOLDER")) << run.Out;
+        for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  74 "})
+            EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status;
+    }
+    const ProgramRun version = Command(temp, {"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(LinesOf(version.Out), Lines{"quorvane-cli " QUORVANE_VERSION});
+}

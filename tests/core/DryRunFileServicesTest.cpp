@@ -1,0 +1,56 @@
+#include "core/DryRunFileServices.h"
+#include "core/RenameByPlaylist.h"
+
+#include "tests/support/CaseName.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+struct DryRunCase {
+    const char* Says;
+    Lines Files; // in the folder; "name/" is a folder, ".name" a hidden file
+    std::string Playlist;
+};
+
+class DryRunTest : public testing::TestWithParam<DryRunCase> {};
+
+// The renames the dry run only records must count for every later look-up
+// exactly as the real ones do.
+TEST_P(DryRunTest, GivesTheRunsLogAndChangesNothing)
+{
+    TempFolder temp;
+    fs::create_directory(temp / "music");
+    for (const auto& name : GetParam().Files) {
+        if (name.back() == '/')
+            fs::create_directory(temp / ("music/" + name));
+        else
+            temp.Write("music/" + name, "content of " + name);
+        if (name[0] == '.')
+            HideFile(temp / ("music/" + name));
+    }
+    temp.Write("list.m3u", GetParam().Playlist);
+    const auto before = temp.Listing();
+
+    DryRunFileServices dryRun(PlatformFileServices());
+    StringListLog dryLog, realLog;
+    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
+    EXPECT_EQ(temp.Listing(), before);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
+    EXPECT_EQ(dryLog.Lines, realLog.Lines);
+    EXPECT_NE(temp.Listing(), before) << "the real run renamed nothing to compare with";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renames, DryRunTest, testing::Values(
+    DryRunCase{"a file listed twice is renamed once", {"a", "b"}, "a\nb\na\n"},
+    DryRunCase{"a file listed by its new name gets a second number", {"a"}, "a\n01 - a\n"},
+    DryRunCase{"a name taken before the run is not replaced", {"a", "01 - a", "b"}, "a\nb\n"},
+    DryRunCase{"a name that an earlier rename freed can be taken", {"02 - b", "b"}, "02 - b\nb\n"},
+    DryRunCase{"hidden files and folders are not found", {".h", "sub/", "a"}, ".h\nsub\na\n"},
+    DryRunCase{"a folder in the way of a new name is not replaced", {"a", "01 - a/", "b"}, "a\nb\n"}),
+    CaseName());

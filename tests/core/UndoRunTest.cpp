@@ -1,0 +1,252 @@
+#include "core/UndoRun.h"
+
+#include "core/DryRunFileServices.h"
+#include "core/RenameByPlaylist.h"
+
+#include "tests/support/CaseName.h"
+#include "tests/support/FaultInjectingFileServices.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using Listing = std::map<std::string, std::string>;
+
+// A folder "music" numbered by a run, whose log is saved beside it.
+class UndoRunTest : public testing::Test {
+protected:
+    std::string Folder() const { return Temp / "music"; }
+    std::string SavedLog() const { return Temp / "saved.log"; }
+
+    void AddFiles(const Lines& names) const
+    {
+        fs::create_directories(Temp / "music");
+        for (const auto& name : names)
+            Temp.Write("music/" + name, "content of " + name);
+    }
+
+    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices()) const
+    {
+        Temp.Write("list.m3u", playlist);
+        StringListLog log;
+        RenameByPlaylist(Temp / "list.m3u", Folder(), log, files);
+        return log.Lines;
+    }
+
+    void Save(const Lines& log, const std::string& lineEnd = "\n") const
+    {
+        std::string text;
+        for (const auto& line : log)
+            text += line + lineEnd;
+        Temp.Write("saved.log", text);
+    }
+
+    UndoResult Undo(FileServices& files = PlatformFileServices())
+    {
+        StringListLog log;
+        log.Append("left from before");
+        const UndoResult result = UndoRun(SavedLog(), log, files);
+        UndoLog = log.Lines;
+        return result;
+    }
+
+    Listing Music() const
+    {
+        Listing music;
+        for (const auto& [name, content] : Temp.Listing())
+            if (name.starts_with("music/"))
+                music[name.substr(6)] = content;
+        return music;
+    }
+
+    Lines UndoHeader() const { return {"Giving back names inside \"" + Folder() + "\"", ""}; }
+
+    TempFolder Temp;
+    Lines UndoLog;
+};
+
+struct GiveBackCase {
+    const char* Says;
+    Lines Files;
+    std::string Playlist;
+    std::string LineEnd = "\n"; // of the saved log
+};
+
+class GiveBackTest : public UndoRunTest, public testing::WithParamInterface<GiveBackCase> {};
+
+TEST_P(GiveBackTest, UndoAfterARunGivesBackTheFolderExactly)
+{
+    AddFiles(GetParam().Files);
+    const Listing before = Music();
+    const Lines log = Run(GetParam().Playlist);
+    Save(log, GetParam().LineEnd);
+    ASSERT_NE(Music(), before) << "the run renamed nothing to give back";
+
+    EXPECT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
+    EXPECT_EQ(Music(), before);
+    size_t renamed = 0;
+    for (const auto& line : log)
+        renamed += line.starts_with("o -> ");
+    EXPECT_EQ(UndoLog.size(), UndoHeader().size() + renamed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
+    GiveBackCase{"numbered files get their names back", {"a.mp3", "b.mp3", "c.mp3", "other"},
+        "#EXTM3U\r\nC:\\Music\\a.mp3\r\nmissing.mp3\r\nc.mp3\r\n\r\nb.mp3\r\n"},
+    GiveBackCase{"a file numbered twice in one run loses both numbers", {"a", "b"}, "a\n01 - a\nb\n"},
+    GiveBackCase{"a file that kept its name for a taken one keeps it", {"a", "01 - a", "b"}, "a\nb\n"},
+    GiveBackCase{"a log with CR LF as the window's copied out", {"a", "b"}, "a\nb\n", "\r\n"},
+    GiveBackCase{"names with blanks, marks and other runs' numbers", {" a", "#1.mp3", "07 - x", "a.b.c"},
+        "\\ a\n:#1.mp3\n07 - x\na.b.c\n"}),
+    CaseName());
+
+TEST_F(UndoRunTest, NeverReplacesAndSaysWhatItCouldNotGiveBack)
+{
+    AddFiles({"a", "b", "c", "d"});
+    Save(Run("a\nb\nc\nd\n"));
+    Temp.Write("music/a", "a new a");
+    fs::remove(Temp / "music/02 - b");
+    FaultInjectingFileServices files(PlatformFileServices(), {"03 - c"});
+
+    EXPECT_EQ(Undo(files), UndoResult::NotAllGivenBack);
+    Lines expected = UndoHeader();
+    expected.insert(expected.end(), {
+        "o -> \"d\" given back from \"04 - d\"",
+        "x -> \"c\" not given back: \"03 - c\" could not be renamed",
+        "x -> \"b\" not given back: \"02 - b\" is gone",
+        "x -> \"a\" not given back: the name is taken"});
+    EXPECT_EQ(UndoLog, expected);
+    EXPECT_EQ(Music(), (Listing{
+        {"01 - a", "content of a"}, {"03 - c", "content of c"}, {"a", "a new a"}, {"d", "content of d"}}));
+}
+
+TEST_F(UndoRunTest, RunsLoggedOneAfterTheOtherAreUndoneLastFirst)
+{
+    AddFiles({"a"});
+    Lines log = Run("a\nb\n");
+    AddFiles({"b"});
+    const Lines second = Run("01 - a\nb\n");
+    log.insert(log.end(), second.begin(), second.end());
+    Save(log);
+
+    EXPECT_EQ(Undo(), UndoResult::GivenBack);
+    const Lines header = UndoHeader();
+    Lines expected = header;
+    expected.insert(expected.end(), {
+        "o -> \"b\" given back from \"02 - b\"", "o -> \"01 - a\" given back from \"01 - 01 - a\""});
+    expected.insert(expected.end(), header.begin(), header.end());
+    expected.push_back("o -> \"a\" given back from \"01 - a\"");
+    EXPECT_EQ(UndoLog, expected);
+    EXPECT_EQ(Music(), (Listing{{"a", "content of a"}, {"b", "content of b"}}));
+}
+
+// Only a log its runs wrote could have numbered those files: anything else
+// changes nothing, even where it names files that exist.
+struct ForeignCase {
+    const char* Says;
+    std::string Text; // "{folder}" stands for the folder's path
+    int FaultyLine;   // 0: no run at all
+};
+
+class ForeignTextTest : public UndoRunTest, public testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignTextTest, ChangesNothing)
+{
+    AddFiles({"a.mp3", "b.mp3"});
+    Run("a.mp3\nb.mp3\n");
+    std::string text = GetParam().Text;
+    for (size_t at; (at = text.find("{folder}")) != std::string::npos;)
+        text.replace(at, 8, Folder());
+    Temp.Write("saved.log", text);
+    const Listing before = Temp.Listing();
+
+    EXPECT_EQ(Undo(), UndoResult::Refused);
+    const int line = GetParam().FaultyLine;
+    EXPECT_EQ(UndoLog, Lines{line ? "Nothing given back: line " + std::to_string(line) + " of \"" + SavedLog()
+                                        + "\" is not a line of a run's log"
+                                  : "Nothing given back: \"" + SavedLog() + "\" logs no run"});
+    EXPECT_EQ(Temp.Listing(), before);
+}
+
+const std::string Header = "Renaming inside \"{folder}\"\n\n";
+
+INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
+    ForeignCase{"an empty file", "", 0},
+    ForeignCase{"only empty lines", "\n\r\n\n", 0},
+    ForeignCase{"plain text", "hello\nworld\n", 1},
+    ForeignCase{"a log saved as UTF-16", std::string("R\0e\0n\0", 6), 1},
+    ForeignCase{"an entry before any header", "o -> \"a.mp3\" got index 01\n", 1},
+    ForeignCase{"a header without its quotes", "Renaming inside {folder}\n\no -> \"a.mp3\" got index 01\n", 1},
+    ForeignCase{"another line among the entries", Header + "o -> \"a.mp3\" got index 01\nhello\n", 4},
+    ForeignCase{"a run's log with a line of its own after it",
+        Header + "o -> \"a.mp3\" got index 01\no -> \"b.mp3\" got index 02\n-- the end\n", 5},
+    ForeignCase{"a number out of order", Header + "o -> \"b.mp3\" got index 02\n", 3},
+    ForeignCase{"a number with a zero too many", Header + "o -> \"a.mp3\" got index 001\n", 3},
+    ForeignCase{"a number without its zero", Header + "o -> \"a.mp3\" got index 1\n", 3},
+    ForeignCase{"a number that is no number", Header + "o -> \"a.mp3\" got index 0x1\n", 3},
+    ForeignCase{"a name with a slash", Header + "o -> \"sub/a.mp3\" got index 01\n", 3},
+    ForeignCase{"a name with a backslash", Header + "o -> \"sub\\a.mp3\" got index 01\n", 3},
+    ForeignCase{"a name with a drive", Header + "o -> \"C:a.mp3\" got index 01\n", 3},
+    ForeignCase{"the folder's parent as a name", Header + "o -> \"..\" got index 01\n", 3},
+    ForeignCase{"an empty name", Header + "o -> \"\" got index 01\n", 3},
+    ForeignCase{"an entry after a refused run's line",
+        Header + "o -> \"a.mp3\" got index 01\nBad parametars, check fields!\no -> \"b.mp3\" got index 02\n", 5}),
+    CaseName());
+
+TEST_F(UndoRunTest, ANameWithQuotesIsReadUpToItsLastQuote)
+{
+    AddFiles({"a"});
+    Temp.Write("saved.log", "Renaming inside \"" + Folder() + "\"\n\no -> \"a\" got index 01\" got index 01\n");
+    EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
+    EXPECT_EQ(UndoLog.back(), "x -> \"a\" got index 01\" not given back: \"01 - a\" got index 01\" is gone");
+}
+
+TEST_F(UndoRunTest, ALogWhoseFolderIsGoneOrALogThatIsNotThereChangesNothing)
+{
+    AddFiles({"a"});
+    Save(Run("a\n"));
+    fs::rename(Temp / "music", Temp / "moved");
+    const Listing moved = Temp.Listing();
+    EXPECT_EQ(Undo(), UndoResult::Refused);
+    EXPECT_EQ(UndoLog, Lines{"Nothing given back: \"" + Folder() + "\" is not a folder"});
+    EXPECT_EQ(Temp.Listing(), moved);
+
+    fs::remove(Temp / "saved.log");
+    const Listing withoutLog = Temp.Listing();
+    EXPECT_EQ(Undo(), UndoResult::Refused);
+    EXPECT_EQ(UndoLog, Lines{"Nothing given back: \"" + SavedLog() + "\" is not a file"});
+    EXPECT_EQ(Temp.Listing(), withoutLog);
+}
+
+TEST_F(UndoRunTest, ADryRunsOrASecondRunsLogChangesNothing)
+{
+    AddFiles({"a", "b"});
+    DryRunFileServices dryRun(PlatformFileServices());
+    Save(Run("a\nb\n", dryRun));
+    const Listing before = Music();
+    EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
+    EXPECT_EQ(UndoLog.back(), "x -> \"a\" not given back: \"01 - a\" is gone");
+    EXPECT_EQ(Music(), before);
+
+    Run("a\nb\n");
+    Save(Run("a\nb\n"));
+    const Listing numbered = Music();
+    EXPECT_EQ(Undo(), UndoResult::GivenBack);
+    EXPECT_EQ(UndoLog, UndoHeader());
+    EXPECT_EQ(Music(), numbered);
+}
+
+TEST_F(UndoRunTest, ALogThatCantBeOpenedIsTheOpenError)
+{
+    AddFiles({"a"});
+    Save(Run("a\n"));
+    const auto held = HoldFile(SavedLog());
+    ASSERT_TRUE(held);
+    StringListLog log;
+    EXPECT_THROW(UndoRun(SavedLog(), log), FileOpenError);
+    EXPECT_TRUE(fs::exists(Temp / "music/01 - a"));
+}

@@ -1,0 +1,94 @@
+#include "tests/support/RunProgram.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace {
+
+// One word of a command line, quoted so that the program's start-up code
+// splits it back out unchanged.
+std::string Quoted(const std::string& word)
+{
+    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos)
+        return word;
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (const char c : word) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        quoted += c;
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, '\\');
+    return quoted + '"';
+}
+
+// A temporary file the program inherits as its output; it goes with its handle.
+class Capture {
+public:
+    Capture()
+    {
+        char folder[MAX_PATH], path[MAX_PATH];
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        if (GetTempPathA(MAX_PATH, folder) && GetTempFileNameA(folder, "qv", 0, path))
+            Handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                &inherited, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (Handle == INVALID_HANDLE_VALUE)
+            throw std::runtime_error("no temporary file for a program's output");
+    }
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+    ~Capture() { CloseHandle(Handle); }
+
+    HANDLE Get() const { return Handle; }
+
+    std::string Text() const
+    {
+        SetFilePointer(Handle, 0, nullptr, FILE_BEGIN);
+        std::string text;
+        char buffer[4096];
+        DWORD got;
+        while (ReadFile(Handle, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            text.append(buffer, got);
+        return text;
+    }
+
+private:
+    HANDLE Handle = INVALID_HANDLE_VALUE;
+};
+
+} // namespace
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+{
+    const Capture out, err;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+        OPEN_EXISTING, 0, nullptr);
+    std::string commandLine = Quoted(program);
+    for (const auto& arg : args)
+        commandLine += " " + Quoted(arg);
+
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nothing;
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    PROCESS_INFORMATION process;
+    const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+        folder.c_str(), &startup, &process);
+    CloseHandle(nothing);
+    if (!started)
+        throw std::runtime_error("can't start " + program);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {static_cast<int>(status), out.Text(), err.Text()};
+}
