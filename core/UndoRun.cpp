@@ -6,7 +6,6 @@
 #include "core/ToolsUnt.h"
 
 #include <optional>
-#include <ranges>
 #include <vector>
 
 namespace {
@@ -100,12 +99,12 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         }
 
     bool allGivenBack = true;
-    for (const auto& run : read.Runs | std::views::reverse) {
-        log.Append("Giving back names inside \"" + run.Folder + "\"");
+    for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
+        log.Append("Giving back names inside \"" + run->Folder + "\"");
         log.Append("");
-        const std::string folder = AddBackslash(run.Folder);
-        for (const auto& entry : run.Renamed | std::views::reverse)
-            allGivenBack = GiveBack(folder, entry, log, files) && allGivenBack;
+        const std::string folder = AddBackslash(run->Folder);
+        for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
+            allGivenBack = GiveBack(folder, *entry, log, files) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

@@ -3,19 +3,20 @@
 // each input. The playlist loads as it was written; the log has one line
 // per entry with numbers that count up; no file is lost, doubled or
 // changed; every name only gains numbers; nothing outside the folder moves.
+// A dry run before writes the same log and changes nothing, and the undo of
+// the run's log gives every name back.
 
+#include "core/DryRunFileServices.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "core/UndoRun.h"
 
-#include "fuzz/Check.h"
-#include "tests/support/NumberedNames.h"
-#include "tests/support/TempFolder.h"
+#include "fuzz/ScratchFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -60,40 +61,13 @@ int CheckLog(const std::vector<std::string>& log, const std::string& folder, std
     return renamed;
 }
 
-void CheckFiles(const fs::path& music, int renamed)
-{
-    std::map<std::string, int> seen;
-    int numbered = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(music)) {
-        if (entry.is_directory())
-            continue;
-        Check(entry.is_regular_file() && !entry.is_symlink(), "only plain files are in the folder");
-        const std::string content = TempFolder::Read(entry.path());
-        Check(StartingFiles.contains(content), "every file keeps its content");
-        const fs::path was = fs::path(content);
-        const std::string name = entry.path().filename().string();
-        Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
-        const int gained = NumbersGained(name, was.filename().string());
-        Check(gained >= 0, "a name only gains numbers");
-        numbered += gained;
-        ++seen[content];
-    }
-    Check(seen.size() == StartingFiles.size(), "no file is lost");
-    for (const auto& [content, count] : seen)
-        Check(count == 1, "no file is there twice");
-    Check(numbered == renamed, "the files gained as many numbers as the log gave");
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    static const std::unique_ptr<FileServices> services[] = {CreatePlatformFileServices(CodePage::SingleByte()),
-        CreatePlatformFileServices(CodePage::ShiftJis()), CreatePlatformFileServices(CodePage::Gbk()),
-        CreatePlatformFileServices(CodePage::Uhc()), CreatePlatformFileServices(CodePage::Big5())};
-    FileServices& files = *services[data[0] % std::size(services)];
+    FileServices& files = FileServicesFor(data[0]);
     const std::string_view playlist(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     // libFuzzer may end the process without running destructors, so the
@@ -104,14 +78,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scratch.Write("list.m3u", std::string(playlist));
     Check(files.ReadWholeFile(scratch / "list.m3u") == playlist, "the playlist loads as it was written");
 
+    StringListLog dryLog;
+    DryRunFileServices dryRun(files);
+    RenameByPlaylist(scratch / "list.m3u", scratch / "music", dryLog, dryRun);
+    Check(CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
+
     StringListLog log;
     RenameByPlaylist(scratch / "list.m3u", scratch / "music", log, files);
+    Check(dryLog.Lines == log.Lines, "a dry run writes the run's log");
 
-    CheckFiles(scratch.Path() / "music", CheckLog(log.Lines, scratch / "music", playlist));
-    int besideFolder = 0;
-    for (const auto& entry : fs::directory_iterator(scratch.Path()))
-        besideFolder += entry.path().filename() != "music";
-    Check(besideFolder == 2 && TempFolder::Read(scratch.Path() / "outside") == "outside",
-        "nothing outside the folder moves");
+    Check(CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Gained)
+            == CheckLog(log.Lines, scratch / "music", playlist),
+        "the files gained as many numbers as the log gave");
+    CheckNothingOutside(scratch, 2);
+
+    std::string saved;
+    for (const auto& line : log.Lines)
+        saved += line + "\n";
+    scratch.Write("run.log", saved);
+    StringListLog undoLog;
+    Check(UndoRun(scratch / "run.log", undoLog, files) == UndoResult::GivenBack, "the run's undo gives back all");
+    Check(CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Gained) == 0, "the undo gives every name back");
+    fs::remove(scratch.Path() / "run.log");
     return 0;
 }

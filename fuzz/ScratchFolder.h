@@ -1,0 +1,67 @@
+#pragma once
+
+// What the run and undo fuzzers share: the code page an input picks, and
+// the checks of a scratch folder "music" against how its files started.
+
+#include "fileservices/FileServices.h"
+
+#include "fuzz/Check.h"
+#include "tests/support/NumberedNames.h"
+#include "tests/support/TempFolder.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+// The file services in the code page the input's first byte picks.
+inline FileServices& FileServicesFor(uint8_t firstByte)
+{
+    static const std::unique_ptr<FileServices> services[] = {CreatePlatformFileServices(CodePage::SingleByte()),
+        CreatePlatformFileServices(CodePage::ShiftJis()), CreatePlatformFileServices(CodePage::Gbk()),
+        CreatePlatformFileServices(CodePage::Uhc()), CreatePlatformFileServices(CodePage::Big5())};
+    return *services[firstByte % std::size(services)];
+}
+
+enum class Numbers { Gained, Lost };
+
+// Every file that started in the folder (relative path -> content, which is
+// that path) is there once, with its content, in its folder, its name
+// changed only by numbers that went the one way. Returns how many did.
+inline int CountNumbers(const std::filesystem::path& music, const std::map<std::string, std::string>& startingFiles,
+    Numbers way)
+{
+    std::map<std::string, int> seen;
+    int numbers = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(music)) {
+        if (entry.is_directory())
+            continue;
+        Check(entry.is_regular_file() && !entry.is_symlink(), "only plain files are in the folder");
+        const std::string content = TempFolder::Read(entry.path());
+        Check(startingFiles.contains(content), "every file keeps its content");
+        const std::filesystem::path was = content;
+        Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
+        const std::string name = entry.path().filename().string();
+        const int changed = way == Numbers::Gained ? NumbersGained(name, was.filename().string())
+                                                   : NumbersGained(was.filename().string(), name);
+        Check(changed >= 0, way == Numbers::Gained ? "a name only gains numbers" : "a name only loses numbers");
+        numbers += changed;
+        ++seen[content];
+    }
+    Check(seen.size() == startingFiles.size(), "no file is lost");
+    for (const auto& [content, count] : seen)
+        Check(count == 1, "no file is there twice");
+    return numbers;
+}
+
+// Beside "music" the scratch folder holds only its other files, and
+// "outside" as it was.
+inline void CheckNothingOutside(const TempFolder& scratch, int otherFiles)
+{
+    int besideFolder = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
+        besideFolder += entry.path().filename() != "music";
+    Check(besideFolder == otherFiles && TempFolder::Read(scratch.Path() / "outside") == "outside",
+        "nothing outside the folder moves");
+}
