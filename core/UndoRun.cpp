@@ -87,7 +87,12 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         log.Append("Nothing given back: \"" + logPath + "\" is not a file");
         return UndoResult::Refused;
     }
-    const ReadLog read = ReadRuns(logPath, files.ReadWholeFile(logPath), files.AnsiCodePage());
+    const std::string text = files.ReadWholeFile(logPath);
+    // An editor may put a UTF-8 byte order mark before the window's log
+    // pasted into it; no run's log begins with those bytes.
+    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    const std::string_view lines = text.starts_with(byteOrderMark) ? std::string_view(text).substr(3) : text;
+    const ReadLog read = ReadRuns(logPath, lines, files.AnsiCodePage());
     if (!read.Fault.empty()) {
         log.Append(read.Fault);
         return UndoResult::Refused;

@@ -37,9 +37,9 @@ protected:
         return log.Lines;
     }
 
-    void Save(const Lines& log, const std::string& lineEnd = "\n") const
+    void Save(const Lines& log, const std::string& lineEnd = "\n", const std::string& start = "") const
     {
-        std::string text;
+        std::string text = start;
         for (const auto& line : log)
             text += line + lineEnd;
         Temp.Write("saved.log", text);
@@ -74,6 +74,7 @@ struct GiveBackCase {
     Lines Files;
     std::string Playlist;
     std::string LineEnd = "\n"; // of the saved log
+    std::string Start = "";     // before its first line
 };
 
 class GiveBackTest : public UndoRunTest, public testing::WithParamInterface<GiveBackCase> {};
@@ -83,7 +84,7 @@ TEST_P(GiveBackTest, UndoAfterARunGivesBackTheFolderExactly)
     AddFiles(GetParam().Files);
     const Listing before = Music();
     const Lines log = Run(GetParam().Playlist);
-    Save(log, GetParam().LineEnd);
+    Save(log, GetParam().LineEnd, GetParam().Start);
     ASSERT_NE(Music(), before) << "the run renamed nothing to give back";
 
     EXPECT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
@@ -100,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
     GiveBackCase{"a file numbered twice in one run loses both numbers", {"a", "b"}, "a\n01 - a\nb\n"},
     GiveBackCase{"a file that kept its name for a taken one keeps it", {"a", "01 - a", "b"}, "a\nb\n"},
     GiveBackCase{"a log with CR LF as the window's copied out", {"a", "b"}, "a\nb\n", "\r\n"},
+    GiveBackCase{"a log saved after a UTF-8 byte order mark", {"a", "b"}, "a\nb\n", "\r\n", "\xEF\xBB\xBF"},
     GiveBackCase{"names with blanks, marks and other runs' numbers", {" a", "#1.mp3", "07 - x", "a.b.c"},
         "\\ a\n:#1.mp3\n07 - x\na.b.c\n"}),
     CaseName());
