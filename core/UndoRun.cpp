@@ -5,7 +5,6 @@
 #include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -46,8 +45,8 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePa
         const auto entry = ReadRenamedLine(line);
         // A name the run renamed has no separator and stays in its folder;
         // its numbers count up from 01.
-        const bool renamedEntry = inRun && entry && EntryFileName(entry->Name, codePage).size() == entry->Name.size()
-            && !entry->Name.empty() && !LeavesFolder(entry->Name)
+        const bool renamedEntry = inRun && entry && !entry->Name.empty()
+            && EntryFileName(entry->Name, codePage).size() == entry->Name.size() && !LeavesFolder(entry->Name)
             && entry->Index == static_cast<int>(read.Runs.back().Renamed.size()) + 1;
         if (renamedEntry)
             read.Runs.back().Renamed.push_back(*entry);
