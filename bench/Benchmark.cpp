@@ -10,6 +10,7 @@
 #include "bench/Contender.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "tests/support/SplitLines.h"
 #include "ui/vcl/Forms.h"
 
 #include <algorithm>

@@ -1,14 +1,5 @@
 #include "core/Playlist.h"
 
-std::vector<std::string_view> SplitLines(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    LineReader reader(text);
-    for (std::string_view line; reader.Next(line);)
-        lines.push_back(line);
-    return lines;
-}
-
 LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
 
 bool LineReader::Next(std::string_view& line)
@@ -34,14 +25,9 @@ bool IsEntry(std::string_view line)
 
 std::string_view EntryFileName(std::string_view entry, const CodePage& codePage)
 {
-    // Only a scan from the start tells a trail byte from a lone "\".
-    size_t nameStart = 0;
-    for (size_t i = 0; i < entry.size(); ++i) {
-        const unsigned char byte = static_cast<unsigned char>(entry[i]);
-        if (codePage.IsLeadByte(byte))
-            ++i;
-        else if (byte == '\\' || byte == ':')
-            nameStart = i + 1;
-    }
-    return entry.substr(nameStart);
+    std::string_view name = entry;
+    for (std::string_view character : codePage.CharactersOf(entry))
+        if (character == WindowsSeparator || character == DriveSeparator)
+            name = std::string_view(character.data() + 1, entry.data() + entry.size());
+    return name;
 }

@@ -3,15 +3,11 @@
 #include "fileservices/CodePage.h"
 
 #include <string_view>
-#include <vector>
 
-// The lines of a text, views into it. CR LF, a lone LF and a lone CR each
-// end a line; a break at the very end adds no empty line; a zero byte ends
-// the text.
-std::vector<std::string_view> SplitLines(std::string_view text);
-
-// The same lines one at a time, so that a long playlist needs no list of
-// them all beside its text.
+// The lines of a text one at a time, views into it, so that a long playlist
+// needs no list of them all beside its text. CR LF, a lone LF and a lone CR
+// each end a line; a break at the very end adds no empty line; a zero byte
+// ends the text.
 class LineReader {
 public:
     explicit LineReader(std::string_view text);

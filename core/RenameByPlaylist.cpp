@@ -19,7 +19,7 @@ std::string NumberedName(int index, const std::string& name) { return IndexText(
 
 bool LeavesFolder(std::string_view name)
 {
-    return name == "." || name == ".." || name.find('/') != std::string_view::npos;
+    return name == "." || name == ".." || name.find(PosixSeparator) != std::string_view::npos;
 }
 
 bool IsUsableFolder(const std::string& folderPath, FileServices& files)
@@ -39,7 +39,7 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
 
     log.Append(HeaderLine(folderPath));
     log.Append("");
-    const std::string folder = AddBackslash(folderPath);
+    const std::string folder = AddBackslash(folderPath, files.AnsiCodePage());
     int counter = 1;
     LineReader lines(text);
     for (std::string_view line; lines.Next(line);) {

@@ -1,9 +1,9 @@
 #include "core/ToolsUnt.h"
 
-std::string AddBackslash(const std::string& path)
+std::string AddBackslash(const std::string& path, const CodePage& codePage)
 {
     // An empty path stays empty: "\" alone would name the drive's root.
-    if (path.empty() || path.back() == '\\')
+    if (path.empty() || codePage.LastCharacter(path) == WindowsSeparator)
         return path;
-    return path + '\\';
+    return std::string(path).append(WindowsSeparator);
 }

@@ -106,7 +106,7 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
         log.Append("Giving back names inside \"" + run->Folder + "\"");
         log.Append("");
-        const std::string folder = AddBackslash(run->Folder);
+        const std::string folder = AddBackslash(run->Folder, files.AnsiCodePage());
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
             allGivenBack = GiveBack(folder, *entry, log, files) && allGivenBack;
     }

@@ -10,13 +10,18 @@ CodePage::CodePage(std::initializer_list<ByteRange> leadRanges)
             LeadBytes[byte] = true;
 }
 
+std::string_view CodePage::LastCharacter(std::string_view text) const
+{
+    std::string_view last;
+    for (std::string_view character : CharactersOf(text))
+        last = character;
+    return last;
+}
+
 bool CodePage::EndsInLeadByte(std::string_view text) const
 {
-    // Only a scan from the start tells a lead byte from a trail byte.
-    for (size_t i = 0; i < text.size(); ++i)
-        if (IsLeadByte(static_cast<unsigned char>(text[i])) && ++i == text.size())
-            return true;
-    return false;
+    const std::string_view last = LastCharacter(text);
+    return last.size() == 1 && IsLeadByte(static_cast<unsigned char>(last[0]));
 }
 
 CodePage CodePage::SingleByte() { return CodePage(); }

@@ -2,8 +2,16 @@
 
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <string_view>
 #include <utility>
+
+// The separators of the run's 8-bit paths. In Windows form "\" parts the
+// folders and ":" ends a drive; "/" parts folders on every system the run
+// serves, and is the only separator POSIX systems take.
+constexpr std::string_view WindowsSeparator = "\\";
+constexpr std::string_view DriveSeparator = ":";
+constexpr std::string_view PosixSeparator = "/";
 
 // The system's ANSI code page, as far as splitting 8-bit paths needs it:
 // which bytes open a double-byte character, whose second byte may then take
@@ -11,6 +19,7 @@
 class CodePage {
 public:
     using ByteRange = std::pair<unsigned char, unsigned char>;
+    class Characters;
 
     CodePage() = default;
     explicit CodePage(std::initializer_list<ByteRange> leadRanges);
@@ -18,7 +27,16 @@ public:
     bool IsLeadByte(unsigned char byte) const { return LeadBytes[byte]; }
     void SetLeadByte(unsigned char byte) { LeadBytes[byte] = true; }
 
-    // The text's last byte opens a double-byte character that has no second byte.
+    // The text's characters from its start, each as the view of its bytes: a
+    // lead byte with the byte after it, any other byte alone, and so a lead
+    // byte at the very end. Only a scan from the start tells a trail byte
+    // from a lone byte of the same value, such as "\".
+    Characters CharactersOf(std::string_view text) const;
+
+    // The text's last character; empty for an empty text.
+    std::string_view LastCharacter(std::string_view text) const;
+
+    // The text's last character is a lead byte that has no second byte.
     bool EndsInLeadByte(std::string_view text) const;
 
     // The code pages the program knows by name.
@@ -33,5 +51,42 @@ public:
     static CodePage OfCharset(std::string_view charset);
 
 private:
+    size_t FirstCharacterLength(std::string_view text) const
+    {
+        return text.size() > 1 && IsLeadByte(static_cast<unsigned char>(text[0])) ? 2 : 1;
+    }
+
     std::array<bool, 256> LeadBytes{};
 };
+
+// A text's characters for a range-for.
+class CodePage::Characters {
+public:
+    class Iterator {
+    public:
+        Iterator(const CodePage& page, std::string_view rest) : Page(&page), Rest(rest) {}
+
+        std::string_view operator*() const { return Rest.substr(0, Page->FirstCharacterLength(Rest)); }
+        Iterator& operator++()
+        {
+            Rest.remove_prefix(Page->FirstCharacterLength(Rest));
+            return *this;
+        }
+        bool operator==(std::default_sentinel_t) const { return Rest.empty(); }
+
+    private:
+        const CodePage* Page;
+        std::string_view Rest;
+    };
+
+    Characters(const CodePage& page, std::string_view text) : Page(page), Text(text) {}
+
+    Iterator begin() const { return Iterator(Page, Text); }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    const CodePage& Page;
+    std::string_view Text;
+};
+
+inline CodePage::Characters CodePage::CharactersOf(std::string_view text) const { return Characters(*this, text); }

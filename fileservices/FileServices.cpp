@@ -1,5 +1,7 @@
 #include "fileservices/FileServices.h"
 
+#include "fileservices/AnsiText.h"
+
 std::string OpenErrorText(const std::string& absolutePath, std::string reason)
 {
     while (!reason.empty() && (static_cast<unsigned char>(reason.back()) <= ' ' || reason.back() == '.'))

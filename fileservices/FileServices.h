@@ -47,7 +47,6 @@ FileServices& PlatformFileServices();
 
 // The same services reading paths in the given code page.
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi);
-CodePage SystemCodePage();
 
 // The text of a FileOpenError: the absolute path and the system's reason,
 // which loses its trailing blanks, control characters and periods.

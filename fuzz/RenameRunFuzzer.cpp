@@ -1,8 +1,10 @@
 // A whole run over any playlist bytes, under every code page the program
-// knows (the first byte picks it), in a scratch folder set up afresh for
-// each input. The playlist loads as it was written; the log has one line
-// per entry with numbers that count up; no file is lost, doubled or
-// changed; every name only gains numbers; nothing outside the folder moves.
+// knows, in a scratch folder set up afresh for each input. The first byte
+// picks the code page; the second says how many of the bytes after it end
+// the folder's name (up to three) and whether its path ends in a "\"; the
+// rest is the playlist. The playlist loads as it was written; the log has
+// one line per entry with numbers that count up; no file is lost, doubled or
+// changed; every name only gains numbers; nothing beside the folder moves.
 // A dry run before writes the same log and changes nothing, and the undo of
 // the run's log gives every name back.
 
@@ -12,7 +14,9 @@
 #include "core/UndoRun.h"
 
 #include "fuzz/ScratchFolder.h"
+#include "tests/support/SplitLines.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,15 +31,41 @@ namespace {
 const std::map<std::string, std::string> StartingFiles = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"},
     {".hidden", ".hidden"}, {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}};
 
-// The scratch folder holds "music", the folder renamed in, and beside it
-// the playlist and a file that must stay as it is.
-void ResetScratch(const TempFolder& scratch)
+// The folder's name: "music" and the ending the input gives, where a byte
+// that would part the path ("/", a zero byte, a "\" that is no trail byte)
+// becomes an "a". Reports whether the name ends in a lead byte alone.
+std::string FolderName(std::string_view ending, const CodePage& codePage, bool& endsInLeadByte)
 {
-    fs::remove_all(scratch.Path() / "music");
+    std::string name = "music";
+    endsInLeadByte = false;
+    for (size_t i = 0; i < ending.size(); ++i) {
+        const char byte = ending[i];
+        const bool lead = codePage.IsLeadByte(static_cast<unsigned char>(byte));
+        name += byte == '/' || byte == '\0' || byte == '\\' ? 'a' : byte;
+        if (lead && ++i < ending.size())
+            name += ending[i] == '/' || ending[i] == '\0' ? 'a' : ending[i];
+        endsInLeadByte = lead && i == ending.size();
+    }
+    return name;
+}
+
+// The scratch folder holds the folder renamed in and beside it the
+// playlist, a file that must stay as it is, and decoys for every file of
+// the folder: the names that folder and file make with a "\" that is no
+// separator, and with none.
+void ResetScratch(const TempFolder& scratch, const std::string& folder)
+{
+    for (const auto& entry : fs::directory_iterator(scratch.Path()))
+        fs::remove_all(entry.path());
     // Were "sub/inner" taken as a path, it would move into "01 - sub".
-    fs::create_directories(scratch.Path() / "music/01 - sub");
-    for (const auto& [name, content] : StartingFiles)
-        scratch.Write("music/" + name, content);
+    fs::create_directories(scratch.Path() / folder / "01 - sub");
+    for (const auto& [name, content] : StartingFiles) {
+        scratch.Write(folder + "/" + name, content);
+        if (name.find('/') == std::string::npos) {
+            scratch.Write(folder + name, "decoy");
+            scratch.Write(folder + "\\" + name, "decoy");
+        }
+    }
     scratch.Write("outside", "outside");
 }
 
@@ -65,32 +95,44 @@ int CheckLog(const std::vector<std::string>& log, const std::string& folder, std
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0)
+    if (size < 2)
         return 0;
     FileServices& files = FileServicesFor(data[0]);
-    const std::string_view playlist(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const size_t endingSize = std::min<size_t>(data[1] & 3, size - 2);
+    const bool typedBackslash = data[1] & 4;
+    const std::string_view ending(reinterpret_cast<const char*>(data) + 2, endingSize);
+    const std::string_view playlist(reinterpret_cast<const char*>(data) + 2 + endingSize, size - 2 - endingSize);
 
     // libFuzzer may end the process without running destructors, so the
     // folder can stay behind under TMPDIR, which tools/fuzz points into the
     // build folder.
     static const TempFolder scratch;
-    ResetScratch(scratch);
+    bool endsInLeadByte = false;
+    const std::string folder = FolderName(ending, files.AnsiCodePage(), endsInLeadByte);
+    const fs::path music = scratch.Path() / folder;
+    ResetScratch(scratch, folder);
     scratch.Write("list.m3u", std::string(playlist));
     Check(files.ReadWholeFile(scratch / "list.m3u") == playlist, "the playlist loads as it was written");
+    const auto before = Beside(scratch, folder);
+    const std::string folderPath = scratch / folder + (typedBackslash ? "\\" : "");
 
     StringListLog dryLog;
     DryRunFileServices dryRun(files);
-    RenameByPlaylist(scratch / "list.m3u", scratch / "music", dryLog, dryRun);
-    Check(CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
+    RenameByPlaylist(scratch / "list.m3u", folderPath, dryLog, dryRun);
+    Check(CountNumbers(music, StartingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
 
     StringListLog log;
-    RenameByPlaylist(scratch / "list.m3u", scratch / "music", log, files);
+    RenameByPlaylist(scratch / "list.m3u", folderPath, log, files);
     Check(dryLog.Lines == log.Lines, "a dry run writes the run's log");
 
-    Check(CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Gained)
-            == CheckLog(log.Lines, scratch / "music", playlist),
+    // A lead byte alone at the end is refused, and so is the character that
+    // a "\" after it makes: no folder has that name.
+    if (endsInLeadByte)
+        Check(log.Lines == std::vector<std::string>{"Bad parametars, check fields!"}, "half a character is refused");
+    const int renamed = endsInLeadByte ? 0 : CheckLog(log.Lines, folderPath, playlist);
+    Check(CountNumbers(music, StartingFiles, Numbers::Gained) == renamed,
         "the files gained as many numbers as the log gave");
-    CheckNothingOutside(scratch, 2);
+    Check(Beside(scratch, folder) == before, "nothing beside the folder moves");
 
     std::string saved;
     for (const auto& line : log.Lines)
@@ -98,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scratch.Write("run.log", saved);
     StringListLog undoLog;
     Check(UndoRun(scratch / "run.log", undoLog, files) == UndoResult::GivenBack, "the run's undo gives back all");
-    Check(CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Gained) == 0, "the undo gives every name back");
+    Check(CountNumbers(music, StartingFiles, Numbers::Gained) == 0, "the undo gives every name back");
     fs::remove(scratch.Path() / "run.log");
+    Check(Beside(scratch, folder) == before, "nothing beside the folder moves in the undo");
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the run and undo fuzzers share: the code page an input picks, and
-// the checks of a scratch folder "music" against how its files started.
+// the checks of a scratch folder against how its files started.
 
 #include "fileservices/FileServices.h"
 
@@ -55,13 +55,13 @@ inline int CountNumbers(const std::filesystem::path& music, const std::map<std::
     return numbers;
 }
 
-// Beside "music" the scratch folder holds only its other files, and
-// "outside" as it was.
-inline void CheckNothingOutside(const TempFolder& scratch, int otherFiles)
+// Every file beside the folder in the scratch folder, by name, with its
+// content: what a run in the folder must leave as it was.
+inline std::map<std::string, std::string> Beside(const TempFolder& scratch, const std::string& folder)
 {
-    int besideFolder = 0;
+    std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(scratch.Path()))
-        besideFolder += entry.path().filename() != "music";
-    Check(besideFolder == otherFiles && TempFolder::Read(scratch.Path() / "outside") == "outside",
-        "nothing outside the folder moves");
+        if (entry.path().filename() != folder)
+            files[entry.path().filename().string()] = TempFolder::Read(entry.path());
+    return files;
 }

@@ -2,9 +2,8 @@
 // text up to its first zero byte in order, and are parted by exactly one
 // break each: CR LF, a lone CR or a lone LF.
 
-#include "core/Playlist.h"
-
 #include "fuzz/Check.h"
+#include "tests/support/SplitLines.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t at = text.find("music"); at != std::string::npos; at = text.find("music", at + folder.size()))
         text.replace(at, 5, folder);
     scratch.Write("saved.log", text);
+    const auto before = Beside(scratch, "music");
 
     StringListLog log;
     const UndoResult result = UndoRun(scratch / "saved.log", log, files);
@@ -60,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(lost == givenBack, "one number is gone for each name given back");
     Check(result != UndoResult::Refused || (lost == 0 && log.Lines.size() == 1), "a refused log changes nothing");
     Check((result == UndoResult::NotAllGivenBack) == (notGivenBack > 0), "some not given back, all said");
-    CheckNothingOutside(scratch, 2);
+    Check(Beside(scratch, "music") == before, "nothing outside the folder moves");
     return 0;
 }

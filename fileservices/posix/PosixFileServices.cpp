@@ -4,11 +4,9 @@
 #include "fileservices/FileServices.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +64,7 @@ std::string AbsolutePath(const std::string& path)
 
 bool IsHiddenName(const std::string& nativePath)
 {
-    size_t slash = nativePath.rfind('/');
+    size_t slash = nativePath.rfind(PosixSeparator);
     size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     return nameStart < nativePath.size() && nativePath[nameStart] == '.';
 }
@@ -169,13 +167,10 @@ private:
     // Every "\" becomes "/", except the second byte of a double-byte character.
     std::string NativePath(const std::string& path) const
     {
-        std::string native = path;
-        for (size_t i = 0; i < native.size(); ++i) {
-            if (Ansi.IsLeadByte(static_cast<unsigned char>(native[i])))
-                ++i;
-            else if (native[i] == '\\')
-                native[i] = '/';
-        }
+        std::string native;
+        native.reserve(path.size());
+        for (std::string_view character : Ansi.CharactersOf(path))
+            native += character == WindowsSeparator ? PosixSeparator : character;
         return native;
     }
 
@@ -183,13 +178,6 @@ private:
 };
 
 } // namespace
-
-CodePage SystemCodePage()
-{
-    // The locale's character set stands for the ANSI code page.
-    std::setlocale(LC_CTYPE, "");
-    return CodePage::OfCharset(nl_langinfo(CODESET));
-}
 
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
 {

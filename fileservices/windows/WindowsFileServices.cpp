@@ -149,16 +149,6 @@ private:
 
 } // namespace
 
-CodePage SystemCodePage()
-{
-    const UINT acp = GetACP();
-    CodePage ansi;
-    for (int byte = 0; byte <= 0xFF; ++byte)
-        if (IsDBCSLeadByteEx(acp, static_cast<BYTE>(byte)))
-            ansi.SetLeadByte(static_cast<unsigned char>(byte));
-    return ansi;
-}
-
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
 {
     return std::make_unique<WindowsFileServices>(ansi);

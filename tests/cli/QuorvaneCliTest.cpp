@@ -1,10 +1,9 @@
 // The command as a script runs it: a process in a folder of its own, its
 // paths counted from there, its exit status and output read back.
 
-#include "core/Playlist.h"
-
 #include "tests/support/CaseName.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SplitLines.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
 

@@ -3,6 +3,7 @@
 #include "core/ToolsUnt.h"
 
 #include "tests/support/CaseName.h"
+#include "tests/support/SplitLines.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +125,31 @@ INSTANTIATE_TEST_SUITE_P(Locales, CharsetTest, testing::Values(
     CharsetCase{"Big5 has A4", "BIG5", 0xA4, true},
     CharsetCase{"Big5-HKSCS starts above 80", "BIG5-HKSCS", 0x80, false}), CaseName());
 
-TEST(AddBackslashTest, AddsOneWhereTheLastByteIsNoBackslash)
+struct BackslashCase {
+    const char* Says;
+    std::string Path;
+    CodePage Ansi;
+    std::string Expected;
+};
+
+class AddBackslashTest : public testing::TestWithParam<BackslashCase> {};
+
+TEST_P(AddBackslashTest, AddsOneUnlessTheLastCharacterIsOne)
 {
-    EXPECT_EQ(AddBackslash("C:\\Music"), "C:\\Music\\");
-    EXPECT_EQ(AddBackslash("C:\\Music\\"), "C:\\Music\\");
-    EXPECT_EQ(AddBackslash("/tmp/a"), "/tmp/a\\");
-    EXPECT_EQ(AddBackslash(""), "");
+    EXPECT_EQ(AddBackslash(GetParam().Path, GetParam().Ansi), GetParam().Expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, AddBackslashTest, testing::Values(
+    BackslashCase{"a folder gets one", "C:\\Music", CodePage::SingleByte(), "C:\\Music\\"},
+    BackslashCase{"a folder with one keeps it alone", "C:\\Music\\", CodePage::SingleByte(), "C:\\Music\\"},
+    BackslashCase{"a POSIX path gets one too", "/tmp/a", CodePage::SingleByte(), "/tmp/a\\"},
+    BackslashCase{"an empty path stays empty", "", CodePage::SingleByte(), ""},
+    BackslashCase{"a Shift_JIS character with trail byte 5C gets one", "C:\\\x95\\", CodePage::ShiftJis(), "C:\\\x95\\\\"},
+    BackslashCase{"a GBK character with trail byte 5C gets one", "C:\\\xD4\\", CodePage::Gbk(), "C:\\\xD4\\\\"},
+    BackslashCase{"a Big5 character with trail byte 5C gets one", "C:\\\xA5\\", CodePage::Big5(), "C:\\\xA5\\\\"},
+    BackslashCase{"a real one after such a character stays alone", "C:\\\x95\\\\", CodePage::ShiftJis(), "C:\\\x95\\\\"},
+    BackslashCase{"the same bytes in a single-byte page end in one", "C:\\\x95\\", CodePage::SingleByte(), "C:\\\x95\\"},
+    BackslashCase{"pairs are counted from the start", "C:\\x\x83\\\x95\\", CodePage::ShiftJis(), "C:\\x\x83\\\x95\\\\"}), CaseName());
 
 TEST(IndexTextTest, HasAtLeastTwoDigits)
 {

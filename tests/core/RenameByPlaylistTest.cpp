@@ -260,22 +260,76 @@ TEST_F(RenameByPlaylistTest, DoubleByteNamesKeepTheirTrailBackslash)
     EXPECT_EQ(Music(), (Listing{{"01 - " + name, "content of " + name}}));
 }
 
-TEST_F(RenameByPlaylistTest, AFolderPathEndingInALeadByteIsRefused)
+// The folder's last character, read in the code page, decides whether the
+// run adds a "\": a double-byte character whose second byte is "\" needs
+// one, a folder ending in a lead byte alone is refused. Beside the folder
+// lies the file that a run adding the wrong separator would rename.
+struct FolderEndingCase {
+    const char* Says;
+    CodePage Ansi;
+    std::string Folder; // below the temporary folder
+    std::string Typed;  // what the folder path has after it
+    std::string Decoy;  // beside the folder
+    bool Refused;
+};
+
+class FolderEndingTest : public testing::TestWithParam<FolderEndingCase> {};
+
+TEST_P(FolderEndingTest, RenamesInTheFolderAndNothingBesideIt)
 {
-    // With the "\" added, "music" 0x95 would read as "music" and one
-    // character: a file beside the folder, not in it.
-    if (!TakesPathsIn(CodePage::ShiftJis()))
-        GTEST_SKIP() << "the system's code page is not Shift_JIS";
-    fs::create_directory(Temp.Path() / "music\x95");
-    Temp.Write("music\x95\\a", "beside the folder");
-    Temp.Write("list.m3u", "a\n");
-    const auto before = Temp.Listing();
+    const FolderEndingCase& row = GetParam();
+    TempFolder temp;
+    temp.Write(row.Folder + "/Song.mp3", "inside");
+    temp.Write(row.Decoy, "beside");
+    temp.Write("list.m3u", "Song.mp3\n");
+    const std::string folder = temp / row.Folder + row.Typed;
+    Listing expected = temp.Listing();
+    if (!row.Refused) {
+        expected.erase(row.Folder + "/Song.mp3");
+        expected[row.Folder + "/01 - Song.mp3"] = "inside";
+    }
 
     StringListLog log;
-    RenameByPlaylist(Playlist(), Temp / "music\x95", log, *CreatePlatformFileServices(CodePage::ShiftJis()));
-    EXPECT_EQ(log.Lines, Lines{"Bad parametars, check fields!"});
-    EXPECT_EQ(Temp.Listing(), before);
+    RenameByPlaylist(temp / "list.m3u", folder, log, *CreatePlatformFileServices(row.Ansi));
+    const Lines ran = {"Renaming inside \"" + folder + "\"", "", "o -> \"Song.mp3\" got index 01"};
+    EXPECT_EQ(log.Lines, row.Refused ? Lines{"Bad parametars, check fields!"} : ran);
+    EXPECT_EQ(temp.Listing(), expected);
 }
+
+// 95 5C is a character in Shift_JIS, D4 5C in GBK, A5 5C in Big5; their
+// lead bytes alone are half a character.
+const FolderEndingCase FolderEndings[] = {
+    {"single byte, a plain ending", CodePage::SingleByte(), "music", "", "musicSong.mp3", false},
+    {"single byte, a real backslash", CodePage::SingleByte(), "music", "\\", "musicSong.mp3", false},
+    {"single byte, a backslash after a byte that leads elsewhere", CodePage::SingleByte(), "music\x95", "\\",
+        "music\x95Song.mp3", false},
+    {"Shift_JIS, a plain ending", CodePage::ShiftJis(), "music", "", "musicSong.mp3", false},
+    {"Shift_JIS, a real backslash after a character", CodePage::ShiftJis(), "music\x95\\", "\\",
+        "music\x95\\Song.mp3", false},
+    {"Shift_JIS, a trail byte 5C", CodePage::ShiftJis(), "music\x95\\", "", "music\x95\\Song.mp3", false},
+    {"Shift_JIS, a lone lead byte", CodePage::ShiftJis(), "music\x95", "", "music\x95\\Song.mp3", true},
+    {"GBK, a plain ending", CodePage::Gbk(), "music", "", "musicSong.mp3", false},
+    {"GBK, a real backslash after a character", CodePage::Gbk(), "music\xD4\\", "\\", "music\xD4\\Song.mp3", false},
+    {"GBK, a trail byte 5C", CodePage::Gbk(), "music\xD4\\", "", "music\xD4\\Song.mp3", false},
+    {"GBK, a lone lead byte", CodePage::Gbk(), "music\xD4", "", "music\xD4\\Song.mp3", true},
+    {"Big5, a plain ending", CodePage::Big5(), "music", "", "musicSong.mp3", false},
+    {"Big5, a real backslash after a character", CodePage::Big5(), "music\xA5\\", "\\", "music\xA5\\Song.mp3", false},
+    {"Big5, a trail byte 5C", CodePage::Big5(), "music\xA5\\", "", "music\xA5\\Song.mp3", false},
+    {"Big5, a lone lead byte", CodePage::Big5(), "music\xA5", "", "music\xA5\\Song.mp3", true},
+};
+
+// Windows reads paths in its own code page alone, so each run there takes
+// the rows of that one; Wine runs the suite in Shift_JIS too.
+std::vector<FolderEndingCase> RowsForThisSystem()
+{
+    std::vector<FolderEndingCase> rows;
+    for (const auto& row : FolderEndings)
+        if (TakesPathsIn(row.Ansi))
+            rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, FolderEndingTest, testing::ValuesIn(RowsForThisSystem()), CaseName());
 
 struct BadPathsCase {
     const char* Says;

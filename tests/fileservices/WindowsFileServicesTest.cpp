@@ -43,23 +43,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, ExistenceTest, testing::Values(
         ExistenceCase::Found}),
     CaseName());
 
-// The lead bytes the program knows by name agree with the system's, and
-// the system's own code page, where it is one of them, is read as that one.
-TEST(WindowsCodePageTest, NamedPagesAgreeWithTheSystem)
-{
-    const std::pair<UINT, CodePage> pages[] = {{932, CodePage::ShiftJis()}, {936, CodePage::Gbk()},
-        {949, CodePage::Uhc()}, {950, CodePage::Big5()}, {1252, CodePage::SingleByte()}};
-    const CodePage system = SystemCodePage();
-    for (const auto& [number, named] : pages)
-        for (int byte = 0; byte <= 0xFF; ++byte) {
-            const unsigned char b = static_cast<unsigned char>(byte);
-            EXPECT_EQ(named.IsLeadByte(b), bool(IsDBCSLeadByteEx(number, b))) << "code page " << number << ", byte " << byte;
-            if (number == GetACP()) {
-                EXPECT_EQ(system.IsLeadByte(b), named.IsLeadByte(b)) << "the system's code page, byte " << byte;
-            }
-        }
-}
-
 // Only a disk file has a size: a device or a pipe must not hold the run up.
 TEST(WindowsFileServicesTest, ADeviceOrPipeAsPlaylistReadsAsEmpty)
 {

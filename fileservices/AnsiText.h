@@ -1,0 +1,21 @@
+#pragma once
+
+#include "fileservices/CodePage.h"
+
+#include <string>
+#include <string_view>
+
+// The system's 8-bit text: the ANSI code page on Windows. On POSIX systems
+// the character set of the locale that the environment names (LC_ALL,
+// LC_CTYPE, LANG) stands for it; the C locale's ASCII counts as UTF-8 there,
+// since file names are UTF-8 bytes whatever the locale.
+
+// Its double-byte characters.
+CodePage SystemCodePage();
+
+// A UTF-8 text as the system's 8-bit text, and back. A character that the
+// code page lacks becomes "?"; a byte that is no character there becomes
+// U+FFFD (on Windows, the code page's own stand-in). Under UTF-8 the bytes
+// pass as they are.
+std::string Utf8ToAnsi(std::string_view utf8);
+std::string AnsiToUtf8(std::string_view ansi);
