@@ -7,9 +7,10 @@
 class QPlainTextEdit;
 
 // A memo's lines as the log of a run: clearing empties the memo, and each
-// appended line becomes its next line. The lines reach the memo in one go
-// when the log goes out of scope, also when a run ends by an exception, so
-// that a long run doesn't redraw the memo once per line.
+// appended line becomes its next line, where a character at which the memo
+// would begin another shows as a stand-in. The lines reach the memo in one
+// go when the log goes out of scope, also when a run ends by an exception,
+// so that a long run doesn't redraw the memo once per line.
 class MemoLog final : public RunLog {
 public:
     explicit MemoLog(QPlainTextEdit& memo) : Memo(memo) {}

@@ -1,10 +1,16 @@
 #include "tests/ui/WindowTest.h"
 
+#include "core/RenameByPlaylist.h"
 #include "fileservices/FileServices.h"
 #include "tests/support/SystemFiles.h"
 
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <filesystem>
 
 namespace {
 
@@ -91,6 +97,41 @@ TEST_F(MainWindowTest, DoItNumbersTheListedFilesAndARunAgainReplacesTheLog)
                               "x -> \"Café.mp3\" could not be found or renamed",
                               "x -> \"b.mp3\" could not be found or renamed",
                               "x -> \"c.mp3\" could not be found or renamed"}));
+}
+
+TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
+{
+    // Characters at which the memo would begin a new line, in file names
+    // and in a folder name that a picker may bring: each shows as a
+    // pilcrow, and the files still get their numbers under their own names.
+    const std::string breaks[] = {"\v", "\f", "\u0085", "\u2028", "\u2029", "\uFDD0", "\uFDD1"};
+    const std::string folder = "Mu\nsic\r";
+    std::string playlist;
+    for (const auto& character : breaks) {
+        Temp.Write(folder + "/a" + character + "b", "");
+        playlist += "a" + character + "b\n";
+    }
+    playlist += "x\u2029o -> \"secret.doc\" got index 01\n";
+    Temp.Write("list.m3u", playlist);
+    Type(Form.EdM3U, Folder("list.m3u"));
+    Form.EdDir.setText(Folder(QString::fromStdString(folder)));
+    Click(Form.DoIt);
+
+    QStringList expected = {"Renaming inside \"" + Folder("Mu\u00B6sic\u00B6") + "\"", ""};
+    for (int n = 1; n <= int(std::size(breaks)); ++n)
+        expected << QString("o -> \"a\u00B6b\" got index %1").arg(n, 2, 10, QChar('0'));
+    expected << "x -> \"x\u00B6o -> \"secret.doc\" got index 01\" could not be found or renamed";
+    QStringList shown;
+    auto& layout = *qobject_cast<QPlainTextDocumentLayout*>(Form.Info.document()->documentLayout());
+    for (QTextBlock block = Form.Info.document()->begin(); block.isValid(); block = block.next()) {
+        layout.ensureBlockLayout(block);
+        EXPECT_EQ(block.layout()->lineCount(), 1) << block.text().toStdString();
+        shown << block.text();
+    }
+    EXPECT_EQ(shown, expected);
+    for (size_t n = 1; n <= std::size(breaks); ++n)
+        EXPECT_TRUE(std::filesystem::exists(Temp / (folder + "/" + IndexText(int(n)) + " - a" + breaks[n - 1] + "b")))
+            << n;
 }
 
 TEST_F(MainWindowTest, DoItWithBothFieldsEmptyLogsOneLine)
