@@ -51,11 +51,6 @@ public:
     static CodePage OfCharset(std::string_view charset);
 
 private:
-    size_t FirstCharacterLength(std::string_view text) const
-    {
-        return text.size() > 1 && IsLeadByte(static_cast<unsigned char>(text[0])) ? 2 : 1;
-    }
-
     std::array<bool, 256> LeadBytes{};
 };
 
@@ -64,19 +59,31 @@ class CodePage::Characters {
 public:
     class Iterator {
     public:
-        Iterator(const CodePage& page, std::string_view rest) : Page(&page), Rest(rest) {}
+        Iterator(const CodePage& page, std::string_view text)
+            : Page(&page), At(text.data()), End(text.data() + text.size())
+        {
+        }
 
-        std::string_view operator*() const { return Rest.substr(0, Page->FirstCharacterLength(Rest)); }
+        std::string_view operator*() const { return std::string_view(At, Length()); }
         Iterator& operator++()
         {
-            Rest.remove_prefix(Page->FirstCharacterLength(Rest));
+            At += Length();
             return *this;
         }
-        bool operator==(std::default_sentinel_t) const { return Rest.empty(); }
+        bool operator==(std::default_sentinel_t) const { return At == End; }
 
     private:
+        // Asked only before the end.
+        size_t Length() const
+        {
+            if (Page->IsLeadByte(static_cast<unsigned char>(*At)) && At + 1 != End)
+                return 2;
+            return 1;
+        }
+
         const CodePage* Page;
-        std::string_view Rest;
+        const char* At;
+        const char* End;
     };
 
     Characters(const CodePage& page, std::string_view text) : Page(page), Text(text) {}

@@ -167,10 +167,10 @@ private:
     // Every "\" becomes "/", except the second byte of a double-byte character.
     std::string NativePath(const std::string& path) const
     {
-        std::string native;
-        native.reserve(path.size());
+        std::string native = path;
         for (std::string_view character : Ansi.CharactersOf(path))
-            native += character == WindowsSeparator ? PosixSeparator : character;
+            if (character == WindowsSeparator)
+                native[static_cast<size_t>(character.data() - path.data())] = PosixSeparator[0];
         return native;
     }
 
