@@ -31,9 +31,13 @@ namespace {
 const std::map<std::string, std::string> StartingFiles = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"},
     {".hidden", ".hidden"}, {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}};
 
+// Whether a byte of the folder's name would part its path or the log's
+// header line, which the undo reads back.
+bool PartsPathOrLine(char byte) { return byte == '/' || byte == '\0' || byte == '\n' || byte == '\r'; }
+
 // The folder's name: "music" and the ending the input gives, where a byte
-// that would part the path ("/", a zero byte, a "\" that is no trail byte)
-// becomes an "a". Reports whether the name ends in a lead byte alone.
+// that parts the path or the line, or a "\" that is no trail byte, becomes
+// an "a". Reports whether the name ends in a lead byte alone.
 std::string FolderName(std::string_view ending, const CodePage& codePage, bool& endsInLeadByte)
 {
     std::string name = "music";
@@ -41,9 +45,9 @@ std::string FolderName(std::string_view ending, const CodePage& codePage, bool& 
     for (size_t i = 0; i < ending.size(); ++i) {
         const char byte = ending[i];
         const bool lead = codePage.IsLeadByte(static_cast<unsigned char>(byte));
-        name += byte == '/' || byte == '\0' || byte == '\\' ? 'a' : byte;
+        name += PartsPathOrLine(byte) || byte == '\\' ? 'a' : byte;
         if (lead && ++i < ending.size())
-            name += ending[i] == '/' || ending[i] == '\0' ? 'a' : ending[i];
+            name += PartsPathOrLine(ending[i]) ? 'a' : ending[i];
         endsInLeadByte = lead && i == ending.size();
     }
     return name;
