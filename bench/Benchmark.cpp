@@ -188,19 +188,22 @@ std::string RunProgram(const std::vector<std::string>& args, bool wantOutput = f
 std::vector<Contender> Contenders(const Options& options)
 {
     std::vector<Contender> contenders;
-    // The system calls the file services make for each entry, and nothing else.
+    // The system calls the file services make: the folder opened once, and
+    // for each entry a look and a rename beside its descriptor.
     contenders.push_back({ "floor", [](const Library& library) -> std::function<void()> {
         std::vector<std::string> sources, targets;
         for (size_t i = 0; i < library.Names().size(); ++i) {
-            sources.push_back(library.Source(i));
-            targets.push_back(library.Target(i));
+            sources.push_back(library.Names()[i]);
+            targets.push_back(library.NumberedName(i));
         }
-        return [sources, targets] {
+        return [folder = library.Folder(), sources, targets] {
+            const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             for (size_t i = 0; i < sources.size(); ++i) {
                 struct stat info;
-                if (stat(sources[i].c_str(), &info) == 0 && S_ISREG(info.st_mode))
-                    renameat2(AT_FDCWD, sources[i].c_str(), AT_FDCWD, targets[i].c_str(), RENAME_NOREPLACE);
+                if (fstatat(fd, sources[i].c_str(), &info, 0) == 0 && S_ISREG(info.st_mode))
+                    renameat2(fd, sources[i].c_str(), fd, targets[i].c_str(), RENAME_NOREPLACE);
             }
+            close(fd);
         };
     },
         {} });
@@ -389,13 +392,18 @@ public:
 // log that drops its lines is the run's own memory; a log that keeps them
 // and DO IT's memo add the log's, which the run does not choose: each line
 // holds a name and some 35 bytes of fixed text, kept as the log keeps it.
+// After the playlists of many entries come two that are large in another
+// way: a single line as long as the largest, a name no file system takes,
+// and a sparse file of 2 GiB, whose text ends at its first byte.
 void PeakMemory(const Options& options, Verdicts& verdicts)
 {
     const ScratchFolder scratch(options.Places[0].second);
     fs::create_directory(scratch.Path() / "files");
     const std::vector<std::string> logs { "drop", "keep", "window" };
-    const auto peaks = [&](const std::string& text) {
+    // The file holds the text and then, up to its size, a hole.
+    const auto peaks = [&](const std::string& text, uintmax_t size) {
         scratch.Write("list.m3u", text);
+        fs::resize_file(scratch.Path() / "list.m3u", size);
         std::vector<double> peak;
         for (const auto& log : logs)
             peak.push_back(std::stod(RunProgram({ "/proc/self/exe", "--memory-run", log,
@@ -406,40 +414,52 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
     };
 
     std::printf("\nPeak memory of a run over a playlist of unknown files, in MB, in a process of its own\n"
-                "  %12s | %22s | %22s | %22s\n  %12s",
+                "  %18s | %22s | %22s | %22s\n  %18s",
         "", "run, log lines dropped", "run, log keeps lines", "DO IT, memo", "playlist MB");
     for (size_t i = 0; i < logs.size(); ++i)
         std::printf(" | %8s %13s", "peak", "(peak-base)/B");
-    const std::vector<double> base = peaks("");
-    std::printf("\n  %12s", "empty: base");
+    const std::vector<double> base = peaks("", 0);
+    std::printf("\n  %18s", "empty: base");
     for (double peak : base)
         std::printf(" | %8.1f %13s", peak / 1e6, "");
     std::printf("\n");
 
-    std::vector<std::pair<double, std::vector<double>>> points;
+    // Each playlist's size, what it is and its peaks; the first ones list many entries.
+    struct Point {
+        double Size;
+        const char* What;
+        std::vector<double> Peak;
+    };
+    std::vector<Point> points;
+    const auto measure = [&](const std::string& text, uintmax_t size, const char* what) {
+        points.push_back({ static_cast<double>(size), what, peaks(text, size) });
+        const Point& point = points.back();
+        std::printf("  %18s", Format("%.1f%s", size / 1e6, what).c_str());
+        for (size_t i = 0; i < logs.size(); ++i)
+            std::printf(" | %8.1f %13.3f", point.Peak[i] / 1e6, (point.Peak[i] - base[i]) / point.Size);
+        std::printf("\n");
+    };
     for (double megabytes : options.MemoryMegabytes) {
         const std::string text = PlaylistOfSize(megabytes);
-        const std::vector<double> peak = peaks(text);
-        std::printf("  %12.1f", text.size() / 1e6);
-        for (size_t i = 0; i < logs.size(); ++i)
-            std::printf(" | %8.1f %13.3f", peak[i] / 1e6, (peak[i] - base[i]) / text.size());
-        std::printf("\n");
-        points.emplace_back(text.size(), peak);
+        measure(text, text.size(), "");
     }
     if (points.size() >= 2) {
-        const auto& [s0, peak0] = points[points.size() - 2];
-        const auto& [s1, peak1] = points.back();
-        std::printf("  %12s", "slope");
+        const Point& p0 = points[points.size() - 2];
+        const Point& p1 = points.back();
+        std::printf("  %18s", "slope");
         for (size_t i = 0; i < logs.size(); ++i)
-            std::printf(" | %8s %13.3f", "", (peak1[i] - peak0[i]) / (s1 - s0));
+            std::printf(" | %8s %13.3f", "", (p1.Peak[i] - p0.Peak[i]) / (p1.Size - p0.Size));
         std::printf("   (between the two largest)\n");
     }
+    const std::string line(static_cast<size_t>(options.MemoryMegabytes.back() * 1e6), 'a');
+    measure(line, line.size(), ", one line");
+    measure("", uintmax_t(1) << 31, ", sparse");
 
     std::printf("\nTargets\n");
-    for (const auto& [size, peak] : points)
-        verdicts.Check(peak[0] <= base[0] + 2.5 * size,
-            Format("playlist %.1f MB: the run's peak = base + %.2f x playlist (at most 2.5)", size / 1e6,
-                (peak[0] - base[0]) / size));
+    for (const Point& point : points)
+        verdicts.Check(point.Peak[0] <= base[0] + 2.5 * point.Size,
+            Format("playlist %.1f MB%s: the run's peak = base + %.2f x playlist (at most 2.5)", point.Size / 1e6,
+                point.What, (point.Peak[0] - base[0]) / point.Size));
 }
 
 // Runs once with the given log and prints the peak resident size in bytes.

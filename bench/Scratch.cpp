@@ -64,9 +64,14 @@ std::string Library::Source(size_t i) const
     return Folder() + "/" + Tracks[i];
 }
 
+std::string Library::NumberedName(size_t i) const
+{
+    return IndexText(static_cast<int>(i) + 1) + " - " + Tracks[i];
+}
+
 std::string Library::Target(size_t i) const
 {
-    return Folder() + "/" + IndexText(static_cast<int>(i) + 1) + " - " + Tracks[i];
+    return Folder() + "/" + NumberedName(i);
 }
 
 void Library::Reset() const

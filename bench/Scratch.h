@@ -35,7 +35,8 @@ public:
     std::string Folder() const { return (Scratch.Path() / "files").string(); }
     const std::vector<std::string>& Names() const { return Tracks; }
 
-    // The paths of track i before and after it got its number.
+    // Track i's name once it got its number, and its paths before and after.
+    std::string NumberedName(size_t i) const;
     std::string Source(size_t i) const;
     std::string Target(size_t i) const;
 

@@ -22,6 +22,8 @@ public:
 
     bool IsExistingNonFolder(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
+    // The real folder is held: the look-ups go on in it.
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override { return Real.HoldFolder(prefix); }
     // The run reads its playlist before it renames anything.
     std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
     bool IsVisibleFile(const std::string& path) override;

@@ -4,6 +4,17 @@
 #include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
 
+namespace {
+
+// Finds the name's file in the folder and gives it the number.
+bool GiveNumber(FileServices& files, const std::string& folder, std::string_view name, int number)
+{
+    const std::string source = Joined({folder, name});
+    return files.IsVisibleFile(source) && files.RenameFile(source, Joined({folder, NumberedName(number, name)}));
+}
+
+} // namespace
+
 std::string IndexText(int n)
 {
     if (n < 0)
@@ -15,23 +26,26 @@ std::string IndexText(int n)
     return text;
 }
 
-std::string NumberedName(int index, const std::string& name) { return IndexText(index) + " - " + name; }
+std::string NumberedName(int index, std::string_view name) { return Joined({IndexText(index), " - ", name}); }
 
 bool LeavesFolder(std::string_view name)
 {
     return name == "." || name == ".." || name.find(PosixSeparator) != std::string_view::npos;
 }
 
-bool IsUsableFolder(const std::string& folderPath, FileServices& files)
+std::unique_ptr<FolderHold> HoldUsableFolder(const std::string& folderPath, FileServices& files)
 {
-    return files.IsFolder(folderPath) && !files.AnsiCodePage().EndsInLeadByte(folderPath);
+    if (!files.IsFolder(folderPath) || files.AnsiCodePage().EndsInLeadByte(folderPath))
+        return nullptr;
+    return files.HoldFolder(AddBackslash(folderPath, files.AnsiCodePage()));
 }
 
 void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
     FileServices& files)
 {
     log.Clear();
-    if (!files.IsExistingNonFolder(playlistPath) || !IsUsableFolder(folderPath, files)) {
+    const auto hold = files.IsExistingNonFolder(playlistPath) ? HoldUsableFolder(folderPath, files) : nullptr;
+    if (!hold) {
         log.Append(BadParametersLine);
         return;
     }
@@ -40,18 +54,19 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
     log.Append(HeaderLine(folderPath));
     log.Append("");
     const std::string folder = AddBackslash(folderPath, files.AnsiCodePage());
+    // A longer name can't be in the folder: it gets its line, and no path
+    // is built from it.
+    const size_t longestName = hold->LongestFileName();
     int counter = 1;
     LineReader lines(text);
     for (std::string_view line; lines.Next(line);) {
         if (!IsEntry(line))
             continue;
-        const std::string name(EntryFileName(line, files.AnsiCodePage()));
-        bool renamed = false;
-        if (!LeavesFolder(name) && files.IsVisibleFile(folder + name)
-            && files.RenameFile(folder + name, folder + NumberedName(counter, name))) {
+        const std::string_view name = EntryFileName(line, files.AnsiCodePage());
+        const bool renamed =
+            name.size() <= longestName && !LeavesFolder(name) && GiveNumber(files, folder, name, counter);
+        if (renamed)
             ++counter;
-            renamed = true;
-        }
         log.Append(renamed ? RenamedLine(name, counter - 1) : NotRenamedLine(name));
     }
 }

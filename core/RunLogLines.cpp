@@ -1,6 +1,7 @@
 #include "core/RunLogLines.h"
 
 #include "core/RenameByPlaylist.h"
+#include "core/ToolsUnt.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ std::optional<int> ReadIndex(std::string_view digits)
 
 std::string HeaderLine(const std::string& folderPath) { return HeaderStart + folderPath + "\""; }
 
-std::string RenamedLine(const std::string& name, int index) { return RenamedStart + name + RenamedEnd + IndexText(index); }
+std::string RenamedLine(std::string_view name, int index)
+{
+    return Joined({RenamedStart, name, RenamedEnd, IndexText(index)});
+}
 
-std::string NotRenamedLine(const std::string& name) { return NotRenamedStart + name + NotRenamedEnd; }
+std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
 
 std::optional<std::string> HeaderFolder(std::string_view line)
 {

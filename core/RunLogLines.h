@@ -9,8 +9,8 @@
 inline const std::string BadParametersLine = "Bad parametars, check fields!";
 
 std::string HeaderLine(const std::string& folderPath);
-std::string RenamedLine(const std::string& name, int index);
-std::string NotRenamedLine(const std::string& name);
+std::string RenamedLine(std::string_view name, int index);
+std::string NotRenamedLine(std::string_view name);
 
 // The folder path of a header line; nothing for any other line.
 std::optional<std::string> HeaderFolder(std::string_view line);

@@ -7,3 +7,15 @@ std::string AddBackslash(const std::string& path, const CodePage& codePage)
         return path;
     return std::string(path).append(WindowsSeparator);
 }
+
+std::string Joined(std::initializer_list<std::string_view> pieces)
+{
+    size_t size = 0;
+    for (std::string_view piece : pieces)
+        size += piece.size();
+    std::string text;
+    text.reserve(size);
+    for (std::string_view piece : pieces)
+        text += piece;
+    return text;
+}

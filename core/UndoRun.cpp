@@ -5,6 +5,7 @@
 #include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,11 +97,15 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         log.Append(read.Fault);
         return UndoResult::Refused;
     }
-    for (const auto& run : read.Runs)
-        if (!IsUsableFolder(run.Folder, files)) {
+    // Every folder is held from its check to the end, as the run holds its own.
+    std::vector<std::unique_ptr<FolderHold>> holds;
+    for (const auto& run : read.Runs) {
+        holds.push_back(HoldUsableFolder(run.Folder, files));
+        if (!holds.back()) {
             log.Append("Nothing given back: \"" + run.Folder + "\" is not a folder");
             return UndoResult::Refused;
         }
+    }
 
     bool allGivenBack = true;
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {

@@ -2,6 +2,7 @@
 
 #include "fileservices/CodePage.h"
 
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,6 +11,19 @@
 class FileOpenError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A run's hold on its folder, taken right after the folder's check and kept
+// to the run's end: while it lives, the paths directly inside the folder
+// reach the very folder that was checked. It goes before the file services
+// that gave it.
+class FolderHold {
+public:
+    virtual ~FolderHold() = default;
+
+    // The longest file name, in bytes, that the folder's file system takes:
+    // a longer name can't be there.
+    virtual size_t LongestFileName() const = 0;
 };
 
 // The few file operations the renaming run needs. Paths are 8-bit strings
@@ -24,8 +38,15 @@ public:
     // The path names an existing folder.
     virtual bool IsFolder(const std::string& path) = 0;
 
-    // The whole contents, up to the size found at opening. Other readers may
-    // go on reading meanwhile; writers are kept out. Throws FileOpenError.
+    // Holds the folder that `prefix` names: the folder's path with "\" added,
+    // as the run's paths begin. Null when no folder is there any more.
+    virtual std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) = 0;
+
+    // The text: the contents up to the size found at opening or up to the
+    // first zero byte, where the text ends. Other readers may go on reading
+    // meanwhile; writers are kept out. A file that gives less than its size
+    // loses its last line, which may be cut. Throws FileOpenError when the
+    // file can't be opened or read, or its text does not fit in memory.
     virtual std::string ReadWholeFile(const std::string& path) = 0;
 
     // A plain file exists at the path that is neither hidden, nor a system

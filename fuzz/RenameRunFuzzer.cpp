@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const fs::path music = scratch.Path() / folder;
     ResetScratch(scratch, folder);
     scratch.Write("list.m3u", std::string(playlist));
-    Check(files.ReadWholeFile(scratch / "list.m3u") == playlist, "the playlist loads as it was written");
+    Check(files.ReadWholeFile(scratch / "list.m3u") == playlist.substr(0, playlist.find('\0')),
+        "the playlist loads as it was written, up to its first zero byte");
     const auto before = Beside(scratch, folder);
     const std::string folderPath = scratch / folder + (typedBackslash ? "\\" : "");
 

@@ -1,12 +1,17 @@
 // The file services on POSIX systems. Paths arrive in Windows form; the only
 // rewrite is "\" to "/", so that the separator the run adds works here too.
+// While the run holds its folder, every path directly inside it is found
+// beside the folder's descriptor, so that the folder can't be swapped for
+// another, or for a link to one, part way through.
 
 #include "fileservices/FileServices.h"
+#include "fileservices/TextAssembly.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +67,19 @@ std::string AbsolutePath(const std::string& path)
     return result.empty() ? "/" : result;
 }
 
+// The open error, with the system's reason for the failure.
+[[noreturn]] void ThrowOpenError(const std::string& nativePath, const std::string& reason)
+{
+    throw FileOpenError(OpenErrorText(AbsolutePath(nativePath), reason));
+}
+
+// The error number comes in as an argument: taken before AbsolutePath, which
+// may change errno.
+[[noreturn]] void ThrowOpenError(const std::string& nativePath, int error)
+{
+    ThrowOpenError(nativePath, std::string(std::strerror(error)));
+}
+
 bool IsHiddenName(const std::string& nativePath)
 {
     size_t slash = nativePath.rfind(PosixSeparator);
@@ -82,73 +100,140 @@ bool LockShared(int fd)
     return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
+// The held folder's descriptor, opened as a place in the file system only
+// (O_PATH): that takes no right to list the folder, as working in it by
+// name takes none. The services find paths in the folders of the holds
+// that live.
+class PosixFolderHold final : public FolderHold {
+public:
+    PosixFolderHold(std::vector<const PosixFolderHold*>& living, int fd, std::string nativePrefix)
+        : Living(living), Fd(fd), NativePrefix(std::move(nativePrefix))
+    {
+        Living.push_back(this);
+    }
+    ~PosixFolderHold() override { std::erase(Living, this); }
+
+    size_t LongestFileName() const override
+    {
+        // Where the file system does not say, the system judges each name.
+        const long longest = fpathconf(Fd.Get(), _PC_NAME_MAX);
+        return longest > 0 ? static_cast<size_t>(longest) : SIZE_MAX;
+    }
+
+    int Folder() const { return Fd.Get(); }
+    const std::string& Prefix() const { return NativePrefix; }
+
+private:
+    std::vector<const PosixFolderHold*>& Living;
+    UniqueFd Fd;
+    const std::string NativePrefix;
+};
+
+// Where the system is to find a path: a path directly inside the held
+// folder as a name beside the folder's descriptor, any other as it is.
+struct Location {
+    int Folder;
+    std::string Native;
+    size_t NameStart;
+
+    const char* Path() const { return Native.c_str() + NameStart; }
+};
+
+// Both names are links to one file, checked without following symlinks.
+bool SameFile(const Location& a, const Location& b)
+{
+    struct stat infoA, infoB;
+    return fstatat(a.Folder, a.Path(), &infoA, AT_SYMLINK_NOFOLLOW) == 0
+        && fstatat(b.Folder, b.Path(), &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
+        && infoA.st_ino == infoB.st_ino;
+}
+
 class PosixFileServices final : public FileServices {
 public:
     explicit PosixFileServices(const CodePage& ansi) : Ansi(ansi) {}
 
     bool IsExistingNonFolder(const std::string& path) override
     {
+        const Location entry = Locate(path);
         struct stat info;
-        return stat(NativePath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+        return fstatat(entry.Folder, entry.Path(), &info, 0) == 0 && !S_ISDIR(info.st_mode);
     }
 
     bool IsFolder(const std::string& path) override
     {
+        const Location entry = Locate(path);
         struct stat info;
-        return stat(NativePath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        return fstatat(entry.Folder, entry.Path(), &info, 0) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
+    {
+        std::string native = NativePath(prefix);
+        const int fd = open(native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return nullptr;
+        return std::make_unique<PosixFolderHold>(Holds, fd, std::move(native));
     }
 
     std::string ReadWholeFile(const std::string& path) override
     {
-        const std::string native = NativePath(path);
+        const Location file = Locate(path);
         // Non-blocking, so that a FIFO or a device named here can't hang the run.
-        UniqueFd fd(open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        UniqueFd fd(openat(file.Folder, file.Path(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (fd.Get() < 0)
-            throw FileOpenError(OpenErrorText(AbsolutePath(native), std::strerror(errno)));
+            ThrowOpenError(file.Native, errno);
         if (!LockShared(fd.Get()))
-            throw FileOpenError(OpenErrorText(AbsolutePath(native), "The file is locked by another process"));
+            ThrowOpenError(file.Native, "The file is locked by another process");
         struct stat info;
         if (fstat(fd.Get(), &info) != 0)
-            throw FileOpenError(OpenErrorText(AbsolutePath(native), std::strerror(errno)));
+            ThrowOpenError(file.Native, errno);
 
-        // Only a regular file has a size; anything else reads as empty.
-        std::string text(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0, '\0');
-        size_t done = 0;
-        while (done < text.size()) {
-            ssize_t got = read(fd.Get(), text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<size_t>(got);
+        try {
+            // Only a regular file has a size; anything else reads as empty.
+            TextAssembly text(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0);
+            for (auto room = text.Room(); !room.empty(); room = text.Room()) {
+                const ssize_t got = read(fd.Get(), room.data(), room.size());
+                if (got >= 0)
+                    text.Took(static_cast<size_t>(got));
+                else if (errno != EINTR)
+                    ThrowOpenError(file.Native, errno);
+            }
+            return std::move(text).Text();
+        } catch (const std::bad_alloc&) {
+            ThrowOpenError(file.Native, ENOMEM);
         }
-        text.resize(done);
-        return text;
     }
 
     bool IsVisibleFile(const std::string& path) override
     {
-        const std::string native = NativePath(path);
+        const Location file = Locate(path);
         struct stat info;
         // A symlink counts as what it points to; the rename moves the link itself.
-        return !IsHiddenName(native) && stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+        return !IsHiddenName(file.Native) && fstatat(file.Folder, file.Path(), &info, 0) == 0
+            && S_ISREG(info.st_mode);
     }
 
     bool RenameFile(const std::string& from, const std::string& to) override
     {
-        const std::string source = NativePath(from);
-        const std::string target = NativePath(to);
-        if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        const Location source = Locate(from);
+        const Location target = Locate(to);
+        if (renameat2(source.Folder, source.Path(), target.Folder, target.Path(), RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return false;
 
         // The file system can't refuse to replace while renaming: a hard
         // link refuses an existing target just the same.
-        if (link(source.c_str(), target.c_str()) == 0) {
-            if (unlink(source.c_str()) == 0)
+        if (linkat(source.Folder, source.Path(), target.Folder, target.Path(), 0) == 0) {
+            // Another program may put a different file at either name
+            // meanwhile: a name goes only while the other still names the
+            // same file; otherwise both stay.
+            if (!SameFile(source, target))
+                return false;
+            if (unlinkat(source.Folder, source.Path(), 0) == 0)
                 return true;
-            unlink(target.c_str());
+            if (SameFile(source, target))
+                unlinkat(target.Folder, target.Path(), 0);
             return false;
         }
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
@@ -156,9 +241,9 @@ public:
 
         // No hard links either (vfat, exfat): look right before renaming.
         struct stat info;
-        if (lstat(target.c_str(), &info) == 0 || errno != ENOENT)
+        if (fstatat(target.Folder, target.Path(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
             return false;
-        return std::rename(source.c_str(), target.c_str()) == 0;
+        return renameat(source.Folder, source.Path(), target.Folder, target.Path()) == 0;
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }
@@ -174,7 +259,20 @@ private:
         return native;
     }
 
+    Location Locate(const std::string& path) const
+    {
+        std::string native = NativePath(path);
+        for (const PosixFolderHold* hold : Holds) {
+            const std::string& prefix = hold->Prefix();
+            if (native.size() > prefix.size() && native.compare(0, prefix.size(), prefix) == 0
+                && native.find(PosixSeparator, prefix.size()) == std::string::npos)
+                return {hold->Folder(), std::move(native), prefix.size()};
+        }
+        return {AT_FDCWD, std::move(native), 0};
+    }
+
     const CodePage Ansi;
+    std::vector<const PosixFolderHold*> Holds;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // passed on exactly as given.
 
 #include "fileservices/FileServices.h"
+#include "fileservices/TextAssembly.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace {
@@ -75,12 +77,27 @@ std::string SystemMessage(DWORD error)
     return length > 0 ? std::string(text, length) : "System error " + std::to_string(error);
 }
 
-[[noreturn]] void ThrowOpenError(const std::string& path)
+// The error code comes in as an argument: taken before the calls that build
+// the text, which may change the last error.
+[[noreturn]] void ThrowOpenError(const std::string& path, DWORD error)
 {
-    // Taken first: the calls that build the text may change the last error.
-    const DWORD error = GetLastError();
     throw FileOpenError(OpenErrorText(AbsolutePath(path), SystemMessage(error)));
 }
+
+// A handle on the folder that shares reading and writing but not deleting:
+// while it is open, the folder can't be renamed or removed, so the paths
+// that begin with its path keep naming the folder that was checked.
+class WindowsFolderHold final : public FolderHold {
+public:
+    explicit WindowsFolderHold(HANDLE folder) : Folder(folder) {}
+
+    // NTFS, FAT and exFAT take 255 UTF-16 units in a name, and no ANSI code
+    // page spends more than 3 bytes on one.
+    size_t LongestFileName() const override { return 3 * 255; }
+
+private:
+    UniqueHandle Folder;
+};
 
 class WindowsFileServices final : public FileServices {
 public:
@@ -98,33 +115,45 @@ public:
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
+    {
+        // Listing access, since only a handle with some access to the
+        // folder's contents keeps others from deleting it.
+        const HANDLE folder = CreateFileA(prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (folder == INVALID_HANDLE_VALUE)
+            return nullptr;
+        return std::make_unique<WindowsFolderHold>(folder);
+    }
+
     std::string ReadWholeFile(const std::string& path) override
     {
         // Others may read meanwhile, but not write.
         UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
             FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.Get() == INVALID_HANDLE_VALUE)
-            ThrowOpenError(path);
+            ThrowOpenError(path, GetLastError());
         // Only a disk file has a size; a pipe or a device reads as empty.
         if (GetFileType(file.Get()) != FILE_TYPE_DISK)
             return {};
         LARGE_INTEGER size;
         if (!GetFileSizeEx(file.Get(), &size))
-            ThrowOpenError(path);
+            ThrowOpenError(path, GetLastError());
 
-        // One read of the size found at opening; only a file of more than
-        // the 2 GiB that one read takes here needs more.
-        std::string text(static_cast<size_t>(size.QuadPart), '\0');
-        size_t done = 0;
-        while (done < text.size()) {
-            const DWORD wanted = static_cast<DWORD>(std::min<size_t>(text.size() - done, 0x80000000u));
-            DWORD got = 0;
-            if (!ReadFile(file.Get(), text.data() + done, wanted, &got, nullptr) || got == 0)
-                break;
-            done += got;
+        try {
+            TextAssembly text(static_cast<size_t>(size.QuadPart));
+            for (auto room = text.Room(); !room.empty(); room = text.Room()) {
+                // One read takes at most 2 GiB here.
+                const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room.size(), 0x80000000u));
+                DWORD got = 0;
+                if (!ReadFile(file.Get(), room.data(), wanted, &got, nullptr))
+                    ThrowOpenError(path, GetLastError());
+                text.Took(got);
+            }
+            return std::move(text).Text();
+        } catch (const std::bad_alloc&) {
+            ThrowOpenError(path, ERROR_NOT_ENOUGH_MEMORY);
         }
-        text.resize(done);
-        return text;
     }
 
     bool IsVisibleFile(const std::string& path) override

@@ -2,6 +2,7 @@
 
 #include "tests/core/ExistenceTest.h"
 #include "tests/support/FaultInjectingFileServices.h"
+#include "tests/support/FileServicesDecorator.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -154,6 +155,36 @@ TEST_F(RenameByPlaylistTest, ARefusedRenameDoesNotMoveTheCounter)
         "o -> \"a\" got index 01", "x -> \"b\" could not be found or renamed", "o -> \"c\" got index 02"});
     EXPECT_EQ(Run("a\nb\nc\n", files), expected);
     EXPECT_EQ(Music(), (Listing{{"01 - a", "content of a"}, {"02 - c", "content of c"}, {"b", "content of b"}}));
+}
+
+// Notes every path the run looks for.
+class NotingFileServices final : public FileServicesDecorator {
+public:
+    using FileServicesDecorator::FileServicesDecorator;
+
+    bool IsVisibleFile(const std::string& path) override
+    {
+        LookedFor.push_back(path);
+        return Real.IsVisibleFile(path);
+    }
+
+    Lines LookedFor;
+};
+
+TEST_F(RenameByPlaylistTest, ANameLongerThanTheFileSystemTakesIsNotLookedFor)
+{
+    AddFiles({"a"});
+    const std::string folder = Folder() + "\\";
+    const size_t longest = PlatformFileServices().HoldFolder(folder)->LongestFileName();
+    const std::string longestName(longest, 'm'), tooLong(longest + 1, 'n');
+    NotingFileServices files(PlatformFileServices());
+    Lines expected = Header();
+    for (const auto& name : {longestName, tooLong})
+        expected.push_back("x -> \"" + name + "\" could not be found or renamed");
+    expected.push_back("o -> \"a\" got index 01");
+
+    EXPECT_EQ(Run(longestName + "\n" + tooLong + "\na\n", files), expected);
+    EXPECT_EQ(files.LookedFor, (Lines{folder + longestName, folder + "a"}));
 }
 
 TEST_F(RenameByPlaylistTest, ATrailingBackslashOnTheFolderAddsNoSecond)

@@ -1,8 +1,10 @@
 #include "core/RenameByPlaylist.h"
+#include "core/UndoRun.h"
 #include "fileservices/FileServices.h"
 
 #include "tests/core/ExistenceTest.h"
 #include "tests/fileservices/PlaylistHoldTest.h"
+#include "tests/support/FileServicesDecorator.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/LockHolder.h"
 
@@ -74,6 +76,86 @@ TEST(PosixFileServicesTest, AFifoOrDeviceAsPlaylistReadsAsEmpty)
         RenameByPlaylist(playlist, temp / "music", log);
         EXPECT_EQ(log.Lines, (Lines{"Renaming inside \"" + (temp / "music") + "\"", ""})) << playlist;
     }
+}
+
+// Swaps the folder for a link to another one at the run's first look-up,
+// as another program might part way through a run.
+class FolderSwappingFileServices final : public FileServicesDecorator {
+public:
+    explicit FolderSwappingFileServices(const TempFolder& temp)
+        : FileServicesDecorator(PlatformFileServices()), Temp(temp)
+    {
+    }
+
+    bool IsVisibleFile(const std::string& path) override
+    {
+        if (!Swapped) {
+            fs::rename(Temp / "music", Temp / "music.old");
+            fs::create_directory_symlink(Temp.Path() / "victim", Temp / "music");
+            Swapped = true;
+        }
+        return Real.IsVisibleFile(path);
+    }
+
+private:
+    const TempFolder& Temp;
+    bool Swapped = false;
+};
+
+// The folder "music" with these files, a decoy of each in "victim", and
+// what the temporary folder holds once "music" is a link to "victim": the
+// checked folder, now "music.old", with the files by their names, and every
+// decoy as it was.
+class FolderSwapTest : public testing::Test {
+protected:
+    void AddFiles(const Lines& names) const
+    {
+        for (const auto& name : names) {
+            Temp.Write("music/" + name, name);
+            Temp.Write("victim/" + name, "victim's " + name);
+        }
+    }
+
+    std::map<std::string, std::string> Swapped(const std::map<std::string, std::string>& checkedFolder) const
+    {
+        std::map<std::string, std::string> listing{{"music", "-> " + (Temp / "victim")}, {"music.old", "<dir>"},
+            {"victim", "<dir>"}};
+        for (const auto& [name, content] : checkedFolder) {
+            listing["music.old/" + name] = content;
+            listing["victim/" + content] = "victim's " + content;
+        }
+        return listing;
+    }
+
+    TempFolder Temp;
+};
+
+TEST_F(FolderSwapTest, TheRunGoesOnInTheCheckedFolder)
+{
+    AddFiles({"a", "b"});
+    Temp.Write("list.m3u", "a\nb\n");
+    FolderSwappingFileServices files(Temp);
+    StringListLog log;
+    RenameByPlaylist(Temp / "list.m3u", Temp / "music", log, files);
+    EXPECT_EQ(log.Lines, (Lines{"Renaming inside \"" + (Temp / "music") + "\"", "", "o -> \"a\" got index 01",
+        "o -> \"b\" got index 02"}));
+    auto expected = Swapped({{"01 - a", "a"}, {"02 - b", "b"}});
+    expected["list.m3u"] = "a\nb\n";
+    EXPECT_EQ(Temp.Listing(), expected);
+}
+
+TEST_F(FolderSwapTest, TheUndoGoesOnInTheCheckedFolder)
+{
+    AddFiles({"01 - a", "02 - b"});
+    const std::string runLog =
+        "Renaming inside \"" + (Temp / "music") + "\"\n\no -> \"a\" got index 01\no -> \"b\" got index 02\n";
+    Temp.Write("run.log", runLog);
+    FolderSwappingFileServices files(Temp);
+    StringListLog log;
+    EXPECT_EQ(UndoRun(Temp / "run.log", log, files), UndoResult::GivenBack);
+    auto expected = Swapped({{"a", "01 - a"}, {"b", "02 - b"}});
+    expected["run.log"] = runLog;
+    EXPECT_EQ(Temp.Listing(), expected);
 }
 
 // Links and FIFOs: a link counts as what it points to, and the link itself

@@ -1,5 +1,6 @@
 // The file services' rename on file systems that refuse RENAME_NOREPLACE
-// or hard links too, through the stand-ins for those system calls.
+// or hard links too, through the stand-ins for those system calls, in a
+// folder held as a run holds it.
 
 #include "fileservices/FileServices.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 
 namespace fs = std::filesystem;
 
@@ -18,11 +20,17 @@ struct FallbackCase {
     Refusals Refused;
 };
 
-class RenameFallbackTest : public testing::TestWithParam<FallbackCase> {
+// A folder of the test's own, held as a run holds its folder.
+template <class Case> class HeldFolderTest : public testing::TestWithParam<Case> {
 protected:
-    void SetUp() override { Refuse = GetParam().Refused; }
     void TearDown() override { Refuse = {}; }
     TempFolder Temp;
+    const std::unique_ptr<FolderHold> Hold = PlatformFileServices().HoldFolder(Temp.Path().string() + "\\");
+};
+
+class RenameFallbackTest : public HeldFolderTest<FallbackCase> {
+protected:
+    void SetUp() override { Refuse = GetParam().Refused; }
 };
 
 TEST_P(RenameFallbackTest, RenamesToAFreeName)
@@ -48,6 +56,64 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, RenameFallbackTest, testing::Values(
     FallbackCase{"one without the system call", {ENOSYS, 0}},
     FallbackCase{"one without the flag or hard links", {EINVAL, EPERM}},
     FallbackCase{"one without the flag or link support", {EOPNOTSUPP, EOPNOTSUPP}}), CaseName());
+
+// Another program changes the folder while the hard-link fallback works. A
+// name is unlinked only while the other still names the same file, so no
+// file is lost, and the rename then counts as failed.
+struct MeanwhileCase {
+    const char* Says;
+    int RefusedUnlink;
+    void (*Act)(std::string_view call, const TempFolder& temp); // right after each link and unlink
+    std::map<std::string, std::string> After;
+};
+
+class MeanwhileTest : public HeldFolderTest<MeanwhileCase> {
+protected:
+    void SetUp() override
+    {
+        Running = this;
+        Refuse = {EINVAL, 0, GetParam().RefusedUnlink};
+        Refuse.Meanwhile = [](std::string_view call) { Running->GetParam().Act(call, Running->Temp); };
+    }
+
+    static inline const MeanwhileTest* Running = nullptr;
+};
+
+TEST_P(MeanwhileTest, NoFileIsLost)
+{
+    Temp.Write("a", "a");
+    EXPECT_FALSE(PlatformFileServices().RenameFile(Temp / "a", Temp / "01 - a"));
+    EXPECT_EQ(Temp.Listing(), GetParam().After);
+}
+
+// Moves the file away to a hidden name and puts another in its place.
+static void Replace(const TempFolder& temp, const std::string& name)
+{
+    fs::rename(temp / name, temp / ".moved");
+    temp.Write(name, "other");
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, MeanwhileTest, testing::Values(
+    MeanwhileCase{"another file put at the source right after the link", 0,
+        [](std::string_view call, const TempFolder& temp) {
+            if (call == "linkat")
+                Replace(temp, "a");
+        },
+        {{".moved", "a"}, {"01 - a", "a"}, {"a", "other"}}},
+    MeanwhileCase{"a refused unlink of the source is rolled back", EPERM,
+        [](std::string_view call, const TempFolder&) {
+            if (call == "unlinkat")
+                Refuse.Unlink = 0;
+        },
+        {{"a", "a"}}},
+    MeanwhileCase{"another file put at the target before the rollback", EPERM,
+        [](std::string_view call, const TempFolder& temp) {
+            if (call == "unlinkat" && Refuse.Unlink != 0) {
+                Refuse.Unlink = 0;
+                Replace(temp, "01 - a");
+            }
+        },
+        {{".moved", "a"}, {"01 - a", "other"}, {"a", "a"}}}), CaseName());
 
 TEST(RenameFallbackTest, OtherFailuresAreNotRetried)
 {

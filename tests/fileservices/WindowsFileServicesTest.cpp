@@ -53,3 +53,20 @@ TEST(WindowsFileServicesTest, ADeviceOrPipeAsPlaylistReadsAsEmpty)
     EXPECT_EQ(PlatformFileServices().ReadWholeFile("NUL"), "");
     CloseHandle(server);
 }
+
+// While a run holds its folder, the folder can't be renamed or removed, so
+// the paths the run builds on it keep naming the folder that was checked.
+TEST(WindowsFileServicesTest, AHeldFolderCanBeNeitherRenamedNorRemoved)
+{
+    TempFolder temp;
+    const std::string music = temp / "music";
+    const std::string moved = temp / "moved";
+    fs::create_directory(AnsiPath(music));
+    {
+        const auto hold = PlatformFileServices().HoldFolder(music + "\\");
+        ASSERT_TRUE(hold);
+        EXPECT_FALSE(MoveFileA(music.c_str(), moved.c_str()));
+        EXPECT_FALSE(RemoveDirectoryA(music.c_str()));
+    }
+    EXPECT_TRUE(MoveFileA(music.c_str(), moved.c_str()));
+}

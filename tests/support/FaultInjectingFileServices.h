@@ -1,24 +1,18 @@
 #pragma once
 
-#include "fileservices/FileServices.h"
+#include "tests/support/FileServicesDecorator.h"
 
 #include <set>
 #include <string>
 
 // The real file services, except that renaming a file whose path ends in
 // one of the given names is refused, as a file in use would be.
-class FaultInjectingFileServices final : public FileServices {
+class FaultInjectingFileServices final : public FileServicesDecorator {
 public:
     FaultInjectingFileServices(FileServices& real, std::set<std::string> refusedNames)
-        : Real(real), RefusedNames(std::move(refusedNames))
+        : FileServicesDecorator(real), RefusedNames(std::move(refusedNames))
     {
     }
-
-    bool IsExistingNonFolder(const std::string& path) override { return Real.IsExistingNonFolder(path); }
-    bool IsFolder(const std::string& path) override { return Real.IsFolder(path); }
-    std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
-    bool IsVisibleFile(const std::string& path) override { return Real.IsVisibleFile(path); }
-    const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
 
     bool RenameFile(const std::string& from, const std::string& to) override
     {
@@ -29,6 +23,5 @@ public:
     }
 
 private:
-    FileServices& Real;
     std::set<std::string> RefusedNames;
 };

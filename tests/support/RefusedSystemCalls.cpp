@@ -1,26 +1,78 @@
 #include "tests/support/RefusedSystemCalls.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <new>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-Refusals Refuse;
+constinit Refusals Refuse;
+
+namespace {
+
+// The other program's turn, which leaves errno as the call set it.
+int AfterCall(std::string_view call, int result)
+{
+    if (Refuse.Meanwhile) {
+        const int error = errno;
+        Refuse.Meanwhile(call);
+        errno = error;
+    }
+    return result;
+}
+
+int Refused(int error)
+{
+    errno = error;
+    return -1;
+}
+
+} // namespace
 
 extern "C" int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath, unsigned flags)
 {
-    if (Refuse.Renameat2 != 0) {
-        errno = Refuse.Renameat2;
-        return -1;
-    }
+    if (Refuse.Renameat2 != 0)
+        return Refused(Refuse.Renameat2);
     return static_cast<int>(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
 }
 
-extern "C" int link(const char* oldPath, const char* newPath)
+extern "C" int linkat(int oldDir, const char* oldPath, int newDir, const char* newPath, int flags)
 {
-    if (Refuse.Link != 0) {
-        errno = Refuse.Link;
-        return -1;
+    if (Refuse.Link != 0)
+        return AfterCall("linkat", Refused(Refuse.Link));
+    return AfterCall("linkat", static_cast<int>(syscall(SYS_linkat, oldDir, oldPath, newDir, newPath, flags)));
+}
+
+extern "C" int unlinkat(int dir, const char* path, int flags)
+{
+    if (Refuse.Unlink != 0)
+        return AfterCall("unlinkat", Refused(Refuse.Unlink));
+    return AfterCall("unlinkat", static_cast<int>(syscall(SYS_unlinkat, dir, path, flags)));
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
+{
+    if (Refuse.ReadPiece != 0)
+        count = std::min(count, Refuse.ReadPiece);
+    if (Refuse.ReadStopsAfter) {
+        if (*Refuse.ReadStopsAfter == 0)
+            return Refuse.ReadError != 0 ? Refused(Refuse.ReadError) : 0;
+        count = std::min(count, *Refuse.ReadStopsAfter);
     }
-    return linkat(AT_FDCWD, oldPath, AT_FDCWD, newPath, 0);
+    const ssize_t got = syscall(SYS_read, fd, buffer, count);
+    if (got > 0 && Refuse.ReadStopsAfter)
+        *Refuse.ReadStopsAfter -= static_cast<size_t>(got);
+    return got;
+}
+
+// Over the limit it fails; within it, the allocator the program would have
+// used serves, so that its operator delete still matches.
+void* operator new(size_t size)
+{
+    if (Refuse.MemoryLimit != 0 && size > Refuse.MemoryLimit)
+        throw std::bad_alloc();
+    static const auto next = reinterpret_cast<void* (*)(size_t)>(dlsym(RTLD_NEXT, "_Znwm"));
+    return next(size);
 }

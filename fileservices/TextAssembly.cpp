@@ -1,0 +1,42 @@
+#include "fileservices/TextAssembly.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// The first piece; after it the buffer doubles, so that a long file takes
+// few reads and the buffer never holds much more than twice what was read.
+constexpr size_t FirstPiece = 64 * 1024;
+
+} // namespace
+
+std::span<char> TextAssembly::Room()
+{
+    if (Complete || Filled == Size)
+        return {};
+    if (Filled == Buffer.size())
+        Buffer.resize(std::min(Size, std::max(FirstPiece, 2 * Filled)));
+    return {Buffer.data() + Filled, Buffer.size() - Filled};
+}
+
+void TextAssembly::Took(size_t got)
+{
+    const size_t zero = std::string_view(Buffer.data() + Filled, got).find('\0');
+    if (zero != std::string_view::npos) {
+        Filled += zero;
+        Complete = true;
+    } else if (got == 0) {
+        const size_t lastBreak = std::string_view(Buffer.data(), Filled).find_last_of("\r\n");
+        Filled = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+        Complete = true;
+    } else {
+        Filled += got;
+    }
+}
+
+std::string TextAssembly::Text() &&
+{
+    Buffer.resize(Filled);
+    return std::move(Buffer);
+}

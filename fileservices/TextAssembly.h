@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+// A file's text as every system's file services read it: in pieces, into a
+// buffer that grows with what arrives, so that the size found at opening
+// only bounds the text and never decides what memory it takes. The text
+// ends at the first zero byte. A file that gives less than its size at
+// opening loses its last line, which may have been cut.
+class TextAssembly {
+public:
+    explicit TextAssembly(size_t sizeAtOpening) : Size(sizeAtOpening) {}
+
+    // Where the next piece goes; empty once the text is complete. Throws
+    // std::bad_alloc when the buffer can't grow.
+    std::span<char> Room();
+
+    // Takes the bytes just read into the room; none means the file ended.
+    void Took(size_t got);
+
+    std::string Text() &&;
+
+private:
+    size_t Size;
+    std::string Buffer;
+    size_t Filled = 0;
+    bool Complete = false;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "fileservices/FileServices.h"
+
+#include <memory>
+#include <string>
+
+// The real file services, call for call; a test's decorator overrides the
+// calls it changes.
+class FileServicesDecorator : public FileServices {
+public:
+    explicit FileServicesDecorator(FileServices& real) : Real(real) {}
+
+    bool IsExistingNonFolder(const std::string& path) override { return Real.IsExistingNonFolder(path); }
+    bool IsFolder(const std::string& path) override { return Real.IsFolder(path); }
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override { return Real.HoldFolder(prefix); }
+    std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
+    bool IsVisibleFile(const std::string& path) override { return Real.IsVisibleFile(path); }
+    bool RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }
+    const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
+
+protected:
+    FileServices& Real;
+};
