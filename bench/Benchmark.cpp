@@ -194,7 +194,7 @@ std::vector<Contender> Contenders(const Options& options)
         std::vector<std::string> sources, targets;
         for (size_t i = 0; i < library.Names().size(); ++i) {
             sources.push_back(library.Names()[i]);
-            targets.push_back(library.NumberedName(i));
+            targets.push_back(library.TargetName(i));
         }
         return [folder = library.Folder(), sources, targets] {
             const int fd = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);

@@ -64,14 +64,14 @@ std::string Library::Source(size_t i) const
     return Folder() + "/" + Tracks[i];
 }
 
-std::string Library::NumberedName(size_t i) const
+std::string Library::TargetName(size_t i) const
 {
-    return IndexText(static_cast<int>(i) + 1) + " - " + Tracks[i];
+    return NumberedName(static_cast<int>(i) + 1, Tracks[i]);
 }
 
 std::string Library::Target(size_t i) const
 {
-    return Folder() + "/" + NumberedName(i);
+    return Folder() + "/" + TargetName(i);
 }
 
 void Library::Reset() const

@@ -36,7 +36,7 @@ public:
     const std::vector<std::string>& Names() const { return Tracks; }
 
     // Track i's name once it got its number, and its paths before and after.
-    std::string NumberedName(size_t i) const;
+    std::string TargetName(size_t i) const;
     std::string Source(size_t i) const;
     std::string Target(size_t i) const;
 
