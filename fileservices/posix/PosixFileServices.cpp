@@ -129,8 +129,8 @@ private:
     const std::string NativePrefix;
 };
 
-// Where the system is to find a path: a path directly inside the held
-// folder as a name beside the folder's descriptor, any other as it is.
+// Where the system is to find a path: a path directly inside a held folder
+// as a name beside the folder's descriptor, any other as it is.
 struct Location {
     int Folder;
     std::string Native;
