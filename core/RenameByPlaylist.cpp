@@ -6,12 +6,28 @@
 
 namespace {
 
-// Finds the name's file in the folder and gives it the number.
-bool GiveNumber(FileServices& files, const std::string& folder, std::string_view name, int number)
-{
-    const std::string source = Joined({folder, name});
-    return files.IsVisibleFile(source) && files.RenameFile(source, Joined({folder, NumberedName(number, name)}));
-}
+// Finds an entry's file in the folder and gives it its number. The paths
+// are built in the same two strings from entry to entry, so that an entry
+// takes next to no new memory.
+class Numbering {
+public:
+    Numbering(FileServices& files, std::string folder) : Files(files), Folder(std::move(folder)) {}
+
+    bool Give(std::string_view name, int number)
+    {
+        Source.assign(Folder).append(name);
+        if (!Files.IsVisibleFile(Source))
+            return false;
+        Target.assign(Folder).append(NumberedName(number, name));
+        return Files.RenameFile(Source, Target);
+    }
+
+private:
+    FileServices& Files;
+    const std::string Folder;
+    std::string Source;
+    std::string Target;
+};
 
 } // namespace
 
@@ -53,7 +69,7 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
 
     log.Append(HeaderLine(folderPath));
     log.Append("");
-    const std::string folder = AddBackslash(folderPath, files.AnsiCodePage());
+    Numbering numbering(files, AddBackslash(folderPath, files.AnsiCodePage()));
     // A longer name can't be in the folder: it gets its line, and no path
     // is built from it.
     const size_t longestName = hold->LongestFileName();
@@ -64,7 +80,7 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
             continue;
         const std::string_view name = EntryFileName(line, files.AnsiCodePage());
         const bool renamed =
-            name.size() <= longestName && !LeavesFolder(name) && GiveNumber(files, folder, name, counter);
+            name.size() <= longestName && !LeavesFolder(name) && numbering.Give(name, counter);
         if (renamed)
             ++counter;
         log.Append(renamed ? RenamedLine(name, counter - 1) : NotRenamedLine(name));

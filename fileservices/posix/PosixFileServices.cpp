@@ -80,10 +80,10 @@ std::string AbsolutePath(const std::string& path)
     ThrowOpenError(nativePath, std::string(std::strerror(error)));
 }
 
-bool IsHiddenName(const std::string& nativePath)
+bool IsHiddenName(std::string_view nativePath)
 {
     size_t slash = nativePath.rfind(PosixSeparator);
-    size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
     return nameStart < nativePath.size() && nativePath[nameStart] == '.';
 }
 
@@ -102,12 +102,12 @@ bool LockShared(int fd)
 
 // The held folder's descriptor, opened as a place in the file system only
 // (O_PATH): that takes no right to list the folder, as working in it by
-// name takes none. The services find paths in the folders of the holds
-// that live.
+// name takes none. The services find the paths that begin with the prefix
+// of a hold that lives in its folder.
 class PosixFolderHold final : public FolderHold {
 public:
-    PosixFolderHold(std::vector<const PosixFolderHold*>& living, int fd, std::string nativePrefix)
-        : Living(living), Fd(fd), NativePrefix(std::move(nativePrefix))
+    PosixFolderHold(std::vector<const PosixFolderHold*>& living, int fd, const std::string& prefix)
+        : Living(living), Fd(fd), PrefixAsGiven(prefix)
     {
         Living.push_back(this);
     }
@@ -121,30 +121,38 @@ public:
     }
 
     int Folder() const { return Fd.Get(); }
-    const std::string& Prefix() const { return NativePrefix; }
+    const std::string& Prefix() const { return PrefixAsGiven; }
 
 private:
     std::vector<const PosixFolderHold*>& Living;
     UniqueFd Fd;
-    const std::string NativePrefix;
+    const std::string PrefixAsGiven;
 };
 
 // Where the system is to find a path: a path directly inside a held folder
-// as a name beside the folder's descriptor, any other as it is.
-struct Location {
-    int Folder;
-    std::string Native;
-    size_t NameStart;
+// as its name beside the folder's descriptor, where the name points into
+// the path asked about; any other path as it is.
+class Location {
+public:
+    Location(int folder, const char* name) : Folder(folder), Path(name) {}
+    explicit Location(std::string nativePath) : Native(std::move(nativePath)), Path(Native.c_str()) {}
+    Location(const Location&) = delete;
+    Location& operator=(const Location&) = delete;
 
-    const char* Path() const { return Native.c_str() + NameStart; }
+private:
+    const std::string Native;
+
+public:
+    const int Folder = AT_FDCWD;
+    const char* const Path;
 };
 
 // Both names are links to one file, checked without following symlinks.
 bool SameFile(const Location& a, const Location& b)
 {
     struct stat infoA, infoB;
-    return fstatat(a.Folder, a.Path(), &infoA, AT_SYMLINK_NOFOLLOW) == 0
-        && fstatat(b.Folder, b.Path(), &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
+    return fstatat(a.Folder, a.Path, &infoA, AT_SYMLINK_NOFOLLOW) == 0
+        && fstatat(b.Folder, b.Path, &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
         && infoA.st_ino == infoB.st_ino;
 }
 
@@ -156,37 +164,37 @@ public:
     {
         const Location entry = Locate(path);
         struct stat info;
-        return fstatat(entry.Folder, entry.Path(), &info, 0) == 0 && !S_ISDIR(info.st_mode);
+        return fstatat(entry.Folder, entry.Path, &info, 0) == 0 && !S_ISDIR(info.st_mode);
     }
 
     bool IsFolder(const std::string& path) override
     {
         const Location entry = Locate(path);
         struct stat info;
-        return fstatat(entry.Folder, entry.Path(), &info, 0) == 0 && S_ISDIR(info.st_mode);
+        return fstatat(entry.Folder, entry.Path, &info, 0) == 0 && S_ISDIR(info.st_mode);
     }
 
     std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
     {
-        std::string native = NativePath(prefix);
-        const int fd = open(native.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const int fd = open(NativePath(prefix).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             return nullptr;
-        return std::make_unique<PosixFolderHold>(Holds, fd, std::move(native));
+        return std::make_unique<PosixFolderHold>(Holds, fd, prefix);
     }
 
     std::string ReadWholeFile(const std::string& path) override
     {
         const Location file = Locate(path);
+        const std::string native = NativePath(path);
         // Non-blocking, so that a FIFO or a device named here can't hang the run.
-        UniqueFd fd(openat(file.Folder, file.Path(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        UniqueFd fd(openat(file.Folder, file.Path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         if (fd.Get() < 0)
-            ThrowOpenError(file.Native, errno);
+            ThrowOpenError(native, errno);
         if (!LockShared(fd.Get()))
-            ThrowOpenError(file.Native, "The file is locked by another process");
+            ThrowOpenError(native, "The file is locked by another process");
         struct stat info;
         if (fstat(fd.Get(), &info) != 0)
-            ThrowOpenError(file.Native, errno);
+            ThrowOpenError(native, errno);
 
         try {
             // Only a regular file has a size; anything else reads as empty.
@@ -196,11 +204,11 @@ public:
                 if (got >= 0)
                     text.Took(static_cast<size_t>(got));
                 else if (errno != EINTR)
-                    ThrowOpenError(file.Native, errno);
+                    ThrowOpenError(native, errno);
             }
             return std::move(text).Text();
         } catch (const std::bad_alloc&) {
-            ThrowOpenError(file.Native, ENOMEM);
+            ThrowOpenError(native, ENOMEM);
         }
     }
 
@@ -209,7 +217,7 @@ public:
         const Location file = Locate(path);
         struct stat info;
         // A symlink counts as what it points to; the rename moves the link itself.
-        return !IsHiddenName(file.Native) && fstatat(file.Folder, file.Path(), &info, 0) == 0
+        return !IsHiddenName(file.Path) && fstatat(file.Folder, file.Path, &info, 0) == 0
             && S_ISREG(info.st_mode);
     }
 
@@ -217,23 +225,23 @@ public:
     {
         const Location source = Locate(from);
         const Location target = Locate(to);
-        if (renameat2(source.Folder, source.Path(), target.Folder, target.Path(), RENAME_NOREPLACE) == 0)
+        if (renameat2(source.Folder, source.Path, target.Folder, target.Path, RENAME_NOREPLACE) == 0)
             return true;
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             return false;
 
         // The file system can't refuse to replace while renaming: a hard
         // link refuses an existing target just the same.
-        if (linkat(source.Folder, source.Path(), target.Folder, target.Path(), 0) == 0) {
+        if (linkat(source.Folder, source.Path, target.Folder, target.Path, 0) == 0) {
             // Another program may put a different file at either name
             // meanwhile: a name goes only while the other still names the
             // same file; otherwise both stay.
             if (!SameFile(source, target))
                 return false;
-            if (unlinkat(source.Folder, source.Path(), 0) == 0)
+            if (unlinkat(source.Folder, source.Path, 0) == 0)
                 return true;
             if (SameFile(source, target))
-                unlinkat(target.Folder, target.Path(), 0);
+                unlinkat(target.Folder, target.Path, 0);
             return false;
         }
         if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
@@ -241,18 +249,18 @@ public:
 
         // No hard links either (vfat, exfat): look right before renaming.
         struct stat info;
-        if (fstatat(target.Folder, target.Path(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        if (fstatat(target.Folder, target.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
             return false;
-        return renameat(source.Folder, source.Path(), target.Folder, target.Path()) == 0;
+        return renameat(source.Folder, source.Path, target.Folder, target.Path) == 0;
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }
 
 private:
     // Every "\" becomes "/", except the second byte of a double-byte character.
-    std::string NativePath(const std::string& path) const
+    std::string NativePath(std::string_view path) const
     {
-        std::string native = path;
+        std::string native(path);
         for (std::string_view character : Ansi.CharactersOf(path))
             if (character == WindowsSeparator)
                 native[static_cast<size_t>(character.data() - path.data())] = PosixSeparator[0];
@@ -261,14 +269,29 @@ private:
 
     Location Locate(const std::string& path) const
     {
-        std::string native = NativePath(path);
         for (const PosixFolderHold* hold : Holds) {
             const std::string& prefix = hold->Prefix();
-            if (native.size() > prefix.size() && native.compare(0, prefix.size(), prefix) == 0
-                && native.find(PosixSeparator, prefix.size()) == std::string::npos)
-                return {hold->Folder(), std::move(native), prefix.size()};
+            if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0
+                && IsName(std::string_view(path).substr(prefix.size())))
+                return Location(hold->Folder(), path.c_str() + prefix.size());
         }
-        return {AT_FDCWD, std::move(native), 0};
+        return Location(NativePath(path));
+    }
+
+    // Holds no separator of either kind, so that it is a name here as it
+    // stands. The prefix before it ends in a whole "\", so it begins with a
+    // character of its own; only a byte of the value of "\" needs the code
+    // page to tell.
+    bool IsName(std::string_view rest) const
+    {
+        if (rest.find(PosixSeparator) != std::string_view::npos)
+            return false;
+        if (rest.find(WindowsSeparator) == std::string_view::npos)
+            return true;
+        for (std::string_view character : Ansi.CharactersOf(rest))
+            if (character == WindowsSeparator)
+                return false;
+        return true;
     }
 
     const CodePage Ansi;
