@@ -122,24 +122,38 @@ struct Timing {
     int Runs = 0;
 };
 
-// The median of up to `runs` runs, with the library reset after each one.
-// Stops early, after an odd number of runs, once the budget is spent.
-Timing Measure(const Library& library, const Contender& contender, int runs, double budgetSeconds)
+// The median of up to `runs` runs of each contender, with the library reset
+// after each one. The contenders take turns, run by run, so that a change
+// in the machine's load meanwhile falls on all of them alike. A contender
+// stops early, after an odd number of runs, once it has spent its budget.
+std::map<std::string, Timing> MeasureInTurns(
+    const Library& library, const std::vector<Contender>& contenders, int runs, double budgetSeconds)
 {
-    const std::function<void()> run = contender.Prepare(library);
-    std::vector<double> times;
-    const auto start = Clock::now();
-    while (static_cast<int>(times.size()) < runs) {
-        const auto before = Clock::now();
-        run();
-        times.push_back(Seconds(Clock::now() - before));
-        library.Reset();
-        if (contender.Tidy)
-            contender.Tidy();
-        if (times.size() % 2 == 1 && Seconds(Clock::now() - start) > budgetSeconds)
-            break;
-    }
-    return { Median(times), static_cast<int>(times.size()) };
+    struct Turns {
+        const Contender& Who;
+        std::function<void()> Run;
+        std::vector<double> Times;
+        double Spent = 0;
+    };
+    std::vector<Turns> turns;
+    for (const auto& contender : contenders)
+        turns.push_back({ contender, contender.Prepare(library), {}, 0 });
+    for (int round = 0; round < runs; ++round)
+        for (auto& turn : turns) {
+            if (turn.Times.size() % 2 == 1 && turn.Spent > budgetSeconds)
+                continue;
+            const auto before = Clock::now();
+            turn.Run();
+            turn.Times.push_back(Seconds(Clock::now() - before));
+            library.Reset();
+            if (turn.Who.Tidy)
+                turn.Who.Tidy();
+            turn.Spent += Seconds(Clock::now() - before);
+        }
+    std::map<std::string, Timing> timings;
+    for (const auto& turn : turns)
+        timings[turn.Who.Name] = { Median(turn.Times), static_cast<int>(turn.Times.size()) };
+    return timings;
 }
 
 // Runs a program to its end and returns what it wrote, or throws away its
@@ -278,9 +292,7 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
         std::printf("%s: %s (%s)\n", name.c_str(), root.c_str(), FileSystemName(root).c_str());
         for (int n : options.Sizes) {
             const Library library(root, n);
-            for (const auto& contender : contenders)
-                results[{ place, n }][contender.Name]
-                    = Measure(library, contender, options.Runs, options.BudgetSeconds);
+            results[{ place, n }] = MeasureInTurns(library, contenders, options.Runs, options.BudgetSeconds);
         }
     }
 
