@@ -1,6 +1,7 @@
-# Cross-compiles for 64-bit Windows with MinGW-w64 (posix threads variant)
-# and runs what it built, tests included, under Wine.
+# Cross-compiles for 64-bit Windows with MinGW-w64 (posix threads variant).
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+# The compiler's runtime DLLs are shared, as Qt's own are; cmake/Wine.cmake
+# runs what was built under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -14,12 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Static runtime: the programs run without the toolchain's DLLs beside them.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-
-# Wine with a prefix of its own in the build folder, quiet.
-find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
-if(WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${CMAKE_BINARY_DIR}/wine WINEDEBUG=-all ${WINE})
-endif()
