@@ -5,16 +5,22 @@
 // another, or for a link to one, part way through.
 
 #include "fileservices/FileServices.h"
+
+#include "fileservices/AnsiText.h"
+#include "fileservices/FolderServices.h"
 #include "fileservices/TextAssembly.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mntent.h>
 #include <new>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,17 +41,24 @@ private:
     int Fd;
 };
 
+std::string CurrentFolderPath()
+{
+    std::vector<char> cwd(4096);
+    while (!getcwd(cwd.data(), cwd.size())) {
+        if (errno != ERANGE)
+            return {};
+        cwd.resize(cwd.size() * 2);
+    }
+    return cwd.data();
+}
+
 // The current folder and the path joined, with "." and ".." resolved by
 // name alone, as the message of a failed open shows it.
 std::string AbsolutePath(const std::string& path)
 {
     std::string joined = path;
-    if (path.empty() || path[0] != '/') {
-        std::vector<char> cwd(4096);
-        while (!getcwd(cwd.data(), cwd.size()) && errno == ERANGE)
-            cwd.resize(cwd.size() * 2);
-        joined = std::string(cwd.data()) + "/" + path;
-    }
+    if (path.empty() || path[0] != '/')
+        joined = CurrentFolderPath() + "/" + path;
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= joined.size()) {
@@ -156,7 +169,17 @@ bool SameFile(const Location& a, const Location& b)
         && infoA.st_ino == infoB.st_ino;
 }
 
-class PosixFileServices final : public FileServices {
+// The kernel's and the system's own mounts, on which no user keeps files;
+// removable media may be mounted below /run/media.
+bool IsSystemMount(const std::string& root)
+{
+    const auto isBelow = [&root](const std::string& folder) {
+        return root.compare(0, folder.size(), folder) == 0 && (root.size() == folder.size() || root[folder.size()] == '/');
+    };
+    return isBelow("/dev") || isBelow("/proc") || isBelow("/sys") || (isBelow("/run") && !isBelow("/run/media"));
+}
+
+class PosixFileServices final : public FileServices, public FolderServices {
 public:
     explicit PosixFileServices(const CodePage& ansi) : Ansi(ansi) {}
 
@@ -256,6 +279,33 @@ public:
 
     const CodePage& AnsiCodePage() override { return Ansi; }
 
+    std::string CurrentFolder() override { return CurrentFolderPath(); }
+
+    bool SetCurrentFolder(const std::string& path) override { return chdir(NativePath(path).c_str()) == 0; }
+
+    std::vector<std::string> Drives() override
+    {
+        std::vector<std::string> roots;
+        FILE* mounts = setmntent("/proc/self/mounts", "r");
+        if (!mounts)
+            return {"/"};
+        while (const mntent* mount = getmntent(mounts)) {
+            const std::string root = mount->mnt_dir;
+            if (!IsSystemMount(root) && std::ranges::find(roots, root) == roots.end())
+                roots.push_back(root);
+        }
+        endmntent(mounts);
+        return roots;
+    }
+
+    bool CreateFolderWithParents(const std::string& path) override
+    {
+        // Those on the way that exist already fail harmlessly.
+        for (const std::string& folder : FoldersOnTheWay(path, Ansi))
+            mkdir(NativePath(folder).c_str(), 0777);
+        return IsFolder(path);
+    }
+
 private:
     // Every "\" becomes "/", except the second byte of a double-byte character.
     std::string NativePath(std::string_view path) const
@@ -303,4 +353,10 @@ private:
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
 {
     return std::make_unique<PosixFileServices>(ansi);
+}
+
+FolderServices& PlatformFolderServices()
+{
+    static PosixFileServices services(SystemCodePage());
+    return services;
 }

@@ -2,6 +2,9 @@
 // passed on exactly as given.
 
 #include "fileservices/FileServices.h"
+
+#include "fileservices/AnsiText.h"
+#include "fileservices/FolderServices.h"
 #include "fileservices/TextAssembly.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -99,7 +102,7 @@ private:
     UniqueHandle Folder;
 };
 
-class WindowsFileServices final : public FileServices {
+class WindowsFileServices final : public FileServices, public FolderServices {
 public:
     explicit WindowsFileServices(const CodePage& ansi) : Ansi(ansi) {}
 
@@ -172,6 +175,33 @@ public:
 
     const CodePage& AnsiCodePage() override { return Ansi; }
 
+    std::string CurrentFolder() override
+    {
+        std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
+        folder.resize(GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data()));
+        return folder;
+    }
+
+    bool SetCurrentFolder(const std::string& path) override { return SetCurrentDirectoryA(path.c_str()); }
+
+    std::vector<std::string> Drives() override
+    {
+        std::vector<std::string> roots;
+        const DWORD present = GetLogicalDrives();
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            if (present & (1u << (letter - 'A')))
+                roots.push_back(std::string{letter, ':', '\\'});
+        return roots;
+    }
+
+    bool CreateFolderWithParents(const std::string& path) override
+    {
+        // Those on the way that exist already, and drives, fail harmlessly.
+        for (const std::string& folder : FoldersOnTheWay(path, Ansi))
+            CreateDirectoryA(folder.c_str(), nullptr);
+        return IsFolder(path);
+    }
+
 private:
     const CodePage Ansi;
 };
@@ -181,4 +211,10 @@ private:
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
 {
     return std::make_unique<WindowsFileServices>(ansi);
+}
+
+FolderServices& PlatformFolderServices()
+{
+    static WindowsFileServices services(SystemCodePage());
+    return services;
 }

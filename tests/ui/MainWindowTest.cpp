@@ -1,11 +1,13 @@
 #include "tests/ui/WindowTest.h"
 
 #include "core/RenameByPlaylist.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
 #include "tests/support/SystemFiles.h"
+#include "tests/ui/SystemDialogs.h"
+#include "ui/vcl/AnsiString.h"
 
 #include <QFontInfo>
-#include <QMessageBox>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -75,26 +77,46 @@ TEST_F(MainWindowTest, TabRunsThroughFieldsButtonsAndLogInTheirOrder)
     }
 }
 
+// A word beyond ASCII that the system's code page spells: a Western one,
+// or a Japanese one whose first character's second byte in Shift_JIS has
+// the value of "\".
+struct SpelledWord {
+    QString Text;
+    std::string Ansi;
+};
+
+SpelledWord SpelledWordOfTheCodePage()
+{
+    for (const QString& word : {QString("Café"), QString("表示")}) {
+        const std::string ansi = Utf8ToAnsi(word.toStdString());
+        if (AnsiToUtf8(ansi) == word.toStdString())
+            return {word, ansi};
+    }
+    ADD_FAILURE() << "the system's code page spells neither word";
+    return {};
+}
+
 TEST_F(MainWindowTest, DoItNumbersTheListedFilesAndARunAgainReplacesTheLog)
 {
-    Temp.Write("Lists/trip.m3u", "#EXTM3U\r\nC:\\Music\\Caf\xC3\xA9.mp3\r\nb.mp3\r\nc.mp3\r\n");
-    Temp.Write("Mü sic/Caf\xC3\xA9.mp3", "1");
-    Temp.Write("Mü sic/c.mp3", "3");
+    const SpelledWord word = SpelledWordOfTheCodePage();
+    const std::string music = "Mu sic " + word.Ansi;
+    Temp.Write("Lists/trip.m3u", "#EXTM3U\r\nC:\\Music\\" + word.Ansi + ".mp3\r\nb.mp3\r\nc.mp3\r\n");
+    Temp.Write(music + "/" + word.Ansi + ".mp3", "1");
+    Temp.Write(music + "/c.mp3", "3");
     Type(Form.EdM3U, Folder("Lists/trip.m3u"));
-    Type(Form.EdDir, Folder("Mü sic"));
+    Type(Form.EdDir, Folder("Mu sic " + word.Text));
 
     Click(Form.DoIt);
-    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("Mü sic") + "\"", "",
-                              "o -> \"Café.mp3\" got index 01", "x -> \"b.mp3\" could not be found or renamed",
-                              "o -> \"c.mp3\" got index 02"}));
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("Mu sic " + word.Text) + "\"", "",
+                              "o -> \"" + word.Text + ".mp3\" got index 01",
+                              "x -> \"b.mp3\" could not be found or renamed", "o -> \"c.mp3\" got index 02"}));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"Lists", "<dir>"},
-                                  {"Lists/trip.m3u", TempFolder::Read(Temp / "Lists/trip.m3u")},
-                                  {"Mü sic", "<dir>"}, {"Mü sic/01 - Caf\xC3\xA9.mp3", "1"},
-                                  {"Mü sic/02 - c.mp3", "3"}}));
+                                  {"Lists/trip.m3u", TempFolder::Read(Temp / "Lists/trip.m3u")}, {music, "<dir>"},
+                                  {music + "/01 - " + word.Ansi + ".mp3", "1"}, {music + "/02 - c.mp3", "3"}}));
 
     Click(Form.DoIt);
-    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("Mü sic") + "\"", "",
-                              "x -> \"Café.mp3\" could not be found or renamed",
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("Mu sic " + word.Text) + "\"", "",
+                              "x -> \"" + word.Text + ".mp3\" could not be found or renamed",
                               "x -> \"b.mp3\" could not be found or renamed",
                               "x -> \"c.mp3\" could not be found or renamed"}));
 }
@@ -151,24 +173,16 @@ TEST_F(MainWindowTest, ALockedPlaylistEndsInTheErrorBoxWithTheLogEmpty)
     ASSERT_TRUE(holder);
     Type(Form.EdM3U, Folder("a.m3u"));
     Type(Form.EdDir, Folder());
-    QString caption, text;
-    QMessageBox::Icon icon{};
-    qsizetype buttons = 0;
-    WhenShown<QMessageBox>([&](QMessageBox& box) {
-        caption = box.windowTitle();
-        text = box.text();
-        icon = box.icon();
-        buttons = box.buttons().size();
-        Click(*box.buttons().front());
-    });
+    ErrorBoxSeen error;
+    WhenErrorBoxShown([&error](const ErrorBoxSeen& box) { error = box; });
     Click(Form.DoIt);
     holder.reset();
 
-    EXPECT_EQ(caption, "Velko's Quorvane");
-    const std::string reason = OpenErrorText(Folder("a.m3u").toStdString(), HeldFileReason());
-    EXPECT_EQ(text, QString::fromStdString(reason) + ".");
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, 1);
+    EXPECT_EQ(error.Caption, "Velko's Quorvane");
+    const std::string reason = OpenErrorText(ToAnsi(Folder("a.m3u")), HeldFileReason());
+    EXPECT_EQ(error.Text, FromAnsi(reason) + ".");
+    EXPECT_TRUE(error.StopIcon);
+    EXPECT_EQ(error.Buttons, 1);
     EXPECT_EQ(Form.Info.toPlainText(), "");
     EXPECT_TRUE(QFileInfo::exists(Folder("a.mp3")));
 }

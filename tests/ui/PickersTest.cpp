@@ -1,10 +1,10 @@
 #include "tests/support/CaseName.h"
+#include "tests/ui/SystemDialogs.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/vcl/SelectDirDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,31 +53,43 @@ void WhenAsked(QMessageBox::StandardButton answer, QString& question)
 
 TEST_F(PickersTest, PlaylistPickerFillsTheFieldAndReopensOnTheChosenFile)
 {
+    // The file need not exist.
     const QString chosen = Folder("road trip.m3u");
-    QStringList choices;
+    QStringList types;
     int preselected = -1;
-    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-        auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
-        for (int i = 0; i < types->count(); ++i)
-            choices << types->itemText(i);
-        preselected = types->currentIndex();
-        QTest::keyClicks(dialog.findChild<QLineEdit*>("fileNameEdit"), "road trip.m3u");
-        Click(Button(dialog, QDialogButtonBox::Open));
+    QString nameAtFirst = "not read";
+    bool readOnlyBox = true, sizeable = false;
+    WhenOpenDialogShown([&](OpenDialogView& dialog) {
+        types = dialog.FileTypes();
+        preselected = dialog.ChosenFileType();
+        nameAtFirst = dialog.FileName();
+        readOnlyBox = dialog.HasReadOnlyBox();
+        sizeable = dialog.IsSizeable();
+        dialog.TypeFileName(chosen);
+        dialog.Open();
     });
     Click(Form.Browse1);
-    EXPECT_EQ(choices, QStringList({"M3U List (*.m3u)", "All files (*.*)"}));
+    EXPECT_EQ(types, QStringList({"M3U List (*.m3u)", "All files (*.*)"}));
     EXPECT_EQ(preselected, 0);
+    EXPECT_EQ(nameAtFirst, "");
+    EXPECT_FALSE(readOnlyBox);
+    EXPECT_TRUE(sizeable);
     EXPECT_EQ(Form.EdM3U.text(), chosen);
 
     // Reopened, it shows that file; cancelled after typing, it changes nothing.
-    QStringList shown;
-    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-        shown = dialog.selectedFiles();
-        Type(*dialog.findChild<QLineEdit*>("fileNameEdit"), "other.m3u");
-        Click(Button(dialog, QDialogButtonBox::Cancel));
+    QString shown;
+    WhenOpenDialogShown([&](OpenDialogView& dialog) {
+        shown = dialog.FileName();
+        dialog.TypeFileName("other.m3u");
+        dialog.Cancel();
     });
     Click(Form.Browse1);
-    EXPECT_EQ(shown, QStringList{chosen});
+    EXPECT_EQ(shown, "road trip.m3u");
+    EXPECT_EQ(Form.EdM3U.text(), chosen);
+
+    // Taken as it opens, it gives the full path again.
+    WhenOpenDialogShown([](OpenDialogView& dialog) { dialog.Open(); });
+    Click(Form.Browse1);
     EXPECT_EQ(Form.EdM3U.text(), chosen);
 }
 
@@ -104,9 +116,9 @@ TEST_F(PickersTest, FolderChooserLeavesTheFolderItOpenedCurrentAlsoAfterACancel)
     EXPECT_EQ(openedOn, Folder("Music"));
     EXPECT_EQ(afterDoubleClick, Folder("Music/Trip"));
     EXPECT_EQ(files, QStringList{"a.mp3"});
-    EXPECT_EQ(drive, QStorageInfo(Folder()).rootPath());
+    EXPECT_EQ(drive, QDir::toNativeSeparators(QStorageInfo(Folder()).rootPath()));
     EXPECT_EQ(Form.EdDir.text(), Folder());
-    EXPECT_EQ(QDir::currentPath(), Folder("Music/Trip"));
+    EXPECT_EQ(QDir::toNativeSeparators(QDir::currentPath()), Folder("Music/Trip"));
 
     // It reopens there, not on the folder in the field, and OK takes it.
     WhenShown<TSelectDirDialog>([&](TSelectDirDialog& chooser) {
@@ -151,24 +163,23 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderChooserMissingFolderTest, testing::ValuesI
 TEST_F(PickersTest, AnEmptyFolderNameEndsInTheErrorBoxWithTheFieldUnchanged)
 {
     Type(Form.EdDir, "kept");
-    QString question, caption, error;
+    QString question;
+    ErrorBoxSeen error;
     WhenShown<TSelectDirDialog>([&](TSelectDirDialog& chooser) {
         Type(FolderName(chooser), "");
         WhenShown<QMessageBox>([&](QMessageBox& box) {
             question = box.text();
+            WhenErrorBoxShown([&error](const ErrorBoxSeen& box) { error = box; });
             Click(*box.button(QMessageBox::Yes));
-            WhenShown<QMessageBox>([&](QMessageBox& errorBox) {
-                caption = errorBox.windowTitle();
-                error = errorBox.text();
-                Click(*errorBox.buttons().front());
-            });
         });
         Click(Button(chooser, QDialogButtonBox::Ok));
     });
     Click(Form.Browse2);
     EXPECT_EQ(question, "The specified directory does not exist. Create it?");
-    EXPECT_EQ(caption, "Velko's Quorvane");
-    EXPECT_EQ(error, "Unable to create directory.");
+    EXPECT_EQ(error.Caption, "Velko's Quorvane");
+    EXPECT_EQ(error.Text, "Unable to create directory.");
+    EXPECT_TRUE(error.StopIcon);
+    EXPECT_EQ(error.Buttons, 1);
     EXPECT_EQ(Form.EdDir.text(), "kept");
 }
 

@@ -4,6 +4,7 @@
 #include "fileservices/FileServices.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#include "ui/vcl/AnsiString.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -60,7 +61,8 @@ TEST(ProgramTest, ShowsItsTitleAndIconAndCaptionsTheErrorBoxWithTheTitle)
     const QStringList sizes = QString::fromStdString(Seen("icon sizes")).split(' ');
     EXPECT_TRUE(sizes.contains("16") && sizes.contains("32")) << Seen("icon sizes");
     EXPECT_EQ(Seen("error box"), "Velko's Quorvane");
-    EXPECT_EQ(Seen("error text"), OpenErrorText(temp / "a.m3u", HeldFileReason()) + ".");
+    // The report is in UTF-8, the system's reason in the ANSI code page.
+    EXPECT_EQ(QString::fromStdString(Seen("error text")), FromAnsi(OpenErrorText(temp / "a.m3u", HeldFileReason()) + "."));
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "ui/vcl/Forms.h"
 
-#include "ui/vcl/AnsiString.h"
+#include "ui/vcl/SystemDialogs.h"
 
 #include <QFont>
-#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 
@@ -147,6 +146,5 @@ void TApplication::ShowException(const std::string& message)
     std::string text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
-    QMessageBox box(QMessageBox::Critical, TitleText, FromAnsi(text), QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    ShowErrorBox(QApplication::activeWindow(), TitleText, text);
 }

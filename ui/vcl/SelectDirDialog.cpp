@@ -1,5 +1,9 @@
 #include "ui/vcl/SelectDirDialog.h"
 
+#include "fileservices/FileServices.h"
+#include "fileservices/FolderServices.h"
+#include "ui/vcl/AnsiString.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -10,7 +14,6 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStorageInfo>
 #include <QTreeWidget>
 
 namespace {
@@ -19,10 +22,26 @@ constexpr int PathRole = Qt::UserRole;
 
 QTreeWidgetItem* FolderItem(const QString& path, QStyle::StandardPixmap icon, const QStyle& style)
 {
-    auto* item = new QTreeWidgetItem(QStringList(QFileInfo(path).isRoot() ? path : QFileInfo(path).fileName()));
+    const QFileInfo folder(path);
+    auto* item = new QTreeWidgetItem(QStringList(folder.isRoot() ? QDir::toNativeSeparators(path) : folder.fileName()));
     item->setIcon(0, style.standardIcon(icon));
     item->setData(0, PathRole, path);
     return item;
+}
+
+// The drive that holds the folder: the longest root it begins with. Drive
+// letters come in either case.
+int DriveOf(const QString& folder, const QComboBox& drives)
+{
+    int found = -1;
+    for (int i = 0; i < drives.count(); ++i) {
+        const QString root = drives.itemText(i);
+        const bool holds = folder.startsWith(root, Qt::CaseInsensitive)
+            && (root.endsWith(QDir::separator()) || folder.size() == root.size() || folder[root.size()] == QDir::separator());
+        if (holds && (found < 0 || root.size() > drives.itemText(found).size()))
+            found = i;
+    }
+    return found;
 }
 
 } // namespace
@@ -41,9 +60,8 @@ TSelectDirDialog::TSelectDirDialog(QWidget* owner)
     Folders->setRootIsDecorated(false);
     Folders->setItemsExpandable(false);
     Files->setEnabled(false);
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
-        if (volume.isValid() && volume.isReady())
-            Drives->addItem(volume.rootPath());
+    for (const std::string& root : PlatformFolderServices().Drives())
+        Drives->addItem(QDir::toNativeSeparators(FromAnsi(root)));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* grid = new QGridLayout(this);
@@ -74,14 +92,14 @@ QString TSelectDirDialog::DirectoryName() const
 
 void TSelectDirDialog::OpenFolder(const QString& path)
 {
-    if (QDir::setCurrent(path))
+    if (PlatformFolderServices().SetCurrentFolder(ToAnsi(path)))
         ShowCurrentFolder();
 }
 
 void TSelectDirDialog::ShowCurrentFolder()
 {
-    const QString current = QDir::currentPath();
-    NameEdit->setText(QDir::toNativeSeparators(current));
+    const QString current = QDir::toNativeSeparators(FromAnsi(PlatformFolderServices().CurrentFolder()));
+    NameEdit->setText(current);
 
     // The folders from the root down to the current one, then its subfolders.
     QStringList chain;
@@ -105,12 +123,12 @@ void TSelectDirDialog::ShowCurrentFolder()
 
     Files->clear();
     Files->addItems(folder.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase));
-    Drives->setCurrentIndex(Drives->findText(QStorageInfo(current).rootPath()));
+    Drives->setCurrentIndex(DriveOf(current, *Drives));
 }
 
 void TSelectDirDialog::OkClick()
 {
-    if (!QFileInfo(NameEdit->text()).isDir()
+    if (!PlatformFileServices().IsFolder(ToAnsi(NameEdit->text()))
         && QMessageBox::question(this, "Confirm", "The specified directory does not exist. Create it?")
             != QMessageBox::Yes)
         return;

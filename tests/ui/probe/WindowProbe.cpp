@@ -6,14 +6,12 @@
 // read and closed with its button, and last the window is closed. What it
 // saw goes into REPORT, one "what: text" line each.
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "tests/ui/Acting.h"
+#include "tests/ui/SystemDialogs.h"
+
 #include <QFile>
 #include <QGenericPlugin>
 #include <QIcon>
-#include <QMessageBox>
-#include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -31,31 +29,28 @@ public:
 private:
     void Look()
     {
-        if (!Window)
-            FindWindow();
-        else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box != Box)
-            ReadErrorBox(*box);
-    }
-
-    void FindWindow()
-    {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->isVisible() && !widget->isModal() && widget->windowHandle()->isExposed())
                 Window = widget;
         if (!Window)
             return;
+        Poll.stop();
         Write("window", Window->windowTitle());
         QStringList sizes;
         for (const QSize& size : Window->windowIcon().availableSizes())
             sizes << QString::number(size.width());
         Write("icon sizes", sizes.join(' '));
 
-        Type(Playlist);
+        TypeIntoFocus(Playlist);
         QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
-        Type(Folder);
+        TypeIntoFocus(Folder);
+        WhenErrorBoxShown([this](const ErrorBoxSeen& box) {
+            Write("error box", box.Caption);
+            Write("error text", box.Text);
+        });
         // The click returns only when the run has ended, so it gets a turn
-        // of the event loop of its own while this timer goes on looking.
+        // of the event loop of its own while the error box is looked for.
         QTimer::singleShot(0, this, [this] {
             for (auto* button : Window->findChildren<QAbstractButton*>())
                 if (button->text() == "DO IT")
@@ -64,19 +59,10 @@ private:
         });
     }
 
-    void ReadErrorBox(QMessageBox& box)
+    void TypeIntoFocus(const QString& text)
     {
-        Box = &box;
-        Write("error box", box.windowTitle());
-        Write("error text", box.text());
-        QTimer::singleShot(0, &box, [&box] { QTest::mouseClick(box.buttons().front(), Qt::LeftButton); });
-    }
-
-    // One key press per character, as the window tests type.
-    void Type(const QString& text)
-    {
-        for (const QChar character : text)
-            QTest::sendKeyEvent(QTest::Click, Window->focusWidget(), Qt::Key_unknown, QString(character), Qt::NoModifier);
+        if (auto* field = qobject_cast<QLineEdit*>(Window->focusWidget()))
+            Type(*field, text);
     }
 
     void Write(const QString& what, const QString& text)
@@ -89,7 +75,6 @@ private:
     QString Report, Playlist, Folder;
     QTimer Poll;
     QWidget* Window = nullptr;
-    QMessageBox* Box = nullptr;
 };
 
 } // namespace

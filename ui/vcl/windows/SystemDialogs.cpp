@@ -1,0 +1,61 @@
+// Windows' own open-file dialog and message box, with the ANSI functions
+// the rest of the program's texts go through.
+
+#include "ui/vcl/SystemDialogs.h"
+
+#include "ui/vcl/AnsiString.h"
+#include "ui/vcl/JvDialogs.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commdlg.h>
+
+#include <algorithm>
+
+namespace {
+
+// The owner's system window. On the offscreen platform Qt's windows are
+// none, and the dialog has no owner.
+HWND SystemWindow(QWidget* owner)
+{
+    if (!owner || QGuiApplication::platformName() != "windows")
+        return nullptr;
+    return reinterpret_cast<HWND>(owner->window()->winId());
+}
+
+} // namespace
+
+bool TJvOpenDialog::Execute(QWidget* owner)
+{
+    // The common dialog takes the choices with a zero for each bar, and two at the end.
+    std::string filter = ToAnsi(Filter);
+    std::ranges::replace(filter, '|', '\0');
+    filter.append(2, '\0');
+    // The name the dialog opens with, in a buffer that takes any path it returns.
+    std::string file = ToAnsi(FileName);
+    file.resize(std::max<size_t>(file.size() + 1, 32 * 1024), '\0');
+
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = SystemWindow(owner);
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(FilterIndex);
+    dialog.lpstrFile = file.data();
+    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    // Neither the file nor its folder needs to exist.
+    dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (!GetOpenFileNameA(&dialog))
+        return false;
+    FileName = FromAnsi(file.c_str());
+    return true;
+}
+
+void ShowErrorBox(QWidget* owner, const QString& caption, const std::string& text)
+{
+    MessageBoxA(SystemWindow(owner), text.c_str(), ToAnsi(caption).c_str(), MB_OK | MB_ICONSTOP);
+}
