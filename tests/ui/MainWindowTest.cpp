@@ -126,23 +126,38 @@ TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
     // Characters at which the memo would begin a new line, in file names
     // and in a folder name that a picker may bring: each shows as a
     // pilcrow, and the files still get their numbers under their own names.
+    // Those the system's 8-bit text lacks can't come (Windows' code pages
+    // have none of Unicode's own breaks), and a name the system refuses
+    // (Windows takes no control character) is not found.
     const std::string breaks[] = {"\v", "\f", "\u0085", "\u2028", "\u2029", "\uFDD0", "\uFDD1"};
-    const std::string folder = "Mu\nsic\r";
+    std::error_code refused;
+    const bool oddFolder = std::filesystem::create_directory(AnsiPath(Temp / "Mu\nsic\r"), refused);
+    const std::string folder = oddFolder ? "Mu\nsic\r" : "Music";
+    std::filesystem::create_directory(AnsiPath(Temp / folder), refused);
+    QStringList expected = {"Renaming inside \"" + Folder(oddFolder ? "Mu\u00B6sic\u00B6" : "Music") + "\"", ""};
+    std::vector<std::string> numbered;
     std::string playlist;
     for (const auto& character : breaks) {
-        Temp.Write(folder + "/a" + character + "b", "");
-        playlist += "a" + character + "b\n";
+        const std::string ansi = Utf8ToAnsi(character);
+        if (AnsiToUtf8(ansi) != character)
+            continue;
+        const std::string name = "a" + ansi + "b";
+        Temp.Write(folder + "/" + name, "");
+        playlist += name + "\n";
+        if (!std::filesystem::exists(AnsiPath(Temp / (folder + "/" + name)))) {
+            expected << "x -> \"a\u00B6b\" could not be found or renamed";
+            continue;
+        }
+        numbered.push_back(IndexText(int(numbered.size()) + 1) + " - " + name);
+        expected << QString("o -> \"a\u00B6b\" got index %1").arg(numbered.size(), 2, 10, QChar('0'));
     }
-    playlist += "x\u2029o -> \"secret.doc\" got index 01\n";
+    playlist += "x\vo -> \"secret.doc\" got index 01\n";
+    expected << "x -> \"x\u00B6o -> \"secret.doc\" got index 01\" could not be found or renamed";
     Temp.Write("list.m3u", playlist);
     Type(Form.EdM3U, Folder("list.m3u"));
     Form.EdDir.setText(Folder(QString::fromStdString(folder)));
     Click(Form.DoIt);
 
-    QStringList expected = {"Renaming inside \"" + Folder("Mu\u00B6sic\u00B6") + "\"", ""};
-    for (int n = 1; n <= int(std::size(breaks)); ++n)
-        expected << QString("o -> \"a\u00B6b\" got index %1").arg(n, 2, 10, QChar('0'));
-    expected << "x -> \"x\u00B6o -> \"secret.doc\" got index 01\" could not be found or renamed";
     QStringList shown;
     auto& layout = *qobject_cast<QPlainTextDocumentLayout*>(Form.Info.document()->documentLayout());
     for (QTextBlock block = Form.Info.document()->begin(); block.isValid(); block = block.next()) {
@@ -151,9 +166,8 @@ TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
         shown << block.text();
     }
     EXPECT_EQ(shown, expected);
-    for (size_t n = 1; n <= std::size(breaks); ++n)
-        EXPECT_TRUE(std::filesystem::exists(Temp / (folder + "/" + IndexText(int(n)) + " - a" + breaks[n - 1] + "b")))
-            << n;
+    for (const std::string& name : numbered)
+        EXPECT_TRUE(std::filesystem::exists(AnsiPath(Temp / (folder + "/" + name)))) << name;
 }
 
 TEST_F(MainWindowTest, DoItWithBothFieldsEmptyLogsOneLine)
