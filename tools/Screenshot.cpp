@@ -47,5 +47,8 @@ int main(int argc, char** argv)
     QTest::keyClicks(&Form1->EdDir, "Trip");
     QTest::mouseClick(&Form1->DoIt, Qt::LeftButton);
     QTest::qWait(300);
-    return Form1->screen()->grabWindow(Form1->winId()).save(picture) ? 0 : 1;
+    const bool saved = Form1->screen()->grabWindow(Form1->winId()).save(picture);
+    // Windows keeps a process's current folder from being removed.
+    QDir::setCurrent(QDir::tempPath());
+    return saved ? 0 : 1;
 }

@@ -39,9 +39,15 @@ start_wine() {
     done
 }
 
-# cross_build: the whole program and its tests for Windows with MinGW-w64,
-# against the Qt that tools/cross-qt builds once, in build-windows, whose
-# Wine prefix (build-windows/wine) it starts for the build and the tests.
+# windows_path PATH: the path as a Windows program under Wine names it.
+windows_path() {
+    "$wine" winepath -w "$1"
+}
+
+# cross_build [TARGET...]: the whole program and its tests, or only the
+# targets named, for Windows with MinGW-w64, against the Qt that
+# tools/cross-qt builds once, in build-windows, whose Wine prefix
+# (build-windows/wine) it starts for the build and the tests.
 cross_build() {
     local toolchain=cmake/mingw-w64.cmake qt
     qt=$(bash tools/cross-qt)
@@ -67,5 +73,7 @@ cross_build() {
     cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/$toolchain" \
         -DGTest_DIR="$PWD/$windows_build/googletest-install/lib/cmake/GTest" >/dev/null
-    cmake --build "$windows_build" -j"$(nproc)"
+    local targets=()
+    [ $# -eq 0 ] || targets=(--target "$@")
+    cmake --build "$windows_build" -j"$(nproc)" "${targets[@]}"
 }
