@@ -1,8 +1,8 @@
 # What the scripts that build the program for Windows and run it under Wine
 # share: the cross build in build-windows and the set-up of a Wine prefix.
-# tools/test-windows, tools/package-windows, tools/test-package-windows and
-# tools/run-windows source it from the top of the tree, after
-# tools/install-deps has run.
+# tools/test-windows, tools/package-windows, tools/test-package-windows,
+# tools/run-windows and tools/screenshot-windows source it from the top of
+# the tree, after tools/install-deps has run.
 
 windows_build=build-windows
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
