@@ -11,9 +11,9 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 # installer makes.
 export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 
-# Every wineserver started here ends with the script.
+# Every wineserver started here ends with the script, unless it has already.
 wine_prefixes=()
-trap 'for prefix in "${wine_prefixes[@]}"; do WINEPREFIX=$prefix "$wineserver" -k; done' EXIT
+trap 'for prefix in "${wine_prefixes[@]}"; do WINEPREFIX=$prefix "$wineserver" -k || true; done' EXIT
 
 # start_wine PREFIX [x11]: sets up PREFIX as a Wine prefix for the program
 # and makes it that of every Wine program this script starts from now on,
