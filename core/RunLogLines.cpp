@@ -66,3 +66,13 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
 }
 
 bool IsNotRenamedLine(std::string_view line) { return Between(line, NotRenamedStart, NotRenamedEnd).has_value(); }
+
+std::string GivenBackLine(std::string_view name, std::string_view numbered)
+{
+    return Joined({RenamedStart, name, "\" given back from \"", numbered, "\""});
+}
+
+std::string NotGivenBackLine(std::string_view name, std::string_view why)
+{
+    return Joined({NotRenamedStart, name, "\" not given back: ", why});
+}

@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The lines of a run's log: written by the run, read back by its undo.
+// The lines of a run's log, written by the run and read back by its undo,
+// and the undo's own.
 
 inline const std::string BadParametersLine = "Bad parametars, check fields!";
 
@@ -24,3 +25,8 @@ struct RenamedEntry {
 std::optional<RenamedEntry> ReadRenamedLine(std::string_view line);
 
 bool IsNotRenamedLine(std::string_view line);
+
+// An undo's lines for one entry, in the run's style: the name given back
+// from its numbered name, or not, and why.
+std::string GivenBackLine(std::string_view name, std::string_view numbered);
+std::string NotGivenBackLine(std::string_view name, std::string_view why);

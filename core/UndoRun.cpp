@@ -64,17 +64,16 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePa
 bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log, FileServices& files)
 {
     const std::string numbered = NumberedName(entry.Index, entry.Name);
-    const std::string notGivenBack = "x -> \"" + entry.Name + "\" not given back: ";
     if (!files.IsVisibleFile(folder + numbered)) {
-        log.Append(notGivenBack + "\"" + numbered + "\" is gone");
+        log.Append(NotGivenBackLine(entry.Name, "\"" + numbered + "\" is gone"));
         return false;
     }
     if (!files.RenameFile(folder + numbered, folder + entry.Name)) {
-        log.Append(notGivenBack
-            + (files.Exists(folder + entry.Name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
+        log.Append(NotGivenBackLine(entry.Name,
+            files.Exists(folder + entry.Name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
         return false;
     }
-    log.Append("o -> \"" + entry.Name + "\" given back from \"" + numbered + "\"");
+    log.Append(GivenBackLine(entry.Name, numbered));
     return true;
 }
 

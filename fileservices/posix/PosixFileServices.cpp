@@ -57,12 +57,12 @@ std::string CurrentFolderPath()
 std::string AbsolutePath(const std::string& path)
 {
     std::string joined = path;
-    if (path.empty() || path[0] != '/')
-        joined = CurrentFolderPath() + "/" + path;
+    if (!path.starts_with(PosixSeparator))
+        joined = CurrentFolderPath().append(PosixSeparator).append(path);
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= joined.size()) {
-        size_t end = joined.find('/', start);
+        size_t end = joined.find(PosixSeparator, start);
         if (end == std::string::npos)
             end = joined.size();
         std::string part = joined.substr(start, end - start);
@@ -76,8 +76,8 @@ std::string AbsolutePath(const std::string& path)
     }
     std::string result;
     for (const auto& part : parts)
-        result += "/" + part;
-    return result.empty() ? "/" : result;
+        result.append(PosixSeparator).append(part);
+    return result.empty() ? std::string(PosixSeparator) : result;
 }
 
 // The open error, with the system's reason for the failure.

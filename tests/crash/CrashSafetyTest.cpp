@@ -5,6 +5,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/NumberedNames.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/posix/Spawn.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -51,21 +51,12 @@ class Driver {
 public:
     Driver(const std::string& playlist, const std::string& folder, const char* fileSystem)
     {
-        std::vector<std::string> args{RENAME_DRIVER, playlist, folder};
+        std::vector<std::string> args{playlist, folder};
         if (*fileSystem)
             args.emplace_back(fileSystem);
-        std::vector<char*> argv;
-        for (auto& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawn(&Pid, RENAME_DRIVER, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            throw std::runtime_error("can't start " RENAME_DRIVER);
+        Pid = Spawn(RENAME_DRIVER, args, [](posix_spawn_file_actions_t& actions) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        });
     }
 
     // True when the kill came before the run's end.
