@@ -52,6 +52,7 @@ public:
 
     bool HasEntry() const { return Handle != INVALID_HANDLE_VALUE && !Done; }
     DWORD Attributes() const { return Found.dwFileAttributes; }
+    const char* Name() const { return Found.cFileName; }
     void Next() { Done = !FindNextFileA(Handle, &Found); }
 
 private:
@@ -69,6 +70,25 @@ std::string AbsolutePath(const std::string& path)
         length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     }
     return length > 0 && length < full.size() ? std::string(full.data(), length) : path;
+}
+
+std::wstring Widened(std::string_view text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+        static_cast<int>(wide.size())));
+    return wide;
+}
+
+// The two names are one to the file system: equal but for letter case, as
+// the system's own upper-case table tells, which is how NTFS and FAT
+// compare names.
+bool IsSameName(std::string_view a, std::string_view b)
+{
+    const std::wstring wideA = Widened(a), wideB = Widened(b);
+    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+               static_cast<int>(wideB.size()), TRUE)
+        == CSTR_EQUAL;
 }
 
 // The system's text for an error code, in the user's language.
@@ -159,10 +179,15 @@ public:
         }
     }
 
+    // The search also finds a file by its short name ("SONGWI~1.MP3"), and
+    // other files by wildcards: only an entry whose own name is the one
+    // looked for counts, so that no file is renamed under another's name,
+    // nor loses its long name.
     bool IsVisibleFile(const std::string& path) override
     {
+        const std::string_view name = LastName(path);
         FindSearch search(path);
-        while (search.HasEntry() && (search.Attributes() & NotAVisibleFile))
+        while (search.HasEntry() && ((search.Attributes() & NotAVisibleFile) || !IsSameName(search.Name(), name)))
             search.Next();
         return search.HasEntry();
     }
@@ -203,6 +228,16 @@ public:
     }
 
 private:
+    // What follows the path's last separator: "\", "/" or a drive's ":".
+    std::string_view LastName(std::string_view path) const
+    {
+        size_t start = 0;
+        for (std::string_view character : Ansi.CharactersOf(path))
+            if (character == WindowsSeparator || character == PosixSeparator || character == DriveSeparator)
+                start = static_cast<size_t>(character.data() - path.data()) + 1;
+        return path.substr(start);
+    }
+
     const CodePage Ansi;
 };
 

@@ -1,3 +1,4 @@
+#include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
 #include "fileservices/FileServices.h"
 
@@ -70,3 +71,61 @@ TEST(WindowsFileServicesTest, AHeldFolderCanBeNeitherRenamedNorRemoved)
     }
     EXPECT_TRUE(MoveFileA(music.c_str(), moved.c_str()));
 }
+
+// The search finds a file by its short 8.3 name too, which Wine makes as
+// "SONG~451.MP3" and NTFS as "SONGWI~1.MP3" in the order the files were
+// made: only the file's own name, in any letter case, finds it, in the run
+// and the dry run alike, so that no file loses its long name.
+struct ShortNameCase {
+    const char* Says;
+    std::string (*Entry)(const std::string& longName, const std::string& shortName);
+    bool Found;
+};
+
+class ShortNameTest : public testing::TestWithParam<ShortNameCase> {};
+
+static std::string InCase(std::string name, int (*toCase)(int))
+{
+    for (char& c : name)
+        c = static_cast<char>(toCase(static_cast<unsigned char>(c)));
+    return name;
+}
+
+TEST_P(ShortNameTest, FindsAFileByItsOwnNameAlone)
+{
+    const ShortNameCase& row = GetParam();
+    TempFolder temp;
+    const std::string longName = "Song with a long name.mp3";
+    temp.Write("music/" + longName, "long");
+    char shortPath[MAX_PATH];
+    ASSERT_GT(GetShortPathNameA((temp / "music/" + longName).c_str(), shortPath, MAX_PATH), 0u);
+    const std::string shortName = fs::path(shortPath).filename().string();
+    ASSERT_NE(shortName, longName);
+    const std::string entry = row.Entry(longName, shortName);
+    temp.Write("list.m3u", entry + "\n");
+    auto expected = temp.Listing();
+    if (row.Found) {
+        expected.erase("music/" + longName);
+        expected["music/01 - " + entry] = "long";
+    }
+    const std::vector<std::string> log = {"Renaming inside \"" + (temp / "music") + "\"", "",
+        row.Found ? "o -> \"" + entry + "\" got index 01" : "x -> \"" + entry + "\" could not be found or renamed"};
+
+    StringListLog dryLog, realLog;
+    DryRunFileServices dryRun(PlatformFileServices());
+    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
+    EXPECT_EQ(dryLog.Lines, log);
+    EXPECT_EQ(realLog.Lines, log);
+    EXPECT_EQ(temp.Listing(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ShortNameTest, testing::Values(
+    ShortNameCase{"the long name is found", [](const std::string& name, const std::string&) { return name; }, true},
+    ShortNameCase{"the long name in capitals is found",
+        [](const std::string& name, const std::string&) { return InCase(name, toupper); }, true},
+    ShortNameCase{"the short name is not found",
+        [](const std::string&, const std::string& shortName) { return shortName; }, false},
+    ShortNameCase{"the short name in small letters is not found",
+        [](const std::string&, const std::string& shortName) { return InCase(shortName, tolower); }, false}),
+    CaseName());
