@@ -1,6 +1,6 @@
 #include "bench/Scratch.h"
 
-#include "core/RenameByPlaylist.h"
+#include "core/IndexText.h"
 
 #include <cstdio>
 #include <cstdlib>

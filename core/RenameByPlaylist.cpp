@@ -1,8 +1,10 @@
 #include "core/RenameByPlaylist.h"
 
+#include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
+#include "core/UsableFolder.h"
 
 namespace {
 
@@ -31,31 +33,6 @@ private:
 
 } // namespace
 
-std::string IndexText(int n)
-{
-    if (n < 0)
-        return "00";
-    // Padded in place: "0" + text trips a false -Wrestrict in GCC 12's -O3.
-    std::string text = std::to_string(n);
-    if (n < 10)
-        text.insert(text.begin(), '0');
-    return text;
-}
-
-std::string NumberedName(int index, std::string_view name) { return Joined({IndexText(index), " - ", name}); }
-
-bool LeavesFolder(std::string_view name)
-{
-    return name == "." || name == ".." || name.find(PosixSeparator) != std::string_view::npos;
-}
-
-std::unique_ptr<FolderHold> HoldUsableFolder(const std::string& folderPath, FileServices& files)
-{
-    if (!files.IsFolder(folderPath) || files.AnsiCodePage().EndsInLeadByte(folderPath))
-        return nullptr;
-    return files.HoldFolder(AddBackslash(folderPath, files.AnsiCodePage()));
-}
-
 void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
     FileServices& files)
 {
@@ -80,7 +57,7 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
             continue;
         const std::string_view name = EntryFileName(line, files.AnsiCodePage());
         const bool renamed =
-            name.size() <= longestName && !LeavesFolder(name) && numbering.Give(name, counter);
+            name.size() <= longestName && IsBareName(name, files.AnsiCodePage()) && numbering.Give(name, counter);
         if (renamed)
             ++counter;
         log.Append(renamed ? RenamedLine(name, counter - 1) : NotRenamedLine(name));

@@ -1,6 +1,6 @@
 #include "core/RunLogLines.h"
 
-#include "core/RenameByPlaylist.h"
+#include "core/IndexText.h"
 #include "core/ToolsUnt.h"
 
 namespace {
@@ -76,3 +76,7 @@ std::string NotGivenBackLine(std::string_view name, std::string_view why)
 {
     return Joined({NotRenamedStart, name, "\" not given back: ", why});
 }
+
+std::string GivingBackLine(const std::string& folderPath) { return "Giving back names inside \"" + folderPath + "\""; }
+
+std::string NothingGivenBackLine(std::string_view why) { return Joined({"Nothing given back: ", why}); }

@@ -30,3 +30,9 @@ bool IsNotRenamedLine(std::string_view line);
 // from its numbered name, or not, and why.
 std::string GivenBackLine(std::string_view name, std::string_view numbered);
 std::string NotGivenBackLine(std::string_view name, std::string_view why);
+
+// The undo's header for each run it gives back, in the style of the run's.
+std::string GivingBackLine(const std::string& folderPath);
+
+// The undo's only line when it gives nothing back, and why.
+std::string NothingGivenBackLine(std::string_view why);

@@ -1,9 +1,10 @@
 #include "core/UndoRun.h"
 
+#include "core/IndexText.h"
 #include "core/Playlist.h"
-#include "core/RenameByPlaylist.h"
 #include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
+#include "core/UsableFolder.h"
 
 #include <memory>
 #include <vector>
@@ -44,19 +45,18 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePa
             continue;
         }
         const auto entry = ReadRenamedLine(line);
-        // A name the run renamed has no separator and stays in its folder;
-        // its numbers count up from 01.
-        const bool renamedEntry = inRun && entry && !entry->Name.empty()
-            && EntryFileName(entry->Name, codePage).size() == entry->Name.size() && !LeavesFolder(entry->Name)
+        // A name the run renamed stands in its folder; its numbers count up
+        // from 01.
+        const bool renamedEntry = inRun && entry && IsBareName(entry->Name, codePage)
             && entry->Index == static_cast<int>(read.Runs.back().Renamed.size()) + 1;
         if (renamedEntry)
             read.Runs.back().Renamed.push_back(*entry);
         else if (!inRun || !IsNotRenamedLine(line))
-            return {{}, "Nothing given back: line " + std::to_string(number) + " of \"" + logPath
-                    + "\" is not a line of a run's log"};
+            return {{}, NothingGivenBackLine(
+                            "line " + std::to_string(number) + " of \"" + logPath + "\" is not a line of a run's log")};
     }
     if (read.Runs.empty() && !refusedRun)
-        read.Fault = "Nothing given back: \"" + logPath + "\" logs no run";
+        read.Fault = NothingGivenBackLine("\"" + logPath + "\" logs no run");
     return read;
 }
 
@@ -83,7 +83,7 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
 {
     log.Clear();
     if (!files.IsExistingNonFolder(logPath)) {
-        log.Append("Nothing given back: \"" + logPath + "\" is not a file");
+        log.Append(NothingGivenBackLine("\"" + logPath + "\" is not a file"));
         return UndoResult::Refused;
     }
     const std::string text = files.ReadWholeFile(logPath);
@@ -101,14 +101,14 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     for (const auto& run : read.Runs) {
         holds.push_back(HoldUsableFolder(run.Folder, files));
         if (!holds.back()) {
-            log.Append("Nothing given back: \"" + run.Folder + "\" is not a folder");
+            log.Append(NothingGivenBackLine("\"" + run.Folder + "\" is not a folder"));
             return UndoResult::Refused;
         }
     }
 
     bool allGivenBack = true;
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
-        log.Append("Giving back names inside \"" + run->Folder + "\"");
+        log.Append(GivingBackLine(run->Folder));
         log.Append("");
         const std::string folder = AddBackslash(run->Folder, files.AnsiCodePage());
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)

@@ -50,3 +50,16 @@ CodePage CodePage::OfCharset(std::string_view charset)
         return Big5();
     return SingleByte();
 }
+
+bool IsBareName(std::string_view name, const CodePage& codePage)
+{
+    if (name.empty() || name == "." || name == ".." || name.find(PosixSeparator) != std::string_view::npos)
+        return false;
+    // Only a byte of the value of "\" or ":" needs the code page to tell.
+    if (name.find(WindowsSeparator) == std::string_view::npos && name.find(DriveSeparator) == std::string_view::npos)
+        return true;
+    for (std::string_view character : codePage.CharactersOf(name))
+        if (character == WindowsSeparator || character == DriveSeparator)
+            return false;
+    return true;
+}

@@ -97,3 +97,9 @@ private:
 };
 
 inline CodePage::Characters CodePage::CharactersOf(std::string_view text) const { return Characters(*this, text); }
+
+// A name that stands directly inside a folder: not empty, neither the folder
+// itself (".") nor its parent (".."), and with no separator of any kind, so
+// that a path built from a folder and the name stays in that folder. The
+// second byte of a double-byte character is never a separator.
+bool IsBareName(std::string_view name, const CodePage& codePage);

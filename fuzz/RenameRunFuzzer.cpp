@@ -9,6 +9,7 @@
 // the run's log gives every name back.
 
 #include "core/DryRunFileServices.h"
+#include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
 #include "core/UndoRun.h"

@@ -317,31 +317,17 @@ private:
         return native;
     }
 
+    // The prefix of a hold ends in a whole "\", so the rest after it begins
+    // with a character of its own.
     Location Locate(const std::string& path) const
     {
         for (const PosixFolderHold* hold : Holds) {
             const std::string& prefix = hold->Prefix();
             if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0
-                && IsName(std::string_view(path).substr(prefix.size())))
+                && IsBareName(std::string_view(path).substr(prefix.size()), Ansi))
                 return Location(hold->Folder(), path.c_str() + prefix.size());
         }
         return Location(NativePath(path));
-    }
-
-    // Holds no separator of either kind, so that it is a name here as it
-    // stands. The prefix before it ends in a whole "\", so it begins with a
-    // character of its own; only a byte of the value of "\" needs the code
-    // page to tell.
-    bool IsName(std::string_view rest) const
-    {
-        if (rest.find(PosixSeparator) != std::string_view::npos)
-            return false;
-        if (rest.find(WindowsSeparator) == std::string_view::npos)
-            return true;
-        for (std::string_view character : Ansi.CharactersOf(rest))
-            if (character == WindowsSeparator)
-                return false;
-        return true;
     }
 
     const CodePage Ansi;

@@ -1,5 +1,5 @@
+#include "core/IndexText.h"
 #include "core/Playlist.h"
-#include "core/RenameByPlaylist.h"
 #include "core/ToolsUnt.h"
 
 #include "tests/support/CaseName.h"

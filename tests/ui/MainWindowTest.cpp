@@ -1,5 +1,6 @@
 #include "tests/ui/WindowTest.h"
 
+#include "core/IndexText.h"
 #include "core/RenameByPlaylist.h"
 #include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
