@@ -1,6 +1,7 @@
 // quorvane-cli: the renaming run as a command for scripts, with a dry run
 // and an undo. The log goes to standard output as the run writes it.
 
+#include "cli/CommandLine.h"
 #include "cli/OutputLog.h"
 #include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
@@ -8,7 +9,6 @@
 #include "core/UndoRun.h"
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,7 @@ const char* const Help =
     "\"01 - Song.mp3\". Prints the run's log line by line. Nothing is replaced.\n"
     "\n"
     "  --dry-run       print the log the run would write, and rename nothing\n"
-    "  --undo LOGFILE  give every file that the run logged in LOGFILE numbered\n"
+    "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
     "                  its old name back, last first\n"
     "  -h, --help      show this help and exit\n"
     "  --version       show the version and exit\n"
@@ -46,32 +46,26 @@ const char* const Help =
     "  64  the command line is wrong\n"
     "  74  the log could not be written; the run stopped there\n";
 
-struct Options {
-    bool DryRun = false;
-    std::optional<std::string> UndoLog;
-    std::vector<std::string> Paths;
-};
-
 int Usage(const std::string& fault)
 {
     std::fprintf(stderr, "quorvane-cli: %s\nTry \"quorvane-cli --help\".\n", fault.c_str());
     return UsageError;
 }
 
-int Run(const Options& options)
+int Run(const CommandLine& command)
 {
     DryRunFileServices dryRun(PlatformFileServices());
-    FileServices& files = options.DryRun ? dryRun : PlatformFileServices();
+    FileServices& files = command.DryRun ? dryRun : PlatformFileServices();
     OutputLog log(stdout);
     try {
-        if (options.UndoLog) {
-            const UndoResult result = UndoRun(*options.UndoLog, log, files);
+        if (command.UndoLog) {
+            const UndoResult result = UndoRun(*command.UndoLog, log, files);
             return result == UndoResult::GivenBack ? Done : result == UndoResult::Refused ? Refused : NotAllGivenBack;
         }
-        RenameByPlaylist(options.Paths[0], options.Paths[1], log, files);
+        RenameByPlaylist(command.Playlist, command.Folder, log, files);
         return log.FirstLine() == BadParametersLine ? Refused : Done;
     } catch (const FileOpenError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+        std::fprintf(stderr, "quorvane-cli: %s\n", error.what());
         return CannotOpen;
     } catch (const OutputError& error) {
         if (!error.ReaderGone())
@@ -80,39 +74,23 @@ int Run(const Options& options)
     }
 }
 
+// The command over its arguments, those after the program's name.
+int Command(const std::vector<std::string>& args)
+{
+    const ReadCommandLine read = ParseCommandLine(args);
+    if (!read.Fault.empty())
+        return Usage(read.Fault);
+    if (read.Command.Help) {
+        std::fputs(Help, stdout);
+        return Done;
+    }
+    if (read.Command.Version) {
+        std::printf("quorvane-cli %s\n", QUORVANE_VERSION);
+        return Done;
+    }
+    return Run(read.Command);
+}
+
 } // namespace
 
-int main(int argc, char** argv)
-{
-    Options options;
-    bool operandsOnly = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (operandsOnly || arg == "-" || arg.empty() || arg[0] != '-') {
-            options.Paths.push_back(arg);
-        } else if (arg == "--") {
-            operandsOnly = true;
-        } else if (arg == "-h" || arg == "--help") {
-            std::fputs(Help, stdout);
-            return Done;
-        } else if (arg == "--version") {
-            std::printf("quorvane-cli %s\n", QUORVANE_VERSION);
-            return Done;
-        } else if (arg == "--dry-run") {
-            options.DryRun = true;
-        } else if (arg == "--undo") {
-            if (options.UndoLog)
-                return Usage("--undo given twice");
-            if (++i == argc)
-                return Usage("--undo needs a LOGFILE");
-            options.UndoLog = argv[i];
-        } else {
-            return Usage("unknown option \"" + arg + "\"");
-        }
-    }
-    if (options.UndoLog && !options.Paths.empty())
-        return Usage("--undo takes no PLAYLIST or FOLDER");
-    if (!options.UndoLog && options.Paths.size() != 2)
-        return Usage("needs a PLAYLIST and a FOLDER");
-    return Run(options);
-}
+int main(int argc, char** argv) { return Command({argv + 1, argv + argc}); }

@@ -34,8 +34,7 @@ const Lines RunLog = {"Renaming inside \"music\"", "", "o -> \"a.mp3\" got index
 const Lines UndoLog = {"Giving back names inside \"music\"", "", "o -> \"b.mp3\" given back from \"02 - b.mp3\"",
     "o -> \"a.mp3\" given back from \"01 - a.mp3\""};
 const Lines Refused = {"Bad parametars, check fields!"};
-const std::string OpenError = "Cannot open file \"";
-const std::string UsageError = "quorvane-cli: ";
+const std::string OpenError = "quorvane-cli: Cannot open file \"";
 const Lines Run = {"list.m3u", "music"};
 
 std::shared_ptr<void> HoldPlaylist(const TempFolder& temp) { return HoldFile(temp / "list.m3u"); }
@@ -128,17 +127,26 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         {"Nothing given back: \"music\" is not a folder"}, "", {}},
     CommandCase{"undo of a log held by another program exits 2 with the open error", Run, HoldSavedLog,
         {"--undo", "saved.log"}, 2, {}, OpenError, Numbered},
-    CommandCase{"no arguments are a usage error", {}, nullptr, {}, 64, {}, UsageError, Original},
-    CommandCase{"a playlist alone is a usage error", {}, nullptr, {"list.m3u"}, 64, {}, UsageError, Original},
-    CommandCase{"three paths are a usage error", {}, nullptr, {"list.m3u", "music", "more"}, 64, {}, UsageError,
-        Original},
+    CommandCase{"no arguments are a usage error", {}, nullptr, {}, 64, {},
+        "quorvane-cli: missing operand: a PLAYLIST and a FOLDER", Original},
+    CommandCase{"a playlist alone is a usage error", {}, nullptr, {"list.m3u"}, 64, {},
+        "quorvane-cli: missing FOLDER after \"list.m3u\"", Original},
+    CommandCase{"three paths are an extra operand", {}, nullptr, {"list.m3u", "music", "more"}, 64, {},
+        "quorvane-cli: extra operand \"more\"", Original},
     CommandCase{"an unknown option is a usage error", {}, nullptr, {"--force", "list.m3u", "music"}, 64, {},
-        UsageError, Original},
-    CommandCase{"undo without its log is a usage error", {}, nullptr, {"--undo"}, 64, {}, UsageError, Original},
-    CommandCase{"undo with paths to run is a usage error", Run, nullptr, {"--undo", "saved.log", "list.m3u", "music"},
-        64, {}, UsageError, Numbered},
-    CommandCase{"undo given twice is a usage error", Run, nullptr, {"--undo", "saved.log", "--undo", "saved.log"},
-        64, {}, UsageError, Numbered}),
+        "quorvane-cli: unrecognized option \"--force\"", Original},
+    CommandCase{"an option is never abbreviated", {}, nullptr, {"--dry", "list.m3u", "music"}, 64, {},
+        "quorvane-cli: unrecognized option \"--dry\"", Original},
+    CommandCase{"undo without its log is a usage error", {}, nullptr, {"--undo"}, 64, {},
+        "quorvane-cli: option \"--undo\" requires an argument", Original},
+    CommandCase{"undo takes its log after an equals sign too", Run, nullptr, {"--undo=saved.log"}, 0, UndoLog, "",
+        Original},
+    CommandCase{"a dry run given a value is a usage error", {}, nullptr, {"--dry-run=yes", "list.m3u", "music"}, 64,
+        {}, "quorvane-cli: option \"--dry-run\" doesn't allow an argument", Original},
+    CommandCase{"undo with paths to run is an extra operand", Run, nullptr,
+        {"--undo", "saved.log", "list.m3u", "music"}, 64, {}, "quorvane-cli: extra operand \"list.m3u\"", Numbered},
+    CommandCase{"undo given twice is a usage error", Run, nullptr, {"--undo", "saved.log", "--undo=saved.log"}, 64,
+        {}, "quorvane-cli: option \"--undo\" given twice", Numbered}),
     CaseName());
 
 TEST(CommandTest, HelpAndVersionExitZero)

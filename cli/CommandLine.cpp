@@ -1,0 +1,101 @@
+#include "cli/CommandLine.h"
+
+#include <string_view>
+
+namespace {
+
+struct Option {
+    std::string_view Name;  // "--undo"
+    std::string_view Short; // "-h", or empty
+    bool TakesValue;
+    // Puts the option into the command; a fault, or empty.
+    std::string (*Take)(CommandLine& command, const std::string& value);
+};
+
+const Option Options[] = {
+    {"--help", "-h", false,
+        [](CommandLine& command, const std::string&) {
+            command.Help = true;
+            return std::string();
+        }},
+    {"--version", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.Version = true;
+            return std::string();
+        }},
+    {"--dry-run", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.DryRun = true;
+            return std::string();
+        }},
+    {"--undo", "", true,
+        [](CommandLine& command, const std::string& log) {
+            if (command.UndoLog)
+                return std::string("option \"--undo\" given twice");
+            command.UndoLog = log;
+            return std::string();
+        }},
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The operands' fault: a run takes a playlist and a folder, an undo none.
+std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
+{
+    const size_t wanted = command.UndoLog ? 0 : 2;
+    if (operands.size() > wanted)
+        return "extra operand " + Quoted(operands[wanted]);
+    if (operands.empty() && wanted)
+        return "missing operand: a PLAYLIST and a FOLDER";
+    if (operands.size() < wanted)
+        return "missing FOLDER after " + Quoted(operands[0]);
+    return {};
+}
+
+} // namespace
+
+ReadCommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    ReadCommandLine read;
+    CommandLine& command = read.Command;
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (auto arg = args.begin(); arg != args.end(); ++arg) {
+        if (optionsEnded || *arg == "-" || !arg->starts_with("-")) {
+            operands.push_back(*arg);
+            continue;
+        }
+        if (*arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const size_t equals = arg->starts_with("--") ? arg->find('=') : std::string::npos;
+        const std::string_view name = std::string_view(*arg).substr(0, equals);
+        const Option* option = nullptr;
+        for (const Option& known : Options)
+            if (name == known.Name || name == known.Short)
+                option = &known;
+        if (!option)
+            return {{}, (arg->starts_with("--") ? "unrecognized option " : "invalid option ") + Quoted(name)};
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!option->TakesValue)
+                return {{}, "option " + Quoted(option->Name) + " doesn't allow an argument"};
+            value = arg->substr(equals + 1);
+        } else if (option->TakesValue) {
+            if (std::next(arg) == args.end())
+                return {{}, "option " + Quoted(option->Name) + " requires an argument"};
+            value = *++arg;
+        }
+        if (std::string fault = option->Take(command, value); !fault.empty())
+            return {{}, fault};
+        if (command.Help || command.Version)
+            return read;
+    }
+    read.Fault = OperandFault(command, operands);
+    if (read.Fault.empty() && !command.UndoLog) {
+        command.Playlist = operands[0];
+        command.Folder = operands[1];
+    }
+    return read;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the command line asks of the command.
+struct CommandLine {
+    bool Help = false;
+    bool Version = false;
+    bool DryRun = false;
+    std::optional<std::string> UndoLog;
+    std::string Playlist; // "-" is standard input
+    std::string Folder;
+};
+
+// The command line read, or what is wrong with it.
+struct ReadCommandLine {
+    CommandLine Command;
+    std::string Fault; // empty when the line is right
+};
+
+// Reads the arguments that follow the program's name, 8-bit strings as the
+// system passed them, the way GNU's programs read theirs: "--undo LOG" or
+// "--undo=LOG", "--" ends the options, and "-" is an operand. Options are
+// never abbreviated, so that a script's line keeps its meaning as options
+// are added. "--help" and "--version" end the reading where they stand.
+ReadCommandLine ParseCommandLine(const std::vector<std::string>& args);
