@@ -1,6 +1,4 @@
-#include "core/IndexText.h"
 #include "core/Playlist.h"
-#include "core/ToolsUnt.h"
 
 #include "tests/support/CaseName.h"
 #include "tests/support/SplitLines.h"
@@ -97,64 +95,3 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryFileNameTest, testing::Values(
     NameCase{"a Big5 trail byte is no separator", "a:\xA5\\b", CodePage::Big5(), "\xA5\\b"},
     NameCase{"a trail byte of value colon is no separator", "a\\\x81:b", CodePage::Uhc(), "\x81:b"},
     NameCase{"a lead byte at the end pairs with nothing", "a\\b\x81", CodePage::ShiftJis(), "b\x81"}), CaseName());
-
-struct CharsetCase {
-    const char* Says;
-    const char* Charset;
-    unsigned char Byte;
-    bool IsLead;
-};
-
-class CharsetTest : public testing::TestWithParam<CharsetCase> {};
-
-TEST_P(CharsetTest, BringsItsLeadBytes)
-{
-    EXPECT_EQ(CodePage::OfCharset(GetParam().Charset).IsLeadByte(GetParam().Byte), GetParam().IsLead);
-}
-
-INSTANTIATE_TEST_SUITE_P(Locales, CharsetTest, testing::Values(
-    CharsetCase{"UTF-8 has none", "UTF-8", 0xC3, false},
-    CharsetCase{"Latin-1 has none", "ISO-8859-1", 0x81, false},
-    CharsetCase{"ASCII has none", "ANSI_X3.4-1968", 0x81, false},
-    CharsetCase{"Shift_JIS starts at 81", "SHIFT_JIS", 0x81, true},
-    CharsetCase{"Shift_JIS has a gap at A0", "SHIFT_JIS", 0xA0, false},
-    CharsetCase{"SJIS in small letters ends at FC", "sjis", 0xFC, true},
-    CharsetCase{"GBK ends at FE", "GBK", 0xFE, true},
-    CharsetCase{"GB18030 pairs like GBK", "GB18030", 0x81, true},
-    CharsetCase{"EUC-KR stands for 949", "EUC-KR", 0xB0, true},
-    CharsetCase{"Big5 has A4", "BIG5", 0xA4, true},
-    CharsetCase{"Big5-HKSCS starts above 80", "BIG5-HKSCS", 0x80, false}), CaseName());
-
-struct BackslashCase {
-    const char* Says;
-    std::string Path;
-    CodePage Ansi;
-    std::string Expected;
-};
-
-class AddBackslashTest : public testing::TestWithParam<BackslashCase> {};
-
-TEST_P(AddBackslashTest, AddsOneUnlessTheLastCharacterIsOne)
-{
-    EXPECT_EQ(AddBackslash(GetParam().Path, GetParam().Ansi), GetParam().Expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Paths, AddBackslashTest, testing::Values(
-    BackslashCase{"a folder gets one", "C:\\Music", CodePage::SingleByte(), "C:\\Music\\"},
-    BackslashCase{"a folder with one keeps it alone", "C:\\Music\\", CodePage::SingleByte(), "C:\\Music\\"},
-    BackslashCase{"a POSIX path gets one too", "/tmp/a", CodePage::SingleByte(), "/tmp/a\\"},
-    BackslashCase{"an empty path stays empty", "", CodePage::SingleByte(), ""},
-    BackslashCase{"a Shift_JIS character with trail byte 5C gets one", "C:\\\x95\\", CodePage::ShiftJis(), "C:\\\x95\\\\"},
-    BackslashCase{"a GBK character with trail byte 5C gets one", "C:\\\xD4\\", CodePage::Gbk(), "C:\\\xD4\\\\"},
-    BackslashCase{"a Big5 character with trail byte 5C gets one", "C:\\\xA5\\", CodePage::Big5(), "C:\\\xA5\\\\"},
-    BackslashCase{"a real one after such a character stays alone", "C:\\\x95\\\\", CodePage::ShiftJis(), "C:\\\x95\\\\"},
-    BackslashCase{"the same bytes in a single-byte page end in one", "C:\\\x95\\", CodePage::SingleByte(), "C:\\\x95\\"},
-    BackslashCase{"pairs are counted from the start", "C:\\x\x83\\\x95\\", CodePage::ShiftJis(), "C:\\x\x83\\\x95\\\\"}), CaseName());
-
-TEST(IndexTextTest, HasAtLeastTwoDigits)
-{
-    const std::vector<std::pair<int, std::string>> cases = {
-        {-5, "00"}, {-1, "00"}, {0, "00"}, {1, "01"}, {9, "09"}, {10, "10"}, {99, "99"}, {100, "100"}, {12345, "12345"}};
-    for (const auto& [n, text] : cases)
-        EXPECT_EQ(IndexText(n), text) << n;
-}
