@@ -10,8 +10,16 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -33,6 +41,25 @@ std::map<std::string, std::string> ReadReport(const std::string& path)
     return seen;
 }
 
+// Runs the program on the platform named, with the probe working the
+// playlist and folder given, and gives back what the probe saw.
+std::map<std::string, std::string> RunProgram(const char* platform, const TempFolder& temp, const std::string& playlist)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", platform);
+    environment.insert("QT_PLUGIN_PATH", QUORVANE_TEST_PLUGINS);
+    environment.insert("QT_QPA_GENERIC_PLUGINS",
+        QString::fromLocal8Bit("quorvaneprobe:" + temp / "report" + "|" + playlist + "|" + AnsiText(temp.Path())));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(Program(), QStringList());
+    EXPECT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    return ReadReport(temp / "report");
+}
+
 TEST(ProgramTest, ShowsItsTitleAndIconAndCaptionsTheErrorBoxWithTheTitle)
 {
     const TempFolder temp;
@@ -41,20 +68,7 @@ TEST(ProgramTest, ShowsItsTitleAndIconAndCaptionsTheErrorBoxWithTheTitle)
     const auto holder = HoldFile(temp / "a.m3u");
     ASSERT_TRUE(holder);
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("QT_PLUGIN_PATH", QUORVANE_TEST_PLUGINS);
-    environment.insert("QT_QPA_GENERIC_PLUGINS",
-        QString::fromLocal8Bit("quorvaneprobe:" + temp / "report" + "|" + temp / "a.m3u" + "|" + AnsiText(temp.Path())));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(Program(), QStringList());
-    ASSERT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-
-    const auto seen = ReadReport(temp / "report");
+    const auto seen = RunProgram("offscreen", temp, temp / "a.m3u");
     const auto Seen = [&](const std::string& what) { return seen.contains(what) ? seen.at(what) : "(not seen)"; };
     EXPECT_EQ(Seen("window"), "Velko's Quorvane");
     // The pictures built into the program, the small ones of a title bar among them.
@@ -64,5 +78,40 @@ TEST(ProgramTest, ShowsItsTitleAndIconAndCaptionsTheErrorBoxWithTheTitle)
     // The report is in UTF-8, the system's reason in the ANSI code page.
     EXPECT_EQ(QString::fromStdString(Seen("error text")), FromAnsi(OpenErrorText(temp / "a.m3u", HeldFileReason()) + "."));
 }
+
+#ifdef _WIN32
+// A rectangle of the screen as the probe writes it.
+std::string RectText(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x"
+        + std::to_string(r.bottom - r.top);
+}
+
+// On Windows' own screen the layout's left and top are the frame's, as for
+// any window made at a place: the window stands where a plain window of its
+// styles made at 207,61 with a client area of 492 x 340 stands.
+TEST(ProgramTest, StandsWhereAPlainWindowMadeAtItsPlaceStands)
+{
+    const TempFolder temp;
+    auto seen = RunProgram("windows", temp, temp / "none.m3u");
+    DWORD style = 0, exStyle = 0;
+    ASSERT_EQ(std::sscanf(seen["styles"].c_str(), "%lu %lu", &style, &exStyle), 2) << seen["styles"];
+
+    RECT size{0, 0, 492, 340};
+    ASSERT_TRUE(AdjustWindowRectEx(&size, style, FALSE, exStyle));
+    const HWND plain = CreateWindowExW(exStyle, L"STATIC", L"", style & ~WS_VISIBLE, 207, 61, size.right - size.left,
+        size.bottom - size.top, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(plain);
+    RECT frame, client;
+    GetWindowRect(plain, &frame);
+    GetClientRect(plain, &client);
+    MapWindowPoints(plain, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    DestroyWindow(plain);
+    EXPECT_EQ(frame.left, 207);
+    EXPECT_EQ(frame.top, 61);
+    EXPECT_EQ(seen["frame"], RectText(frame));
+    EXPECT_EQ(seen["client"], RectText(client));
+}
+#endif
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/vcl/Forms.h"
 
 #include "ui/vcl/SystemDialogs.h"
+#include "ui/vcl/WindowFrame.h"
 
 #include <QFont>
 #include <QResizeEvent>
@@ -26,7 +27,7 @@ TForm::TForm(const TFormLayout& layout)
         Scale(layout.MinHeight - (layout.Height - layout.ClientHeight)));
     DesignClientSize = QSize(Scale(layout.ClientWidth), Scale(layout.ClientHeight));
     resize(DesignClientSize);
-    move(layout.Left, layout.Top);
+    PlaceFrame(*this, QPoint(layout.Left, layout.Top));
 }
 
 int TForm::Scale(int designPixels) const

@@ -4,7 +4,9 @@
 // the playlist into the field that has the focus, tabs on to the folder
 // field, types the folder and presses DO IT; an error box that shows is
 // read and closed with its button, and last the window is closed. What it
-// saw goes into REPORT, one "what: text" line each.
+// saw goes into REPORT, one "what: text" line each. On Windows' own screen
+// it also notes where the system put the window: its frame's and its
+// client area's rectangles on the screen and its styles.
 
 #include "tests/ui/Acting.h"
 #include "tests/ui/SystemDialogs.h"
@@ -13,6 +15,13 @@
 #include <QGenericPlugin>
 #include <QIcon>
 #include <QWindow>
+
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -40,6 +49,10 @@ private:
         for (const QSize& size : Window->windowIcon().availableSizes())
             sizes << QString::number(size.width());
         Write("icon sizes", sizes.join(' '));
+#ifdef _WIN32
+        if (QGuiApplication::platformName() == "windows")
+            WritePlacement(reinterpret_cast<HWND>(Window->winId()));
+#endif
 
         TypeIntoFocus(Playlist);
         QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
@@ -64,6 +77,23 @@ private:
         if (auto* field = qobject_cast<QLineEdit*>(Window->focusWidget()))
             Type(*field, text);
     }
+
+#ifdef _WIN32
+    void WritePlacement(HWND window)
+    {
+        const auto text = [](const RECT& r) {
+            return QString("%1,%2 %3x%4").arg(r.left).arg(r.top).arg(r.right - r.left).arg(r.bottom - r.top);
+        };
+        RECT frame, client;
+        GetWindowRect(window, &frame);
+        GetClientRect(window, &client);
+        MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+        Write("frame", text(frame));
+        Write("client", text(client));
+        Write("styles",
+            QString("%1 %2").arg(DWORD(GetWindowLongW(window, GWL_STYLE))).arg(DWORD(GetWindowLongW(window, GWL_EXSTYLE))));
+    }
+#endif
 
     void Write(const QString& what, const QString& text)
     {
