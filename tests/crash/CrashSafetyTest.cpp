@@ -153,9 +153,12 @@ TEST_P(CrashSafetyTest, AKilledRunLeavesEveryFileOnceWithItsContent)
     std::set<std::string> names = ExpectEveryFileOnce();
 
     // Kills in the first half of a run's time still come part way when a
-    // busy machine made the first run slow.
+    // busy machine made the first run slow. A kill that came before the first
+    // rename or after the last checks little, so the rounds go on past
+    // their number until enough have come part way, however the machine's
+    // load shifts the program's start against the run.
     int killedPartWay = 0;
-    for (int round = 0; round < Rounds && !HasFailure(); ++round) {
+    for (int round = 0; (round < Rounds || killedPartWay < Rounds / 2) && round < 4 * Rounds && !HasFailure(); ++round) {
         WritePlaylist(random);
         Driver driver(Temp / "list.m3u", Temp / "music", GetParam().FileSystem);
         std::this_thread::sleep_for(
