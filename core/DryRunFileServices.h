@@ -14,8 +14,9 @@
 //
 // Paths are told apart by their spelling, as the run builds them all on the
 // one folder path it was given. What the system alone decides is not
-// foreseen: a rename it would refuse for want of rights, or two spellings
-// it takes for one name (letter case, where it ignores case).
+// foreseen: a rename it would refuse for want of rights, two spellings it
+// takes for one name (letter case, where it ignores case), or a new name
+// that is already a second name of the file, which the real rename takes.
 class DryRunFileServices final : public FileServices {
 public:
     explicit DryRunFileServices(FileServices& real) : Real(real) {}

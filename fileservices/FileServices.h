@@ -54,6 +54,9 @@ public:
     virtual bool IsVisibleFile(const std::string& path) = 0;
 
     // Renames a file; fails rather than replace anything at the new path.
+    // A new path that already names the very file, as a rename by hard link
+    // cut off before its unlink leaves it, finishes that rename: only the
+    // old name goes.
     virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
 
     virtual const CodePage& AnsiCodePage() = 0;

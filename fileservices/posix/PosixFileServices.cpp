@@ -113,13 +113,22 @@ bool LockShared(int fd)
     return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
+// What a folder's file system has refused once, and so is not asked again:
+// renames that refuse to replace (RENAME_NOREPLACE; NFS, FUSE mounts such
+// as ntfs-3g), and hard links (FAT, exFAT, SMB).
+struct RefusedCalls {
+    bool NoReplace = false;
+    bool Links = false;
+};
+
 // The held folder's descriptor, opened as a place in the file system only
 // (O_PATH): that takes no right to list the folder, as working in it by
 // name takes none. The services find the paths that begin with the prefix
-// of a hold that lives in its folder.
+// of a hold that lives in its folder, and keep there what its file system
+// refused.
 class PosixFolderHold final : public FolderHold {
 public:
-    PosixFolderHold(std::vector<const PosixFolderHold*>& living, int fd, const std::string& prefix)
+    PosixFolderHold(std::vector<PosixFolderHold*>& living, int fd, const std::string& prefix)
         : Living(living), Fd(fd), PrefixAsGiven(prefix)
     {
         Living.push_back(this);
@@ -136,8 +145,10 @@ public:
     int Folder() const { return Fd.Get(); }
     const std::string& Prefix() const { return PrefixAsGiven; }
 
+    RefusedCalls Refused;
+
 private:
-    std::vector<const PosixFolderHold*>& Living;
+    std::vector<PosixFolderHold*>& Living;
     UniqueFd Fd;
     const std::string PrefixAsGiven;
 };
@@ -147,7 +158,7 @@ private:
 // the path asked about; any other path as it is.
 class Location {
 public:
-    Location(int folder, const char* name) : Folder(folder), Path(name) {}
+    Location(PosixFolderHold& hold, const char* name) : Hold(&hold), Folder(hold.Folder()), Path(name) {}
     explicit Location(std::string nativePath) : Native(std::move(nativePath)), Path(Native.c_str()) {}
     Location(const Location&) = delete;
     Location& operator=(const Location&) = delete;
@@ -156,6 +167,7 @@ private:
     const std::string Native;
 
 public:
+    PosixFolderHold* const Hold = nullptr;
     const int Folder = AT_FDCWD;
     const char* const Path;
 };
@@ -167,6 +179,34 @@ bool SameFile(const Location& a, const Location& b)
     return fstatat(a.Folder, a.Path, &infoA, AT_SYMLINK_NOFOLLOW) == 0
         && fstatat(b.Folder, b.Path, &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
         && infoA.st_ino == infoB.st_ino;
+}
+
+// The target already names the very file the source does, as a rename by
+// hard link leaves it when it is cut off before its unlink: the rename is
+// finished by unlinking the source. A file system that numbers its files
+// loosely gives one link to each, so two names count as one file only
+// while it counts them as two links.
+bool FinishInterruptedRename(const Location& source, const Location& target)
+{
+    struct stat info;
+    return fstatat(source.Folder, source.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_nlink > 1
+        && SameFile(source, target) && unlinkat(source.Folder, source.Path, 0) == 0;
+}
+
+// The errors by which a file system says it lacks a call or a flag.
+bool IsUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// A refused hard link. EPERM is also how the kernel keeps a user from
+// linking another's file (fs.protected_hardlinks), so it speaks for the
+// file system only for a file of the user's own, or for root.
+bool RefusesLinks(const Location& source, int error)
+{
+    if (IsUnsupported(error))
+        return true;
+    struct stat info;
+    return error == EPERM
+        && (geteuid() == 0
+            || (fstatat(source.Folder, source.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == geteuid()));
 }
 
 // The kernel's and the system's own mounts, on which no user keeps files;
@@ -248,31 +288,49 @@ public:
     {
         const Location source = Locate(from);
         const Location target = Locate(to);
-        if (renameat2(source.Folder, source.Path, target.Folder, target.Path, RENAME_NOREPLACE) == 0)
-            return true;
-        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
-            return false;
+        // Within a held folder each refusal is asked once; elsewhere, each rename asks anew.
+        RefusedCalls once;
+        RefusedCalls& refused = source.Hold && source.Hold == target.Hold ? source.Hold->Refused : once;
+
+        if (!refused.NoReplace) {
+            if (renameat2(source.Folder, source.Path, target.Folder, target.Path, RENAME_NOREPLACE) == 0)
+                return true;
+            if (errno == EEXIST)
+                return FinishInterruptedRename(source, target);
+            if (!IsUnsupported(errno))
+                return false;
+            refused.NoReplace = true;
+        }
 
         // The file system can't refuse to replace while renaming: a hard
         // link refuses an existing target just the same.
-        if (linkat(source.Folder, source.Path, target.Folder, target.Path, 0) == 0) {
-            // Another program may put a different file at either name
-            // meanwhile: a name goes only while the other still names the
-            // same file; otherwise both stay.
-            if (!SameFile(source, target))
+        if (!refused.Links) {
+            if (linkat(source.Folder, source.Path, target.Folder, target.Path, 0) == 0) {
+                // Another program may put a different file at either name
+                // meanwhile: a name goes only while the other still names the
+                // same file; otherwise both stay.
+                if (!SameFile(source, target))
+                    return false;
+                if (unlinkat(source.Folder, source.Path, 0) == 0)
+                    return true;
+                if (SameFile(source, target))
+                    unlinkat(target.Folder, target.Path, 0);
                 return false;
-            if (unlinkat(source.Folder, source.Path, 0) == 0)
-                return true;
-            if (SameFile(source, target))
-                unlinkat(target.Folder, target.Path, 0);
-            return false;
+            }
+            if (errno == EEXIST)
+                return FinishInterruptedRename(source, target);
+            if (errno != EPERM && !IsUnsupported(errno))
+                return false;
+            refused.Links = RefusesLinks(source, errno);
         }
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-            return false;
 
         // No hard links either (vfat, exfat): look right before renaming.
+        // Nothing closes the gap between the two, in which another program
+        // may put a file at the target that the rename then replaces.
         struct stat info;
-        if (fstatat(target.Folder, target.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT)
+        if (fstatat(target.Folder, target.Path, &info, AT_SYMLINK_NOFOLLOW) == 0)
+            return FinishInterruptedRename(source, target);
+        if (errno != ENOENT)
             return false;
         return renameat(source.Folder, source.Path, target.Folder, target.Path) == 0;
     }
@@ -321,17 +379,17 @@ private:
     // with a character of its own.
     Location Locate(const std::string& path) const
     {
-        for (const PosixFolderHold* hold : Holds) {
+        for (PosixFolderHold* hold : Holds) {
             const std::string& prefix = hold->Prefix();
             if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0
                 && IsBareName(std::string_view(path).substr(prefix.size()), Ansi))
-                return Location(hold->Folder(), path.c_str() + prefix.size());
+                return Location(*hold, path.c_str() + prefix.size());
         }
         return Location(NativePath(path));
     }
 
     const CodePage Ansi;
-    std::vector<const PosixFolderHold*> Holds;
+    std::vector<PosixFolderHold*> Holds;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -122,6 +123,27 @@ private:
     UniqueHandle Folder;
 };
 
+// What tells a file from every other: its volume and its number there,
+// and how many names it has. Asks for no access, so a file in use answers.
+std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::string& path)
+{
+    UniqueHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (file.Get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.Get(), &info))
+        return std::nullopt;
+    return info;
+}
+
+// Both paths are names of one file that has more than one name.
+bool AreOneFile(const std::string& a, const std::string& b)
+{
+    const auto infoA = FileIdentity(a);
+    const auto infoB = FileIdentity(b);
+    return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
+        && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
+}
+
 class WindowsFileServices final : public FileServices, public FolderServices {
 public:
     explicit WindowsFileServices(const CodePage& ansi) : Ansi(ansi) {}
@@ -192,10 +214,15 @@ public:
         return search.HasEntry();
     }
 
-    // MoveFileA never replaces an existing file or folder.
+    // MoveFileA never replaces an existing file or folder. A new name that
+    // is already a second name of the very file, as a rename by hard link
+    // cut off before its unlink leaves it (on a POSIX system, say), finishes
+    // that rename: only the old name goes.
     bool RenameFile(const std::string& from, const std::string& to) override
     {
-        return MoveFileA(from.c_str(), to.c_str());
+        if (MoveFileA(from.c_str(), to.c_str()))
+            return true;
+        return GetLastError() == ERROR_ALREADY_EXISTS && AreOneFile(from, to) && DeleteFileA(from.c_str());
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }

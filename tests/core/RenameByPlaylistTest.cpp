@@ -69,6 +69,27 @@ TEST_F(RenameByPlaylistTest, NumbersTheListedFilesInPlaylistOrder)
         {"other.mp3", "content of other.mp3"}}));
 }
 
+// A run cut off between the hard link and the unlink of a rename left the
+// file under both names: the next run finishes that rename, and a numbered
+// name that is another file still keeps its file.
+TEST_F(RenameByPlaylistTest, FinishesARenameThatLeftTheFileUnderBothNames)
+{
+    AddFiles({"a.mp3", "b.mp3", "02 - b.mp3"});
+    fs::create_hard_link(Temp / "music/a.mp3", Temp / "music/01 - a.mp3");
+    const Lines log = Run("a.mp3\nb.mp3\n");
+
+    Lines expected = Header();
+    expected.insert(expected.end(), {"o -> \"a.mp3\" got index 01", "x -> \"b.mp3\" could not be found or renamed"});
+    EXPECT_EQ(log, expected);
+    Listing after{
+        {"01 - a.mp3", "content of a.mp3"}, {"02 - b.mp3", "content of 02 - b.mp3"}, {"b.mp3", "content of b.mp3"}};
+    // Wine's MoveFileA takes another name of the same file for the file's
+    // own in other letters' case and succeeds, leaving both names.
+    if (UnderWine())
+        after["a.mp3"] = "content of a.mp3";
+    EXPECT_EQ(Music(), after);
+}
+
 TEST_F(RenameByPlaylistTest, CommentsAndEmptyLinesRenameNothing)
 {
     AddFiles({"a.mp3"});

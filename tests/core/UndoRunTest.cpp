@@ -126,6 +126,25 @@ TEST_F(UndoRunTest, NeverReplacesAndSaysWhatItCouldNotGiveBack)
         {"01 - a", "content of a"}, {"03 - c", "content of c"}, {"a", "a new a"}, {"d", "content of d"}}));
 }
 
+// An undo cut off between the hard link and the unlink of its rename left
+// the file under both names: the next undo of the same log finishes it.
+TEST_F(UndoRunTest, FinishesAGivingBackThatLeftTheFileUnderBothNames)
+{
+    AddFiles({"a", "b"});
+    Save(Run("a\nb\n"));
+    fs::create_hard_link(Temp / "music/01 - a", Temp / "music/a");
+
+    EXPECT_EQ(Undo(), UndoResult::GivenBack);
+    Lines expected = UndoHeader();
+    expected.insert(expected.end(), {"o -> \"b\" given back from \"02 - b\"", "o -> \"a\" given back from \"01 - a\""});
+    EXPECT_EQ(UndoLog, expected);
+    Listing after{{"a", "content of a"}, {"b", "content of b"}};
+    // Under Wine the rename succeeds and leaves both names, as in the run.
+    if (UnderWine())
+        after["01 - a"] = "content of a";
+    EXPECT_EQ(Music(), after);
+}
+
 TEST_F(UndoRunTest, RunsLoggedOneAfterTheOtherAreUndoneLastFirst)
 {
     AddFiles({"a"});

@@ -24,8 +24,13 @@ struct FallbackCase {
 template <class Case> class HeldFolderTest : public testing::TestWithParam<Case> {
 protected:
     void TearDown() override { Refuse = {}; }
+
+    // A path into the folder as the run builds it, which the hold serves.
+    std::string Held(const std::string& name) const { return Prefix + name; }
+
     TempFolder Temp;
-    const std::unique_ptr<FolderHold> Hold = PlatformFileServices().HoldFolder(Temp.Path().string() + "\\");
+    const std::string Prefix = Temp.Path().string() + "\\";
+    const std::unique_ptr<FolderHold> Hold = PlatformFileServices().HoldFolder(Prefix);
 };
 
 class RenameFallbackTest : public HeldFolderTest<FallbackCase> {
@@ -36,7 +41,7 @@ protected:
 TEST_P(RenameFallbackTest, RenamesToAFreeName)
 {
     Temp.Write("a", "a");
-    EXPECT_TRUE(PlatformFileServices().RenameFile(Temp / "a", Temp / "01 - a"));
+    EXPECT_TRUE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}}));
 }
 
@@ -45,9 +50,51 @@ TEST_P(RenameFallbackTest, NeverReplacesAnExistingName)
     Temp.Write("a", "a");
     Temp.Write("01 - a", "older");
     fs::create_directory(Temp / "02 - a");
-    EXPECT_FALSE(PlatformFileServices().RenameFile(Temp / "a", Temp / "01 - a"));
-    EXPECT_FALSE(PlatformFileServices().RenameFile(Temp / "a", Temp / "02 - a"));
+    EXPECT_FALSE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
+    EXPECT_FALSE(PlatformFileServices().RenameFile(Held("a"), Held("02 - a")));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "older"}, {"02 - a", "<dir>"}, {"a", "a"}}));
+}
+
+// A rename cut off between its link and its unlink left one file under
+// both names: renaming it again finishes the rename.
+TEST_P(RenameFallbackTest, FinishesARenameLeftBetweenItsLinkAndItsUnlink)
+{
+    Temp.Write("a", "a");
+    fs::create_hard_link(Temp / "a", Temp / "01 - a");
+    EXPECT_TRUE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
+    EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}}));
+}
+
+// Within the held folder, a call the file system refused is not asked
+// again: each rename after the first makes only the calls that work there.
+TEST_P(RenameFallbackTest, AsksTheFileSystemOnceForWhatItLacks)
+{
+    constexpr int Renames = 3;
+    for (int i = 0; i < Renames; ++i) {
+        Temp.Write(std::to_string(i), "a");
+        ASSERT_TRUE(PlatformFileServices().RenameFile(Held(std::to_string(i)), Held("0" + std::to_string(i))));
+    }
+    const Refusals& refused = GetParam().Refused;
+    const auto askedFor = [](bool reached, int refusal) { return !reached ? 0 : refusal != 0 ? 1 : Renames; };
+    EXPECT_EQ(Refuse.Made.Renameat2, askedFor(true, refused.Renameat2));
+    EXPECT_EQ(Refuse.Made.Link, askedFor(refused.Renameat2 != 0, refused.Link));
+    EXPECT_EQ(Refuse.Made.Unlink, refused.Renameat2 != 0 && refused.Link == 0 ? Renames : 0);
+    EXPECT_EQ(Refuse.Made.Rename, refused.Renameat2 != 0 && refused.Link != 0 ? Renames : 0);
+}
+
+// Outside any held folder nothing is remembered.
+TEST(RenameFallbackTest, AsksAgainOutsideAHeldFolder)
+{
+    TempFolder temp;
+    temp.Write("a", "a");
+    temp.Write("b", "b");
+    Refuse = {EINVAL, EPERM};
+    EXPECT_TRUE(PlatformFileServices().RenameFile(temp / "a", temp / "01 - a"));
+    EXPECT_TRUE(PlatformFileServices().RenameFile(temp / "b", temp / "01 - b"));
+    const CallCounts made = Refuse.Made;
+    Refuse = {};
+    EXPECT_EQ(made.Renameat2, 2);
+    EXPECT_EQ(made.Link, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, RenameFallbackTest, testing::Values(
@@ -73,7 +120,10 @@ protected:
     {
         Running = this;
         Refuse = {EINVAL, 0, GetParam().RefusedUnlink};
-        Refuse.Meanwhile = [](std::string_view call) { Running->GetParam().Act(call, Running->Temp); };
+        Refuse.Around = [](std::string_view call, bool made) {
+            if (made)
+                Running->GetParam().Act(call, Running->Temp);
+        };
     }
 
     static inline const MeanwhileTest* Running = nullptr;
@@ -82,7 +132,7 @@ protected:
 TEST_P(MeanwhileTest, NoFileIsLost)
 {
     Temp.Write("a", "a");
-    EXPECT_FALSE(PlatformFileServices().RenameFile(Temp / "a", Temp / "01 - a"));
+    EXPECT_FALSE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
     EXPECT_EQ(Temp.Listing(), GetParam().After);
 }
 

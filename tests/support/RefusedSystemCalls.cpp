@@ -13,13 +13,26 @@ constinit Refusals Refuse;
 namespace {
 
 // The other program's turn, which leaves errno as the call set it.
-int AfterCall(std::string_view call, int result)
+void Turn(std::string_view call, bool made)
 {
-    if (Refuse.Meanwhile) {
+    if (Refuse.Around) {
         const int error = errno;
-        Refuse.Meanwhile(call);
+        Refuse.Around(call, made);
         errno = error;
     }
+}
+
+// Makes a call that changes names, or refuses it with the error given.
+template <class Call> int Around(std::string_view name, int& count, int refusal, Call call)
+{
+    ++count;
+    Turn(name, false);
+    int result = -1;
+    if (refusal != 0)
+        errno = refusal;
+    else
+        result = static_cast<int>(call());
+    Turn(name, true);
     return result;
 }
 
@@ -33,23 +46,25 @@ int Refused(int error)
 
 extern "C" int renameat2(int oldDir, const char* oldPath, int newDir, const char* newPath, unsigned flags)
 {
-    if (Refuse.Renameat2 != 0)
-        return Refused(Refuse.Renameat2);
-    return static_cast<int>(syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags));
+    return Around("renameat2", Refuse.Made.Renameat2, Refuse.Renameat2,
+        [&] { return syscall(SYS_renameat2, oldDir, oldPath, newDir, newPath, flags); });
 }
 
 extern "C" int linkat(int oldDir, const char* oldPath, int newDir, const char* newPath, int flags)
 {
-    if (Refuse.Link != 0)
-        return AfterCall("linkat", Refused(Refuse.Link));
-    return AfterCall("linkat", static_cast<int>(syscall(SYS_linkat, oldDir, oldPath, newDir, newPath, flags)));
+    return Around("linkat", Refuse.Made.Link, Refuse.Link,
+        [&] { return syscall(SYS_linkat, oldDir, oldPath, newDir, newPath, flags); });
 }
 
 extern "C" int unlinkat(int dir, const char* path, int flags)
 {
-    if (Refuse.Unlink != 0)
-        return AfterCall("unlinkat", Refused(Refuse.Unlink));
-    return AfterCall("unlinkat", static_cast<int>(syscall(SYS_unlinkat, dir, path, flags)));
+    return Around("unlinkat", Refuse.Made.Unlink, Refuse.Unlink, [&] { return syscall(SYS_unlinkat, dir, path, flags); });
+}
+
+extern "C" int renameat(int oldDir, const char* oldPath, int newDir, const char* newPath)
+{
+    return Around("renameat", Refuse.Made.Rename, 0,
+        [&] { return syscall(SYS_renameat, oldDir, oldPath, newDir, newPath); });
 }
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count)

@@ -4,9 +4,17 @@
 #include <optional>
 #include <string_view>
 
+// How often the file services made each call, refused or not.
+struct CallCounts {
+    int Renameat2 = 0;
+    int Link = 0;
+    int Unlink = 0;
+    int Rename = 0; // renameat, which may replace
+};
+
 // A program that links RefusedSystemCalls.cpp defines renameat2, linkat,
-// unlinkat, read and operator new itself, so the file services call these
-// stand-ins: they refuse or fall short as a file system without
+// unlinkat, renameat, read and operator new itself, so the file services
+// call these stand-ins: they refuse or fall short as a file system without
 // RENAME_NOREPLACE (NFS, some FUSE mounts) or without hard links too (vfat,
 // exfat), a failing disk or a full memory would, or pass on to the system.
 struct Refusals {
@@ -22,9 +30,12 @@ struct Refusals {
 
     size_t MemoryLimit = 0; // a larger allocation fails; 0 for no limit
 
-    // Another program's act right after each link or unlink, refused or not,
-    // which names the call: "linkat" or "unlinkat".
-    void (*Meanwhile)(std::string_view call) = nullptr;
+    // Another program's act, or the program's end, right before and right
+    // after each of the calls that change names, refused or not: "renameat2",
+    // "linkat", "unlinkat" or "renameat".
+    void (*Around)(std::string_view call, bool made) = nullptr;
+
+    CallCounts Made{};
 };
 
 // Set before any other global, since operator new may be asked for memory

@@ -29,3 +29,7 @@ std::string HeldFileReason();
 // Whether the system takes 8-bit paths in this code page, so that a test
 // may pin it: always on POSIX, only the system's own on Windows.
 bool TakesPathsIn(const CodePage& codePage);
+
+// Whether the tests run under Wine, where a row says how Wine differs from
+// Windows: never on POSIX.
+bool UnderWine();

@@ -19,3 +19,5 @@ std::shared_ptr<void> HoldFile(const std::string& path) { return Locked<FlockExc
 std::string HeldFileReason() { return "The file is locked by another process"; }
 
 bool TakesPathsIn(const CodePage&) { return true; }
+
+bool UnderWine() { return false; }

@@ -45,3 +45,9 @@ bool TakesPathsIn(const CodePage& codePage)
             return false;
     return true;
 }
+
+bool UnderWine()
+{
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
