@@ -1,7 +1,7 @@
 # Where the DLLs that the Windows programs load come from, besides the
-# system: MinGW-w64's C++ and threads runtime, and Qt. cmake/Wine.cmake puts
-# these folders on Wine's PATH; packaging/windows takes from them what the
-# program needs.
+# system: MinGW-w64's C++ and threads runtime, and Qt. The programs find
+# them there when run under Wine, and the program's folder takes from them
+# what the program needs.
 set(WindowsDllFolders)
 if(MINGW)
     foreach(dll libstdc++-6.dll libwinpthread-1.dll)
