@@ -33,6 +33,8 @@ void TForm1::Browse2Click()
 
 void TForm1::DoItClick()
 {
+    // Until the memo has taken the log.
+    const TBusyCursor busy;
     MemoLog log(Info);
     RenameByPlaylist(EdM3U.AnsiText(), EdDir.AnsiText(), log);
 }

@@ -4,16 +4,31 @@
 #include "core/RenameByPlaylist.h"
 #include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/ui/SystemDialogs.h"
 #include "ui/vcl/AnsiString.h"
+#include "ui/vcl/SelectDirDialog.h"
 
 #include <QFontInfo>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+struct PressDuringRunCase {
+    const char* Says;
+    TButton TForm1::*Button;
+    bool Key; // Space, else a click
+};
 
 namespace {
 
@@ -121,6 +136,100 @@ TEST_F(MainWindowTest, DoItNumbersTheListedFilesAndARunAgainReplacesTheLog)
                               "x -> \"b.mp3\" could not be found or renamed",
                               "x -> \"c.mp3\" could not be found or renamed"}));
 }
+
+// A button pressed again while a run works: the press reaches the window
+// from another thread once the run has numbered its first file, while it
+// looks for many missing ones, before it numbers the last; the run ends
+// with the busy cursor gone and the press dropped, and the log is that
+// of the one run.
+class PressDuringRunTest : public WindowTest, public testing::WithParamInterface<PressDuringRunCase> {};
+
+// A press of the button, as the events a person's click or key makes.
+std::vector<std::unique_ptr<QEvent>> PressOf(const QWidget& button, bool key)
+{
+    std::vector<std::unique_ptr<QEvent>> events;
+    const QPointF centre = QRectF(button.rect()).center();
+    for (const bool down : {true, false})
+        if (key)
+            events.push_back(std::make_unique<QKeyEvent>(
+                down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+        else
+            events.push_back(std::make_unique<QMouseEvent>(down ? QEvent::MouseButtonPress : QEvent::MouseButtonRelease,
+                centre, button.mapToGlobal(centre), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                Qt::NoModifier));
+    return events;
+}
+
+TEST_P(PressDuringRunTest, IsDroppedWhenTheRunEnds)
+{
+    // Enough look-ups for the run to outlast the press by far. Wine's cost
+    // some fifty times the POSIX ones.
+#ifdef _WIN32
+    const int missing = 4000;
+#else
+    const int missing = 200000;
+#endif
+    std::string playlist = "first.mp3\n";
+    for (int i = 0; i < missing; ++i)
+        playlist += "missing.mp3\n";
+    Temp.Write("list.m3u", playlist + "last.mp3\n");
+    Temp.Write("first.mp3", "");
+    Temp.Write("last.mp3", "");
+    Type(Form.EdM3U, Folder("list.m3u"));
+    Type(Form.EdDir, Folder());
+
+    // A picker that the press would open is noted and closed.
+    TButton& button = Form.*GetParam().Button;
+    bool nextClick = false;
+    QString pickerOpenedBy;
+    const auto opened = [&] { pickerOpenedBy = nextClick ? "the next click" : "the press during the run"; };
+    if (&button == &Form.Browse1)
+        WhenOpenDialogShown([opened](OpenDialogView& dialog) { opened(); dialog.Cancel(); });
+    if (&button == &Form.Browse2)
+        WhenShown<TSelectDirDialog>([opened](TSelectDirDialog& chooser) { opened(); chooser.reject(); });
+
+    std::vector<std::unique_ptr<QEvent>> press = PressOf(button, GetParam().Key);
+    std::atomic<bool> duringRun = false;
+    std::atomic<int> cursor = -1;
+    std::thread presser([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!std::filesystem::exists(AnsiPath(Temp / "01 - first.mp3")))
+            if (std::chrono::steady_clock::now() > deadline)
+                return;
+        const QCursor* shown = QGuiApplication::overrideCursor();
+        cursor = shown ? shown->shape() : -1;
+        for (auto& event : press)
+            QCoreApplication::postEvent(&button, event.release());
+        duringRun = !std::filesystem::exists(AnsiPath(Temp / "02 - last.mp3"));
+    });
+    Click(Form.DoIt);
+    presser.join();
+    // What the press would do if it was still there.
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(duringRun) << "the press came after the run";
+    EXPECT_EQ(cursor, Qt::WaitCursor);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const QStringList lines = LogLines();
+    EXPECT_EQ(lines.size(), missing + 4);
+    EXPECT_EQ(lines.value(2), "o -> \"first.mp3\" got index 01");
+    EXPECT_EQ(lines.back(), "o -> \"last.mp3\" got index 02");
+    if (&button != &Form.DoIt) {
+        if (pickerOpenedBy.isEmpty()) {
+            nextClick = true;
+            Click(button);
+        }
+        EXPECT_EQ(pickerOpenedBy, "the next click");
+    }
+}
+
+const PressDuringRunCase PressDuringRunCases[] = {
+    {"a double click on DO IT", &TForm1::DoIt, false},
+    {"Space pressed twice on DO IT", &TForm1::DoIt, true},
+    {"the playlist's Browse clicked", &TForm1::Browse1, false},
+    {"the folder's Browse pressed with Space", &TForm1::Browse2, true},
+};
+INSTANTIATE_TEST_SUITE_P(Presses, PressDuringRunTest, testing::ValuesIn(PressDuringRunCases), CaseName());
 
 TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
 {

@@ -140,6 +140,26 @@ void TApplication::HandleEvent(const std::function<void()>& handler)
     } catch (...) {
         ShowException("Unknown error");
     }
+    DropPendingInput();
+}
+
+namespace {
+
+// Swallows every input event, for as long as it filters the application's.
+class TInputDropper final : public QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->isInputEvent(); }
+};
+
+} // namespace
+
+void TApplication::DropPendingInput()
+{
+    // The events that queued up while the window took none are delivered
+    // now, and the input among them goes nowhere.
+    TInputDropper dropper;
+    Qt.installEventFilter(&dropper);
+    QCoreApplication::processEvents();
+    Qt.removeEventFilter(&dropper);
 }
 
 void TApplication::ShowException(const std::string& message)
@@ -148,4 +168,14 @@ void TApplication::ShowException(const std::string& message)
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
         text += '.';
     ShowErrorBox(QApplication::activeWindow(), TitleText, text);
+}
+
+TBusyCursor::TBusyCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor()
+{
+    QApplication::restoreOverrideCursor();
 }

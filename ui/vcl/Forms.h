@@ -80,7 +80,10 @@ public:
     int Run();
 
     // Runs an event handler. An exception it raises goes no further: it is
-    // shown in the error box and the application carries on.
+    // shown in the error box and the application carries on. The window
+    // takes no input while a handler works, and the mouse clicks and keys
+    // that reached it meanwhile are dropped when the handler ends: a double
+    // click on a button runs its handler once.
     void HandleEvent(const std::function<void()>& handler);
 
     // The standard error box: the text with a "." added after a last
@@ -88,6 +91,8 @@ public:
     void ShowException(const std::string& message);
 
 private:
+    void DropPendingInput();
+
     int ArgCount = 1;
     char* Args[2];
     QApplication Qt;
@@ -96,3 +101,12 @@ private:
 };
 
 extern TApplication* Application;
+
+// The busy cursor over every window of the program, for as long as it lives.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
