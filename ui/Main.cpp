@@ -13,6 +13,9 @@ TForm1::TForm1()
       OpenDialog(MainLayout.OpenDialogFilter, MainLayout.OpenDialogFilterIndex), DoIt(*this, MainLayout.DoIt),
       Info(*this, MainLayout.Info)
 {
+    // Each label names its field, for assistive technologies too.
+    Label1.setBuddy(&EdM3U);
+    Label2.setBuddy(&EdDir);
     Browse1.OnClick = [this] { Browse1Click(); };
     Browse2.OnClick = [this] { Browse2Click(); };
     DoIt.OnClick = [this] { DoItClick(); };

@@ -2,8 +2,9 @@
 
 #include "ui/vcl/Layout.h"
 
-// The layout of Form1: every position, size, anchor, text, font, colour and
-// tab position of the main window and its controls, at 96 pixels per inch.
+// The layout of Form1: every position, size, anchor, text, font, colour,
+// tab position and accessible name of the main window and its controls, at
+// 96 pixels per inch.
 struct TMainLayout {
     TFormLayout Form;
     TControlLayout EdM3U, Label1, Browse1, EdDir, Label2, Browse2, DoIt, Info;
@@ -17,12 +18,15 @@ inline const TMainLayout MainLayout = {
         .Font = {"MS Sans Serif", 11}},
     .EdM3U = {{8, 24, 397, 23}, akLeft | akTop | akRight, "", {"Courier New", 12}, 0},
     .Label1 = {{8, 8, 41, 13}, akLeft | akTop, "M3U list:", {"MS Sans Serif", 11, false, clYellow}},
-    .Browse1 = {{412, 24, 75, 25}, akTop | akRight, "Browse...", {"Microsoft Sans Serif", 13}, 1},
+    .Browse1 = {{412, 24, 75, 25}, akTop | akRight, "Browse...", {"Microsoft Sans Serif", 13}, 1, {},
+        "Browse for the M3U list"},
     .EdDir = {{8, 72, 397, 23}, akLeft | akTop | akRight, "", {"Courier New", 12}, 2},
     .Label2 = {{8, 56, 121, 13}, akLeft | akTop, "Folder where the files are:", {"MS Sans Serif", 11, false, clYellow}},
-    .Browse2 = {{412, 72, 75, 25}, akTop | akRight, "Browse...", {"Microsoft Sans Serif", 13}, 3},
+    .Browse2 = {{412, 72, 75, 25}, akTop | akRight, "Browse...", {"Microsoft Sans Serif", 13}, 3, {},
+        "Browse for the folder"},
     .DoIt = {{10, 112, 75, 25}, akLeft | akTop, "DO IT", {"Microsoft Sans Serif", 16, true}, 4},
-    .Info = {{10, 145, 476, 188}, akLeft | akTop | akRight | akBottom, "", {"Courier New", 13}, 5, TColor{247, 244, 204}},
+    .Info = {{10, 145, 476, 188}, akLeft | akTop | akRight | akBottom, "", {"Courier New", 13}, 5, TColor{247, 244, 204},
+        "Log"},
     .OpenDialogFilter = "M3U List (*.m3u)|*.m3u|All files (*.*)|*.*",
     .OpenDialogFilterIndex = 1,
 };

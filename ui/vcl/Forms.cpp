@@ -3,6 +3,7 @@
 #include "ui/vcl/SystemDialogs.h"
 #include "ui/vcl/WindowFrame.h"
 
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QResizeEvent>
 #include <QScreen>
@@ -10,6 +11,18 @@
 #include <algorithm>
 
 TApplication* Application = nullptr;
+
+namespace {
+
+// Qt takes a plain widget for a part of a window, even a top-level one.
+QAccessibleInterface* FormAccessibility(const QString& className, QObject* object)
+{
+    return className == TForm::staticMetaObject.className()
+        ? new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window)
+        : nullptr;
+}
+
+} // namespace
 
 TForm::TForm(const TFormLayout& layout)
     : PixelsPerDesignPixel(QGuiApplication::primaryScreen()->logicalDotsPerInchY() / 96.0)
@@ -55,6 +68,8 @@ void TForm::Place(QWidget& control, const TControlLayout& layout)
         colours.setColor(QPalette::Text, QtColor(*layout.Font.Color));
         control.setPalette(colours);
     }
+    if (layout.AccessibleName)
+        control.setAccessibleName(layout.AccessibleName);
     Controls.push_back({&control, bounds, layout.Anchors});
     if (layout.TabOrder >= 0)
         TabOrder.emplace_back(layout.TabOrder, &control);
@@ -104,6 +119,7 @@ void TForm::resizeEvent(QResizeEvent* event)
 TApplication::TApplication(char* programName) : Args{programName, nullptr}, Qt(ArgCount, Args)
 {
     Application = this;
+    QAccessible::installFactory(FormAccessibility);
     // Metric-compatible faces for the Windows faces the layouts name, where
     // the system lacks those.
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");

@@ -18,12 +18,16 @@ inline QColor QtColor(const TColor& color)
 
 // A top-level window placed and sized by its layout and scaled with the
 // screen's setting. Its anchored controls keep their distances to the
-// edges they are anchored to when it resizes.
+// edges they are anchored to when it resizes. Assistive technologies see
+// it as a window named by its caption.
 class TForm : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TForm(const TFormLayout& layout);
 
-    // Gives a control its place, font and tab position from its layout row.
+    // Gives a control its place, font, tab position and accessible name
+    // from its layout row.
     void Place(QWidget& control, const TControlLayout& layout);
 
     // Widens a placed control that its text doesn't fit: the faces that

@@ -32,6 +32,7 @@ struct TControlLayout {
     TFontLayout Font;
     int TabOrder = -1; // -1 for controls that take no focus
     std::optional<TColor> Color = {};
+    const char* AccessibleName = nullptr; // what assistive technologies call it, if not its text or label
 };
 
 struct TFormLayout {

@@ -44,6 +44,18 @@ int DriveOf(const QString& folder, const QComboBox& drives)
     return found;
 }
 
+// A label over a control, which also names the control for assistive
+// technologies: Qt names a field by its label, but a list only by the name
+// it is given.
+QLabel* LabelOf(QWidget* control, const QString& text)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(control);
+    if (qobject_cast<QAbstractItemView*>(control))
+        control->setAccessibleName(text);
+    return label;
+}
+
 } // namespace
 
 TSelectDirDialog::TSelectDirDialog(QWidget* owner)
@@ -56,6 +68,8 @@ TSelectDirDialog::TSelectDirDialog(QWidget* owner)
     Files->setObjectName("Files");
     Drives->setObjectName("Drives");
 
+    // The column's header shows nowhere, but a screen reader reads it.
+    Folders->setHeaderLabel("Directories");
     Folders->setHeaderHidden(true);
     Folders->setRootIsDecorated(false);
     Folders->setItemsExpandable(false);
@@ -65,13 +79,13 @@ TSelectDirDialog::TSelectDirDialog(QWidget* owner)
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Directory name:"), 0, 0, 1, 2);
+    grid->addWidget(LabelOf(NameEdit, "Directory name:"), 0, 0, 1, 2);
     grid->addWidget(NameEdit, 1, 0, 1, 2);
-    grid->addWidget(new QLabel("Directories:"), 2, 0);
-    grid->addWidget(new QLabel("Files: (*.*)"), 2, 1);
+    grid->addWidget(LabelOf(Folders, "Directories:"), 2, 0);
+    grid->addWidget(LabelOf(Files, "Files: (*.*)"), 2, 1);
     grid->addWidget(Folders, 3, 0);
     grid->addWidget(Files, 3, 1);
-    grid->addWidget(new QLabel("Drives:"), 4, 0);
+    grid->addWidget(LabelOf(Drives, "Drives:"), 4, 0);
     grid->addWidget(Drives, 5, 0);
     grid->addWidget(buttons, 5, 1);
     resize(440, 320);
