@@ -3,7 +3,6 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
-#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 
 namespace {
@@ -46,10 +45,10 @@ void RenameByPlaylist(const std::string& playlistPath, const std::string& folder
 
     log.Append(HeaderLine(folderPath));
     log.Append("");
-    Numbering numbering(files, AddBackslash(folderPath, files.AnsiCodePage()));
+    Numbering numbering(files, hold->Prefix());
     // A longer name can't be in the folder: it gets its line, and no path
     // is built from it.
-    const size_t longestName = hold->LongestFileName();
+    const size_t longestName = hold->LongestNameInBytes();
     int counter = 1;
     LineReader lines(text);
     for (std::string_view line; lines.Next(line);) {

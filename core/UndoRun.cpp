@@ -3,7 +3,6 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
-#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 
 #include <memory>
@@ -14,6 +13,7 @@ namespace {
 struct LoggedRun {
     std::string Folder;
     std::vector<RenamedEntry> Renamed;
+    std::unique_ptr<FolderHold> Hold;
 };
 
 // The runs a log holds, or the reason it is none: every line but empty ones
@@ -35,7 +35,7 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePa
         if (line.empty())
             continue;
         if (const auto folder = HeaderFolder(line)) {
-            read.Runs.push_back({*folder, {}});
+            read.Runs.push_back({*folder, {}, nullptr});
             inRun = true;
             continue;
         }
@@ -91,16 +91,15 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     // pasted into it; no run's log begins with those bytes.
     const std::string_view byteOrderMark = "\xEF\xBB\xBF";
     const std::string_view lines = text.starts_with(byteOrderMark) ? std::string_view(text).substr(3) : text;
-    const ReadLog read = ReadRuns(logPath, lines, files.AnsiCodePage());
+    ReadLog read = ReadRuns(logPath, lines, files.AnsiCodePage());
     if (!read.Fault.empty()) {
         log.Append(read.Fault);
         return UndoResult::Refused;
     }
     // Every folder is held from its check to the end, as the run holds its own.
-    std::vector<std::unique_ptr<FolderHold>> holds;
-    for (const auto& run : read.Runs) {
-        holds.push_back(HoldUsableFolder(run.Folder, files));
-        if (!holds.back()) {
+    for (auto& run : read.Runs) {
+        run.Hold = HoldUsableFolder(run.Folder, files);
+        if (!run.Hold) {
             log.Append(NothingGivenBackLine("\"" + run.Folder + "\" is not a folder"));
             return UndoResult::Refused;
         }
@@ -110,9 +109,8 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
         log.Append(GivingBackLine(run->Folder));
         log.Append("");
-        const std::string folder = AddBackslash(run->Folder, files.AnsiCodePage());
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(folder, *entry, log, files) && allGivenBack;
+            allGivenBack = GiveBack(run->Hold->Prefix(), *entry, log, files) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 // The playlist exists but can't be opened for reading.
 class FileOpenError : public std::runtime_error {
@@ -19,11 +20,18 @@ public:
 // that gave it.
 class FolderHold {
 public:
+    explicit FolderHold(std::string prefix) : HeldPrefix(std::move(prefix)) {}
     virtual ~FolderHold() = default;
 
-    // The longest file name, in bytes, that the folder's file system takes:
-    // a longer name can't be there.
-    virtual size_t LongestFileName() const = 0;
+    // The prefix the folder was held by, on which the paths inside it are built.
+    const std::string& Prefix() const { return HeldPrefix; }
+
+    // The length, in bytes, of the longest file name that the folder's file
+    // system takes: a longer name can't be there.
+    virtual size_t LongestNameInBytes() const = 0;
+
+private:
+    const std::string HeldPrefix;
 };
 
 // The few file operations the renaming run needs. Paths are 8-bit strings

@@ -11,7 +11,7 @@ constexpr size_t FirstPiece = 64 * 1024;
 
 } // namespace
 
-std::span<char> TextAssembly::Room()
+std::span<char> TextAssembly::BufferForNextRead()
 {
     if (Complete || Filled == Size)
         return {};
@@ -20,18 +20,18 @@ std::span<char> TextAssembly::Room()
     return {Buffer.data() + Filled, Buffer.size() - Filled};
 }
 
-void TextAssembly::Took(size_t got)
+void TextAssembly::AcceptRead(size_t bytesRead)
 {
-    const size_t zero = std::string_view(Buffer.data() + Filled, got).find('\0');
+    const size_t zero = std::string_view(Buffer.data() + Filled, bytesRead).find('\0');
     if (zero != std::string_view::npos) {
         Filled += zero;
         Complete = true;
-    } else if (got == 0) {
+    } else if (bytesRead == 0) {
         const size_t lastBreak = std::string_view(Buffer.data(), Filled).find_last_of("\r\n");
         Filled = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
         Complete = true;
     } else {
-        Filled += got;
+        Filled += bytesRead;
     }
 }
 

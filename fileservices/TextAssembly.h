@@ -13,12 +13,13 @@ class TextAssembly {
 public:
     explicit TextAssembly(size_t sizeAtOpening) : Size(sizeAtOpening) {}
 
-    // Where the next piece goes; empty once the text is complete. Throws
-    // std::bad_alloc when the buffer can't grow.
-    std::span<char> Room();
+    // Where the next read puts its bytes; empty once the text is complete.
+    // Throws std::bad_alloc when the buffer can't grow.
+    std::span<char> BufferForNextRead();
 
-    // Takes the bytes just read into the room; none means the file ended.
-    void Took(size_t got);
+    // Takes the bytes that read put at the start of that buffer; none means
+    // the file ended.
+    void AcceptRead(size_t bytesRead);
 
     std::string Text() &&;
 

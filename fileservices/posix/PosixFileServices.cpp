@@ -129,13 +129,13 @@ struct RefusedCalls {
 class PosixFolderHold final : public FolderHold {
 public:
     PosixFolderHold(std::vector<PosixFolderHold*>& living, int fd, const std::string& prefix)
-        : Living(living), Fd(fd), PrefixAsGiven(prefix)
+        : FolderHold(prefix), Living(living), Fd(fd)
     {
         Living.push_back(this);
     }
     ~PosixFolderHold() override { std::erase(Living, this); }
 
-    size_t LongestFileName() const override
+    size_t LongestNameInBytes() const override
     {
         // Where the file system does not say, the system judges each name.
         const long longest = fpathconf(Fd.Get(), _PC_NAME_MAX);
@@ -143,14 +143,12 @@ public:
     }
 
     int Folder() const { return Fd.Get(); }
-    const std::string& Prefix() const { return PrefixAsGiven; }
 
     RefusedCalls Refused;
 
 private:
     std::vector<PosixFolderHold*>& Living;
     UniqueFd Fd;
-    const std::string PrefixAsGiven;
 };
 
 // Where the system is to find a path: a path directly inside a held folder
@@ -262,10 +260,10 @@ public:
         try {
             // Only a regular file has a size; anything else reads as empty.
             TextAssembly text(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0);
-            for (auto room = text.Room(); !room.empty(); room = text.Room()) {
-                const ssize_t got = read(fd.Get(), room.data(), room.size());
+            for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
+                const ssize_t got = read(fd.Get(), buffer.data(), buffer.size());
                 if (got >= 0)
-                    text.Took(static_cast<size_t>(got));
+                    text.AcceptRead(static_cast<size_t>(got));
                 else if (errno != EINTR)
                     ThrowOpenError(native, errno);
             }

@@ -113,11 +113,11 @@ std::string SystemMessage(DWORD error)
 // that begin with its path keep naming the folder that was checked.
 class WindowsFolderHold final : public FolderHold {
 public:
-    explicit WindowsFolderHold(HANDLE folder) : Folder(folder) {}
+    WindowsFolderHold(HANDLE folder, const std::string& prefix) : FolderHold(prefix), Folder(folder) {}
 
     // NTFS, FAT and exFAT take 255 UTF-16 units in a name, and no ANSI code
     // page spends more than 3 bytes on one.
-    size_t LongestFileName() const override { return 3 * 255; }
+    size_t LongestNameInBytes() const override { return 3 * 255; }
 
 private:
     UniqueHandle Folder;
@@ -168,7 +168,7 @@ public:
             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (folder == INVALID_HANDLE_VALUE)
             return nullptr;
-        return std::make_unique<WindowsFolderHold>(folder);
+        return std::make_unique<WindowsFolderHold>(folder, prefix);
     }
 
     std::string ReadWholeFile(const std::string& path) override
@@ -187,13 +187,13 @@ public:
 
         try {
             TextAssembly text(static_cast<size_t>(size.QuadPart));
-            for (auto room = text.Room(); !room.empty(); room = text.Room()) {
+            for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
                 // One read takes at most 2 GiB here.
-                const DWORD wanted = static_cast<DWORD>(std::min<size_t>(room.size(), 0x80000000u));
+                const DWORD wanted = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x80000000u));
                 DWORD got = 0;
-                if (!ReadFile(file.Get(), room.data(), wanted, &got, nullptr))
+                if (!ReadFile(file.Get(), buffer.data(), wanted, &got, nullptr))
                     ThrowOpenError(path, GetLastError());
-                text.Took(got);
+                text.AcceptRead(got);
             }
             return std::move(text).Text();
         } catch (const std::bad_alloc&) {

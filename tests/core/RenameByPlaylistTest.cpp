@@ -196,7 +196,7 @@ TEST_F(RenameByPlaylistTest, ANameLongerThanTheFileSystemTakesIsNotLookedFor)
 {
     AddFiles({"a"});
     const std::string folder = Folder() + "\\";
-    const size_t longest = PlatformFileServices().HoldFolder(folder)->LongestFileName();
+    const size_t longest = PlatformFileServices().HoldFolder(folder)->LongestNameInBytes();
     const std::string longestName(longest, 'm'), tooLong(longest + 1, 'n');
     NotingFileServices files(PlatformFileServices());
     Lines expected = Header();
