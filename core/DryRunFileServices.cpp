@@ -9,30 +9,55 @@ std::optional<std::string> DryRunFileServices::RealPath(const std::string& path)
     return path;
 }
 
-bool DryRunFileServices::IsExistingNonFolder(const std::string& path)
+std::optional<std::string> DryRunFileServices::AskedPath(const std::string& path)
 {
     const auto real = RealPath(path);
-    return real && Real.IsExistingNonFolder(*real);
+    if (!real)
+        return std::nullopt;
+    constexpr int MostLinks = 40; // as Linux follows
+    std::string end = *real;
+    bool renamedOnTheWay = false;
+    for (int links = 1; const auto target = Real.LinkTarget(end); ++links) {
+        const auto next = RealPath(*target);
+        if (!next || links > MostLinks)
+            return std::nullopt;
+        renamedOnTheWay = renamedOnTheWay || *next != *target;
+        end = *next;
+    }
+    return renamedOnTheWay ? end : *real;
+}
+
+bool DryRunFileServices::IsExistingNonFolder(const std::string& path)
+{
+    const auto asked = AskedPath(path);
+    return asked && Real.IsExistingNonFolder(*asked);
 }
 
 bool DryRunFileServices::IsFolder(const std::string& path)
 {
-    const auto real = RealPath(path);
-    return real && Real.IsFolder(*real);
+    const auto asked = AskedPath(path);
+    return asked && Real.IsFolder(*asked);
 }
 
 // An entry keeps what it was under its new name. The names the run gives
 // begin with a digit, so no rename of the run hides a file by its name.
 bool DryRunFileServices::IsVisibleFile(const std::string& path)
 {
-    const auto real = RealPath(path);
-    return real && Real.IsVisibleFile(*real);
+    const auto asked = AskedPath(path);
+    return asked && Real.IsVisibleFile(*asked);
 }
 
-// Succeeds where the real rename, which never replaces, would.
+std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& path)
+{
+    const auto real = RealPath(path);
+    return real ? Real.LinkTarget(*real) : std::nullopt;
+}
+
+// Succeeds where the real rename, which never replaces, would: a link that
+// points nowhere takes its name too.
 bool DryRunFileServices::RenameFile(const std::string& from, const std::string& to)
 {
-    if (!Exists(from) || Exists(to))
+    if (!Exists(from) || Exists(to) || LinkTarget(to))
         return false;
     RenamedTo[to] = *RealPath(from);
     RenamedTo.erase(from);

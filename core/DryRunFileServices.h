@@ -13,10 +13,14 @@
 // would write for real and changes nothing.
 //
 // Paths are told apart by their spelling, as the run builds them all on the
-// one folder path it was given. What the system alone decides is not
-// foreseen: a rename it would refuse for want of rights, two spellings it
-// takes for one name (letter case, where it ignores case), or a new name
-// that is already a second name of the file, which the real rename takes.
+// one folder path it was given, and a link's target as the link spells
+// it. What the system alone decides is not foreseen: a rename it would
+// refuse for want of rights, two spellings it takes for one name (letter
+// case, where it ignores case; a link's target spelt another way), a new
+// name that is already a second name of the file, which the real rename
+// takes, or a hidden name on a link whose way the renames changed, which
+// the system would judge by the link's name and the dry run by the name at
+// its end.
 class DryRunFileServices final : public FileServices {
 public:
     explicit DryRunFileServices(FileServices& real) : Real(real) {}
@@ -28,6 +32,7 @@ public:
     // The run reads its playlist before it renames anything.
     std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
     bool IsVisibleFile(const std::string& path) override;
+    std::optional<std::string> LinkTarget(const std::string& path) override;
     bool RenameFile(const std::string& from, const std::string& to) override;
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
 
@@ -36,6 +41,11 @@ private:
     // itself, at the real path of an entry renamed to it, or nowhere when it
     // was renamed away.
     std::optional<std::string> RealPath(const std::string& path) const;
+
+    // The real path to ask the system about in place of the path: its real
+    // path, or where a link leads when a rename lies on its way, as the
+    // system would follow it after the renames. Nothing where that is gone.
+    std::optional<std::string> AskedPath(const std::string& path);
 
     FileServices& Real;
     std::map<std::string, std::string> RenamedTo; // path -> the real path of the entry renamed to it

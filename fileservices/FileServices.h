@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -60,6 +61,11 @@ public:
     // A plain file exists at the path that is neither hidden, nor a system
     // file, nor a folder.
     virtual bool IsVisibleFile(const std::string& path) = 0;
+
+    // Where a symbolic link at the path points, for services that take a
+    // link as the file it points to: a relative target follows the link's
+    // folder as the path spells it. Nothing for anything else.
+    virtual std::optional<std::string> LinkTarget(const std::string& path) = 0;
 
     // Renames a file; fails rather than replace anything at the new path.
     // A new path that already names the very file, as a rename by hard link

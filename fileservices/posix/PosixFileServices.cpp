@@ -282,6 +282,23 @@ public:
             && S_ISREG(info.st_mode);
     }
 
+    std::optional<std::string> LinkTarget(const std::string& path) override
+    {
+        const Location link = Locate(path);
+        std::vector<char> target(256);
+        ssize_t size;
+        while ((size = readlinkat(link.Folder, link.Path, target.data(), target.size()))
+            == static_cast<ssize_t>(target.size()))
+            target.resize(target.size() * 2);
+        if (size < 0)
+            return std::nullopt;
+        const std::string text(target.data(), static_cast<size_t>(size));
+        if (text.starts_with(PosixSeparator))
+            return text;
+        const size_t folderEnd = NativePath(path).rfind(PosixSeparator);
+        return (folderEnd == std::string::npos ? std::string() : path.substr(0, folderEnd + 1)) + text;
+    }
+
     bool RenameFile(const std::string& from, const std::string& to) override
     {
         const Location source = Locate(from);

@@ -214,6 +214,10 @@ public:
         return search.HasEntry();
     }
 
+    // The search above judges a link by its own attributes, and MoveFileA
+    // moves the link.
+    std::optional<std::string> LinkTarget(const std::string&) override { return std::nullopt; }
+
     // MoveFileA never replaces an existing file or folder. A new name that
     // is already a second name of the very file, as a rename by hard link
     // cut off before its unlink leaves it (on a POSIX system, say), finishes

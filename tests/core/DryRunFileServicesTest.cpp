@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 
 struct DryRunCase {
     const char* Says;
-    Lines Files; // in the folder; "name/" is a folder, ".name" a hidden file
+    Lines Files; // in the folder; "name/" is a folder, ".name" a hidden file, "name->target" a symlink
     std::string Playlist;
 };
 
@@ -27,7 +27,9 @@ TEST_P(DryRunTest, GivesTheRunsLogAndChangesNothing)
     TempFolder temp;
     fs::create_directory(temp / "music");
     for (const auto& name : GetParam().Files) {
-        if (name.back() == '/')
+        if (const size_t arrow = name.find("->"); arrow != std::string::npos)
+            fs::create_symlink(name.substr(arrow + 2), temp / ("music/" + name.substr(0, arrow)));
+        else if (name.back() == '/')
             fs::create_directory(temp / ("music/" + name));
         else
             temp.Write("music/" + name, "content of " + name);
@@ -52,5 +54,18 @@ INSTANTIATE_TEST_SUITE_P(Renames, DryRunTest, testing::Values(
     DryRunCase{"a name taken before the run is not replaced", {"a", "01 - a", "b"}, "a\nb\n"},
     DryRunCase{"a name that an earlier rename freed can be taken", {"02 - b", "b"}, "02 - b\nb\n"},
     DryRunCase{"hidden files and folders are not found", {".h", "sub/", "a"}, ".h\nsub\na\n"},
-    DryRunCase{"a folder in the way of a new name is not replaced", {"a", "01 - a/", "b"}, "a\nb\n"}),
+    DryRunCase{"a folder in the way of a new name is not replaced", {"a", "01 - a/", "b"}, "a\nb\n"},
+    // ext4 and most others take 255 bytes: the name fits, its numbered form not.
+    DryRunCase{"a name whose numbered form is too long keeps its number for the next",
+        {std::string(251, 'n'), "a"}, std::string(251, 'n') + "\na\n"}),
     CaseName());
+
+#ifndef _WIN32
+// Windows' file services take a link as itself; POSIX ones as what it points to.
+INSTANTIATE_TEST_SUITE_P(Links, DryRunTest, testing::Values(
+    DryRunCase{"a link to a file renamed earlier points nowhere", {"a", "l->a", "b"}, "a\nl\nb\n"},
+    DryRunCase{"a link to a name given earlier points to that file", {"a", "l->01 - a"}, "a\nl\n"},
+    DryRunCase{"a link through a link renamed earlier points nowhere", {"a", "m->a", "l->m"}, "m\nl\n"},
+    DryRunCase{"a link that points nowhere takes its name", {"a", "01 - a->nowhere", "b"}, "a\nb\n"}),
+    CaseName());
+#endif

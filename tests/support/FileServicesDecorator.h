@@ -16,6 +16,7 @@ public:
     std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override { return Real.HoldFolder(prefix); }
     std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
     bool IsVisibleFile(const std::string& path) override { return Real.IsVisibleFile(path); }
+    std::optional<std::string> LinkTarget(const std::string& path) override { return Real.LinkTarget(path); }
     bool RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
 
