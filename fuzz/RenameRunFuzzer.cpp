@@ -5,8 +5,9 @@
 // rest is the playlist. The playlist loads as it was written; the log has
 // one line per entry with numbers that count up; no file is lost, doubled or
 // changed; every name only gains numbers; nothing beside the folder moves.
-// A dry run before writes the same log and changes nothing, and the undo of
-// the run's log gives every name back.
+// A dry run before writes the same log and changes nothing, also where a
+// link points at a file renamed before it or a numbered name is too long;
+// the undo of the run's log gives every name back.
 
 #include "core/DryRunFileServices.h"
 #include "core/IndexText.h"
@@ -28,9 +29,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Relative path -> content, which is the relative path it started with.
-const std::map<std::string, std::string> StartingFiles = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"},
-    {".hidden", ".hidden"}, {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}};
+using Files = std::map<std::string, std::string>;
+
+// Relative path -> content: the relative path it started with, or "-> " and
+// a link's target. "l" points at a file the run may rename before it, "k"
+// at a name the run may give. The long name, for which the input's "LONG"
+// stands, fits the file system, its numbered form not.
+Files StartingFiles(const std::string& longName)
+{
+    Files files = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"}, {".hidden", ".hidden"},
+        {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"}};
+    files[longName] = "long";
+    return files;
+}
+
+std::string LongName(const TempFolder& scratch)
+{
+    const size_t longest = PlatformFileServices().HoldFolder(scratch.Path().string() + "\\")->LongestNameInBytes();
+    // "01 - " in front makes it one byte longer than the longest.
+    return std::string(std::min<size_t>(longest, 255) - 4, 'n');
+}
 
 // Whether a byte of the folder's name would part its path or the log's
 // header line, which the undo reads back.
@@ -58,15 +76,18 @@ std::string FolderName(std::string_view ending, const CodePage& codePage, bool& 
 // playlist, a file that must stay as it is, and decoys for every file of
 // the folder: the names that folder and file make with a "\" that is no
 // separator, and with none.
-void ResetScratch(const TempFolder& scratch, const std::string& folder)
+void ResetScratch(const TempFolder& scratch, const std::string& folder, const Files& startingFiles)
 {
     for (const auto& entry : fs::directory_iterator(scratch.Path()))
         fs::remove_all(entry.path());
     // Were "sub/inner" taken as a path, it would move into "01 - sub".
     fs::create_directories(scratch.Path() / folder / "01 - sub");
-    for (const auto& [name, content] : StartingFiles) {
-        scratch.Write(folder + "/" + name, content);
-        if (name.find('/') == std::string::npos) {
+    for (const auto& [name, content] : startingFiles) {
+        if (content.starts_with("-> "))
+            fs::create_symlink(content.substr(3), scratch.Path() / folder / name);
+        else
+            scratch.Write(folder + "/" + name, content);
+        if (name.find('/') == std::string::npos && content != "long") {
             scratch.Write(folder + name, "decoy");
             scratch.Write(folder + "\\" + name, "decoy");
         }
@@ -106,17 +127,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t endingSize = std::min<size_t>(data[1] & 3, size - 2);
     const bool typedBackslash = data[1] & 4;
     const std::string_view ending(reinterpret_cast<const char*>(data) + 2, endingSize);
-    const std::string_view playlist(reinterpret_cast<const char*>(data) + 2 + endingSize, size - 2 - endingSize);
+    std::string playlist(reinterpret_cast<const char*>(data) + 2 + endingSize, size - 2 - endingSize);
 
     // libFuzzer may end the process without running destructors, so the
     // folder can stay behind under TMPDIR, which tools/fuzz points into the
     // build folder.
     static const TempFolder scratch;
+    static const std::string longName = LongName(scratch);
+    static const Files startingFiles = StartingFiles(longName);
+    for (size_t at = playlist.find("LONG"); at != std::string::npos; at = playlist.find("LONG", at + longName.size()))
+        playlist.replace(at, 4, longName);
     bool endsInLeadByte = false;
     const std::string folder = FolderName(ending, files.AnsiCodePage(), endsInLeadByte);
     const fs::path music = scratch.Path() / folder;
-    ResetScratch(scratch, folder);
-    scratch.Write("list.m3u", std::string(playlist));
+    ResetScratch(scratch, folder, startingFiles);
+    scratch.Write("list.m3u", playlist);
     Check(files.ReadWholeFile(scratch / "list.m3u") == playlist.substr(0, playlist.find('\0')),
         "the playlist loads as it was written, up to its first zero byte");
     const auto before = Beside(scratch, folder);
@@ -125,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringListLog dryLog;
     DryRunFileServices dryRun(files);
     RenameByPlaylist(scratch / "list.m3u", folderPath, dryLog, dryRun);
-    Check(CountNumbers(music, StartingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
+    Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
 
     StringListLog log;
     RenameByPlaylist(scratch / "list.m3u", folderPath, log, files);
@@ -136,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (endsInLeadByte)
         Check(log.Lines == std::vector<std::string>{"Bad parametars, check fields!"}, "half a character is refused");
     const int renamed = endsInLeadByte ? 0 : CheckLog(log.Lines, folderPath, playlist);
-    Check(CountNumbers(music, StartingFiles, Numbers::Gained) == renamed,
+    Check(CountNumbers(music, startingFiles, Numbers::Gained) == renamed,
         "the files gained as many numbers as the log gave");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves");
 
@@ -146,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     scratch.Write("run.log", saved);
     StringListLog undoLog;
     Check(UndoRun(scratch / "run.log", undoLog, files) == UndoResult::GivenBack, "the run's undo gives back all");
-    Check(CountNumbers(music, StartingFiles, Numbers::Gained) == 0, "the undo gives every name back");
+    Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "the undo gives every name back");
     fs::remove(scratch.Path() / "run.log");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves in the undo");
     return 0;

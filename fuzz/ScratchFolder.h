@@ -26,21 +26,32 @@ inline FileServices& FileServicesFor(uint8_t firstByte)
 
 enum class Numbers { Gained, Lost };
 
-// Every file that started in the folder (relative path -> content, which is
-// that path) is there once, with its content, in its folder, its name
-// changed only by numbers that went the one way. Returns how many did.
+// What a scratch folder's entry holds: a file's content, or a link's target
+// after "-> ", as the starting files give them.
+inline std::string ContentOf(const std::filesystem::directory_entry& entry)
+{
+    return entry.is_symlink() ? "-> " + std::filesystem::read_symlink(entry.path()).string()
+                              : TempFolder::Read(entry.path());
+}
+
+// Every file that started in the folder (relative path -> content, unique)
+// is there once, with its content, in its folder, its name changed only by
+// numbers that went the one way. Returns how many did.
 inline int CountNumbers(const std::filesystem::path& music, const std::map<std::string, std::string>& startingFiles,
     Numbers way)
 {
+    std::map<std::string, std::string> pathOf;
+    for (const auto& [path, content] : startingFiles)
+        pathOf[content] = path;
     std::map<std::string, int> seen;
     int numbers = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(music)) {
-        if (entry.is_directory())
+        if (entry.is_directory() && !entry.is_symlink())
             continue;
-        Check(entry.is_regular_file() && !entry.is_symlink(), "only plain files are in the folder");
-        const std::string content = TempFolder::Read(entry.path());
-        Check(startingFiles.contains(content), "every file keeps its content");
-        const std::filesystem::path was = content;
+        Check(entry.is_symlink() || entry.is_regular_file(), "only plain files and links are in the folder");
+        const std::string content = ContentOf(entry);
+        Check(pathOf.contains(content), "every file keeps its content");
+        const std::filesystem::path was = pathOf[content];
         Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
         const std::string name = entry.path().filename().string();
         const int changed = way == Numbers::Gained ? NumbersGained(name, was.filename().string())

@@ -50,6 +50,17 @@ std::shared_ptr<void> MoveFolder(const TempFolder& temp)
     return nullptr;
 }
 
+// A name of 251 bytes fits ext4 and most others, its numbered form not; a
+// link points at a file that the same run renames before it.
+const std::string LongName(251, 'n');
+std::shared_ptr<void> AddLongNameAndLink(const TempFolder& temp)
+{
+    temp.Write("music/" + LongName, "long");
+    fs::create_symlink("a.mp3", temp / "music/l.mp3");
+    temp.Write("more.m3u", "a.mp3\n" + LongName + "\nl.mp3\nb.mp3\n");
+    return nullptr;
+}
+
 } // namespace
 
 // Every row starts from list.m3u, which lists a.mp3, missing.mp3 and b.mp3,
@@ -148,6 +159,17 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
     CommandCase{"undo given twice is a usage error", Run, nullptr, {"--undo", "saved.log", "--undo=saved.log"}, 64,
         {}, "quorvane-cli: option \"--undo\" given twice", Numbered}),
     CaseName());
+
+#ifndef _WIN32
+// Windows' services take a link as itself, and measure a name in UTF-16.
+INSTANTIATE_TEST_SUITE_P(DryRuns, CommandTest, testing::Values(
+    CommandCase{"a dry run meets a name too long and a link left pointing nowhere as the run does", {},
+        AddLongNameAndLink, {"--dry-run", "more.m3u", "music"}, 0,
+        {RunLog[0], "", RunLog[2], "x -> \"" + LongName + "\" could not be found or renamed",
+            "x -> \"l.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 02"}, "",
+        {"a.mp3", "b.mp3", "l.mp3", LongName}}),
+    CaseName());
+#endif
 
 TEST(CommandTest, HelpAndVersionExitZero)
 {
