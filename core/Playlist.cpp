@@ -27,7 +27,7 @@ std::string_view EntryFileName(std::string_view entry, const CodePage& codePage)
 {
     std::string_view name = entry;
     for (std::string_view character : codePage.CharactersOf(entry))
-        if (character == WindowsSeparator || character == DriveSeparator)
+        if (IsFolderSeparator(character))
             name = std::string_view(character.data() + 1, entry.data() + entry.size());
     return name;
 }

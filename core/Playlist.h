@@ -22,6 +22,7 @@ private:
 // A line that names a file: not empty, and not starting with "#".
 bool IsEntry(std::string_view line);
 
-// What follows an entry's last "\" or ":", the whole entry when it has
-// neither. The second byte of a double-byte character is never a separator.
+// What follows an entry's last "\", "/" or ":", the whole entry when it has
+// none: the last segment of a "file:" address too, its escapes as they
+// stand. The second byte of a double-byte character is never a separator.
 std::string_view EntryFileName(std::string_view entry, const CodePage& codePage);

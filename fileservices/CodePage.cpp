@@ -59,7 +59,7 @@ bool IsBareName(std::string_view name, const CodePage& codePage)
     if (name.find(WindowsSeparator) == std::string_view::npos && name.find(DriveSeparator) == std::string_view::npos)
         return true;
     for (std::string_view character : codePage.CharactersOf(name))
-        if (character == WindowsSeparator || character == DriveSeparator)
+        if (IsFolderSeparator(character))
             return false;
     return true;
 }

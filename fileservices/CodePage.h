@@ -13,9 +13,16 @@ constexpr std::string_view WindowsSeparator = "\\";
 constexpr std::string_view DriveSeparator = ":";
 constexpr std::string_view PosixSeparator = "/";
 
+// A character that parts an entry's folders, on every system: "\" or "/"
+// between folders, ":" after a drive or an address's scheme.
+constexpr bool IsFolderSeparator(std::string_view character)
+{
+    return character == WindowsSeparator || character == PosixSeparator || character == DriveSeparator;
+}
+
 // The system's ANSI code page, as far as splitting 8-bit paths needs it:
 // which bytes open a double-byte character, whose second byte may then take
-// the value of "\" or ":" without being one.
+// the value of a separator without being one.
 class CodePage {
 public:
     using ByteRange = std::pair<unsigned char, unsigned char>;
@@ -101,5 +108,7 @@ inline CodePage::Characters CodePage::CharactersOf(std::string_view text) const 
 // A name that stands directly inside a folder: not empty, neither the folder
 // itself (".") nor its parent (".."), and with no separator of any kind, so
 // that a path built from a folder and the name stays in that folder. The
-// second byte of a double-byte character is never a separator.
+// second byte of a double-byte character is never a separator, but a byte
+// of the value of "/" is one to a POSIX system wherever it stands, and so
+// here too.
 bool IsBareName(std::string_view name, const CodePage& codePage);

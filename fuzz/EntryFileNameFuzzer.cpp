@@ -12,7 +12,7 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == ':'; }
+bool IsSeparator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 } // namespace
 
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(startIsCharacter || (i == start), "the file name starts at a character");
 
     const std::string_view singleByte = EntryFileName(line, CodePage::SingleByte());
-    Check(singleByte == line.substr(line.find_last_of("\\:") + 1), "in single bytes, the name follows the last separator");
+    Check(singleByte == line.substr(line.find_last_of("\\/:") + 1), "in single bytes, the name follows the last separator");
     Check(singleByte.size() <= name.size(), "a trail byte is never a separator, so the name only grows");
     return 0;
 }

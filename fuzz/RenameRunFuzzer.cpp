@@ -38,7 +38,8 @@ using Files = std::map<std::string, std::string>;
 Files StartingFiles(const std::string& longName)
 {
     Files files = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"}, {".hidden", ".hidden"},
-        {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"}};
+        {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"},
+        {"outside", "outside"}};
     files[longName] = "long";
     return files;
 }
@@ -80,7 +81,10 @@ void ResetScratch(const TempFolder& scratch, const std::string& folder, const Fi
 {
     for (const auto& entry : fs::directory_iterator(scratch.Path()))
         fs::remove_all(entry.path());
-    // Were "sub/inner" taken as a path, it would move into "01 - sub".
+    // An entry names a file by its name alone: "sub/inner" looks for an
+    // "inner" the folder does not hold, and were it taken as a path, it
+    // would move into "01 - sub"; "../outside" finds the folder's own
+    // "outside", never the one beside it.
     fs::create_directories(scratch.Path() / folder / "01 - sub");
     for (const auto& [name, content] : startingFiles) {
         if (content.starts_with("-> "))

@@ -232,22 +232,27 @@ TEST_F(RenameByPlaylistTest, BackslashesSeparateFoldersInBothPaths)
 
 TEST_F(RenameByPlaylistTest, NothingOutsideTheFolderIsTouched)
 {
-    // Were "sub/a" taken as a path, it would move into "01 - sub".
-    AddFiles({"sub/a", "a"});
-    fs::create_directory(Temp / "music/01 - sub");
-    Temp.Write("outside", "outside");
+    // Only the name counts: "sub/a" looks for "a", not into the subfolder,
+    // and "x/../../outside.mp3" for the folder's own "outside.mp3", never
+    // the one beside the folder.
+    AddFiles({"sub/a", "outside.mp3"});
+    Temp.Write("outside.mp3", "beside");
     // Windows drops trailing dots and blanks: "..." and ".. " name the folder
     // and its parent there.
-    Temp.Write("list.m3u", "sub/a\nC:\\../outside\nX:\\.\nX:\\..\nX:\\\nX:\\...\nX:\\.. \n");
-    const Listing before = Temp.Listing();
+    Temp.Write("list.m3u", "sub/a\nx/../../outside.mp3\nX:\\.\nX:/..\nX:\\\nX:\\...\nX:\\.. \n");
+    Listing expected = Temp.Listing();
+    expected.erase("music/outside.mp3");
+    expected["music/01 - outside.mp3"] = "content of outside.mp3";
 
     StringListLog log;
     RenameByPlaylist(Playlist(), Folder(), log);
-    Lines expected = Header();
-    for (const char* name : {"sub/a", "../outside", ".", "..", "", "...", ".. "})
-        expected.push_back("x -> \"" + std::string(name) + "\" could not be found or renamed");
-    EXPECT_EQ(log.Lines, expected);
-    EXPECT_EQ(Temp.Listing(), before);
+    Lines lines = Header();
+    lines.push_back("x -> \"a\" could not be found or renamed");
+    lines.push_back("o -> \"outside.mp3\" got index 01");
+    for (const char* name : {".", "..", "", "...", ".. "})
+        lines.push_back("x -> \"" + std::string(name) + "\" could not be found or renamed");
+    EXPECT_EQ(log.Lines, lines);
+    EXPECT_EQ(Temp.Listing(), expected);
 }
 
 TEST_P(ExistenceTest, RenamesWhatItFinds)

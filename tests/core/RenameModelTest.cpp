@@ -52,11 +52,11 @@ Lines ModelRun(std::string text, Folder& folder)
     for (const auto& line : lines) {
         if (line.empty() || line[0] == '#')
             continue;
-        const std::string name = line.substr(line.find_last_of("\\:") + 1);
+        const std::string name = line.substr(line.find_last_of("\\/:") + 1);
         const std::string number = (counter < 10 ? "0" : "") + std::to_string(counter);
         const std::string target = number + " - " + name;
-        // The map holds the folder's own names only, so a name with "/" or
-        // "." or ".." is never in it.
+        // The map holds the folder's own names only, so "." or ".." is never
+        // in it.
         const auto file = folder.find(name);
         if (file != folder.end() && file->second != Dir && name[0] != '.' && !folder.contains(target)) {
             folder[target] = file->second;
@@ -73,8 +73,9 @@ Lines ModelRun(std::string text, Folder& folder)
 // Names that meet: numbered ones that block a target, hidden ones, folders,
 // blanks, a Latin-1 byte, and pieces with separators in them.
 const Lines Names = {"a", "b.mp3", "Song.mp3", " a", "a ", "\xe9.mp3", ".hidden", "sub", "01 - a",
-    "01 - b.mp3", "02 - Song.mp3", "03 - a", "#c", "x:y", "y", "a\\b", "..", "."};
-const Lines Prefixes = {"", "", "", "C:\\Music\\", "D:", "..\\", "sub/", "http://host/", "\\\\server\\share\\"};
+    "01 - b.mp3", "02 - Song.mp3", "03 - a", "#c", "x:y", "y", "a\\b", "My%20Song.mp3", "..", "."};
+const Lines Prefixes = {"", "", "", "C:\\Music\\", "D:", "..\\", "sub/", "http://host/", "\\\\server\\share\\",
+    "/home/me/Music/", "x/../../", "file:///C:/Music/", "Music/Disc 1\\"};
 const Lines Breaks = {"\n", "\r", "\r\n", "\n\r"};
 
 template <class Items>
