@@ -7,6 +7,7 @@
 #include "core/RenameByPlaylist.h"
 #include "core/RunLogLines.h"
 #include "core/UndoRun.h"
+#include "fileservices/AnsiText.h"
 
 #include <cstdio>
 #include <string>
@@ -93,4 +94,24 @@ int Command(const std::vector<std::string>& args)
 
 } // namespace
 
+#ifdef _WIN32
+// Windows hands the command its line as wide text (-municode). Each argument
+// reaches the run as the ANSI code page spells it, never as a look-alike
+// that the code page has ("..\" for "．．＼" names another folder); one that
+// it can't hold names nothing, and the command refuses the line.
+int wmain(int argc, wchar_t** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        const auto arg = WideToAnsiPath(argv[i]);
+        if (!arg) {
+            std::fprintf(stderr, "quorvane-cli: argument %d holds characters that the code page lacks\n", i);
+            return Refused;
+        }
+        args.push_back(*arg);
+    }
+    return Command(args);
+}
+#else
 int main(int argc, char** argv) { return Command({argv + 1, argv + argc}); }
+#endif

@@ -2,6 +2,7 @@
 
 #include "fileservices/CodePage.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,19 @@
 CodePage SystemCodePage();
 
 // A UTF-8 text as the system's 8-bit text, and back. A character that the
-// code page lacks becomes "?"; a byte that is no character there becomes
-// U+FFFD (on Windows, the code page's own stand-in). Under UTF-8 the bytes
-// pass as they are.
+// code page lacks becomes "?", never a look-alike that it has (Windows'
+// best fit would make "..\" of the fullwidth "．．＼"); a byte that is no
+// character there becomes U+FFFD (on Windows, the code page's own
+// stand-in). Under UTF-8 the bytes pass as they are.
 std::string Utf8ToAnsi(std::string_view utf8);
 std::string AnsiToUtf8(std::string_view ansi);
+
+// A path in UTF-8 as the system's 8-bit text, only if the code page holds
+// every character of it: a path that it can't hold is none, so that no path
+// names another file than the one given.
+std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8);
+
+#ifdef _WIN32
+// The same of a path in UTF-16, as Windows hands it over.
+std::optional<std::string> WideToAnsiPath(std::wstring_view wide);
+#endif

@@ -39,5 +39,7 @@ void TForm1::DoItClick()
     // Until the memo has taken the log.
     const TBusyCursor busy;
     MemoLog log(Info);
-    RenameByPlaylist(EdM3U.AnsiText(), EdDir.AnsiText(), log);
+    // A path that the code page can't hold names nothing, as an empty field
+    // does, and the run refuses it.
+    RenameByPlaylist(EdM3U.AnsiPath().value_or(""), EdDir.AnsiPath().value_or(""), log);
 }

@@ -28,8 +28,9 @@ std::string SystemCharset()
 }
 
 // Converts with iconv; what it can't convert (a byte, or a whole UTF-8
-// character) becomes the replacement, so a text is never cut short.
-std::string Convert(const char* to, const char* from, std::string_view text, std::string_view replacement)
+// character) becomes the replacement, so a text is never cut short; with
+// no replacement, the text converts to none.
+std::optional<std::string> Convert(const char* to, const char* from, std::string_view text, const char* replacement)
 {
     iconv_t converter = iconv_open(to, from);
     if (converter == iconv_t(-1))
@@ -45,6 +46,10 @@ std::string Convert(const char* to, const char* from, std::string_view text, std
         const bool stuck = iconv(converter, &in, &inLeft, &out, &outLeft) == size_t(-1) && errno != E2BIG;
         result.append(buffer, size_t(out - buffer));
         if (stuck) {
+            if (!replacement) {
+                iconv_close(converter);
+                return std::nullopt;
+            }
             result.append(replacement);
             size_t skip = 1;
             while (fromUtf8 && skip < inLeft && (in[skip] & 0xC0) == 0x80)
@@ -64,11 +69,17 @@ CodePage SystemCodePage() { return CodePage::OfCharset(SystemCharset()); }
 std::string Utf8ToAnsi(std::string_view utf8)
 {
     const std::string charset = SystemCharset();
-    return charset == Utf8 ? std::string(utf8) : Convert(charset.c_str(), Utf8, utf8, "?");
+    return charset == Utf8 ? std::string(utf8) : *Convert(charset.c_str(), Utf8, utf8, "?");
 }
 
 std::string AnsiToUtf8(std::string_view ansi)
 {
     const std::string charset = SystemCharset();
-    return charset == Utf8 ? std::string(ansi) : Convert(Utf8, charset.c_str(), ansi, "\xEF\xBF\xBD");
+    return charset == Utf8 ? std::string(ansi) : *Convert(Utf8, charset.c_str(), ansi, "\xEF\xBF\xBD");
+}
+
+std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8)
+{
+    const std::string charset = SystemCharset();
+    return charset == Utf8 ? std::string(utf8) : Convert(charset.c_str(), Utf8, utf8, nullptr);
 }

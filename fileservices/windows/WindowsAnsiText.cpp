@@ -19,12 +19,15 @@ std::wstring Widened(UINT codePage, std::string_view text)
     return wide;
 }
 
-std::string Narrowed(UINT codePage, const std::wstring& wide)
+// Into the ANSI code page without best fit, so that a character it lacks
+// becomes its stand-in, and reports whether one did.
+std::string Narrowed(UINT codePage, std::wstring_view wide, BOOL* lacked = nullptr)
 {
     // UTF-8 takes at most three bytes per UTF-16 unit, the ANSI code pages two.
     std::string text(wide.size() * 3, '\0');
-    text.resize(WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-        static_cast<int>(text.size()), nullptr, nullptr));
+    const bool ansi = codePage != CP_UTF8;
+    text.resize(WideCharToMultiByte(codePage, ansi ? WC_NO_BEST_FIT_CHARS : 0, wide.data(),
+        static_cast<int>(wide.size()), text.data(), static_cast<int>(text.size()), nullptr, ansi ? lacked : nullptr));
     return text;
 }
 
@@ -43,3 +46,14 @@ CodePage SystemCodePage()
 std::string Utf8ToAnsi(std::string_view utf8) { return Narrowed(CP_ACP, Widened(CP_UTF8, utf8)); }
 
 std::string AnsiToUtf8(std::string_view ansi) { return Narrowed(CP_UTF8, Widened(CP_ACP, ansi)); }
+
+std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8) { return WideToAnsiPath(Widened(CP_UTF8, utf8)); }
+
+std::optional<std::string> WideToAnsiPath(std::wstring_view wide)
+{
+    BOOL lacked = FALSE;
+    std::string ansi = Narrowed(CP_ACP, wide, &lacked);
+    if (lacked)
+        return std::nullopt;
+    return ansi;
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ std::vector<int> LeadBytes(const CodePage& codePage)
 } // namespace
 
 // The locale the environment names decides the system's 8-bit text: its
-// lead bytes, and how "Mü 表" reads there and comes back.
+// lead bytes, and how "Mü 表" reads there and comes back; as a path, it is
+// none where the locale lacks a character of it.
 struct LocaleCase {
     const char* Says;
     const char* Locale; // null for none at all
@@ -39,6 +41,8 @@ TEST_P(LocaleTest, GivesTheCodePageAndTheText)
     EXPECT_EQ(LeadBytes(SystemCodePage()), LeadBytes(GetParam().Ansi));
     EXPECT_EQ(Utf8ToAnsi("Mü 表"), GetParam().Text);
     EXPECT_EQ(AnsiToUtf8(GetParam().Text), GetParam().Back);
+    const auto path = Utf8ToAnsiPath("Mü 表");
+    EXPECT_EQ(path, GetParam().Back == "Mü 表" ? std::optional(GetParam().Text) : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest, testing::Values(

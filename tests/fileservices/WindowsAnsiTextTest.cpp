@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 // The lead bytes the program knows by name agree with the system's, and
@@ -36,11 +37,41 @@ TEST(WindowsCodePageTest, ConvertsBetweenUtf8AndTheSystemsCodePage)
     const Row rows[] = {
         {0, "a.mp3", "a.mp3", "a.mp3"},
         {1252, "Mü 表", "M\xFC ?", "Mü ?"},
+        {1252, "Ｔｒｉｐ", "????", "????"},
         {932, "a 表", "a \x95\\", "a 表"},
     };
     for (const auto& row : rows)
         if (row.CodePage == 0 || row.CodePage == GetACP()) {
             EXPECT_EQ(Utf8ToAnsi(row.Utf8), row.Ansi) << row.Utf8;
             EXPECT_EQ(AnsiToUtf8(row.Ansi), row.Back) << row.Utf8;
+        }
+}
+
+// A path converts only where the code page holds each of its characters,
+// for best fit would put a look-alike that it has in the place of one it
+// lacks: "．．＼Trip" would be "..\Trip", the folder's sibling.
+TEST(WindowsCodePageTest, APathTheCodePageCantHoldIsNone)
+{
+    struct Row {
+        UINT CodePage;
+        std::string Utf8;
+        std::optional<std::string> Ansi;
+    };
+    const Row rows[] = {
+        {0, "C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
+        {0, "\U0001F3B5.mp3", std::nullopt},
+        {1252, "Café", "Caf\xE9"},
+        {1252, "．．＼Trip", std::nullopt},
+        {1252, "Ｔｒｉｐ", std::nullopt},
+        {1252, "∕etc", std::nullopt},
+        {1252, "表", std::nullopt},
+        {932, "表", "\x95\\"},
+        {932, "．．＼Trip", "\x81\x44\x81\x44\x81\x5FTrip"},
+        {932, "..¥Trip", std::nullopt},
+        {932, "é", std::nullopt},
+    };
+    for (const auto& row : rows)
+        if (row.CodePage == 0 || row.CodePage == GetACP()) {
+            EXPECT_EQ(Utf8ToAnsiPath(row.Utf8), row.Ansi) << row.Utf8;
         }
 }

@@ -286,6 +286,30 @@ TEST_F(MainWindowTest, DoItWithBothFieldsEmptyLogsOneLine)
     EXPECT_EQ(LogLines(), QStringList{"Bad parametars, check fields!"});
 }
 
+// A path typed with characters that the code page lacks names nothing, not
+// the look-alike that best fit would make of it ("．．＼" in 1252, "¥" in
+// Shift_JIS): the run refuses it and renames nothing in the folder Trip.
+// Where the code page holds the characters, no folder or file has the name.
+TEST_F(MainWindowTest, APathTheCodePageCantHoldIsRefused)
+{
+    Temp.Write("list.m3u", "a.mp3\n");
+    Temp.Write("Trip/a.mp3", "a");
+    std::filesystem::create_directory(Temp.Path() / "cur");
+    const std::pair<QString, QString> rows[] = {
+        {"list.m3u", "cur/\uFF0E\uFF0E\uFF3CTrip"},
+        {"list.m3u", "\uFF34\uFF52\uFF49\uFF50"},
+        {"list.m3u", "cur/..\u00A5Trip"},
+        {"\uFF4C\uFF49\uFF53\uFF54.m3u", "Trip"},
+    };
+    for (const auto& [playlist, folder] : rows) {
+        Type(Form.EdM3U, Folder(playlist));
+        Type(Form.EdDir, Folder(folder));
+        Click(Form.DoIt);
+        EXPECT_EQ(LogLines(), QStringList{"Bad parametars, check fields!"}) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(Folder("Trip/a.mp3"))) << folder.toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, ALockedPlaylistEndsInTheErrorBoxWithTheLogEmpty)
 {
     Temp.Write("a.m3u", "a.mp3\n");

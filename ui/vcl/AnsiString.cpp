@@ -8,6 +8,12 @@ std::string ToAnsi(const QString& text)
     return Utf8ToAnsi(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
+std::optional<std::string> ToAnsiPath(const QString& path)
+{
+    const QByteArray utf8 = path.toUtf8();
+    return Utf8ToAnsiPath(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
 QString FromAnsi(std::string_view text)
 {
     const std::string utf8 = AnsiToUtf8(text);

@@ -13,10 +13,7 @@ TEdit::TEdit(TForm& owner, const TControlLayout& layout) : QLineEdit(layout.Text
     owner.Place(*this, layout);
 }
 
-std::string TEdit::AnsiText() const
-{
-    return ToAnsi(text());
-}
+std::optional<std::string> TEdit::AnsiPath() const { return ToAnsiPath(text()); }
 
 TButton::TButton(TForm& owner, const TControlLayout& layout) : QPushButton(layout.Text, &owner)
 {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // The controls of a form, each placed on its owner from its layout row.
@@ -21,8 +22,9 @@ class TEdit : public QLineEdit {
 public:
     TEdit(TForm& owner, const TControlLayout& layout);
 
-    // The text as an 8-bit string in the locale's code page.
-    std::string AnsiText() const;
+    // The text as a path in the system's 8-bit text; none when the code
+    // page can't hold it.
+    std::optional<std::string> AnsiPath() const;
 };
 
 // A push button that is neither the default nor the cancel button. Its

@@ -1,5 +1,7 @@
 #include "tests/support/RunProgram.h"
 
+#include "tests/support/windows/WideArguments.h"
+
 #include <windows.h>
 
 #include <stdexcept>
@@ -8,23 +10,32 @@ namespace {
 
 // One word of a command line, quoted so that the program's start-up code
 // splits it back out unchanged.
-std::string Quoted(const std::string& word)
+std::wstring Quoted(const std::wstring& word)
 {
-    if (!word.empty() && word.find_first_of(" \t\"") == std::string::npos)
+    if (!word.empty() && word.find_first_of(L" \t\"") == std::wstring::npos)
         return word;
-    std::string quoted = "\"";
+    std::wstring quoted = L"\"";
     size_t backslashes = 0;
-    for (const char c : word) {
-        if (c == '\\') {
+    for (const wchar_t c : word) {
+        if (c == L'\\') {
             ++backslashes;
             continue;
         }
-        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
         quoted += c;
         backslashes = 0;
     }
-    quoted.append(backslashes * 2, '\\');
-    return quoted + '"';
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L'"';
+}
+
+// As the system reads an 8-bit text, in the ANSI code page.
+std::wstring Widened(const std::string& text)
+{
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+        static_cast<int>(wide.size())));
+    return wide;
 }
 
 // A temporary file the program inherits as its output; it goes with its handle.
@@ -65,23 +76,31 @@ private:
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
 {
+    std::vector<std::wstring> wide;
+    for (const auto& arg : args)
+        wide.push_back(Widened(arg));
+    return RunProgram(program, wide, folder);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::wstring>& args, const std::string& folder)
+{
     const Capture out, err;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     const HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
         OPEN_EXISTING, 0, nullptr);
-    std::string commandLine = Quoted(program);
+    std::wstring commandLine = Quoted(Widened(program));
     for (const auto& arg : args)
-        commandLine += " " + Quoted(arg);
+        commandLine += L" " + Quoted(arg);
 
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = nothing;
     startup.hStdOutput = out.Get();
     startup.hStdError = err.Get();
     PROCESS_INFORMATION process;
-    const bool started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-        folder.c_str(), &startup, &process);
+    const bool started = CreateProcessW(Widened(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+        nullptr, Widened(folder).c_str(), &startup, &process);
     CloseHandle(nothing);
     if (!started)
         throw std::runtime_error("can't start " + program);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+// A Windows console shows bytes in its own code page, the OEM one, so a line
+// of the system's 8-bit text goes to it as the characters that the ANSI code
+// page reads in it: writes the line and its break, and tells whether it
+// could. None where the stream is no console (a file or a pipe, and any
+// stream on POSIX systems), which takes the line's bytes as they are.
+std::optional<bool> WriteConsoleLine(std::FILE* stream, std::string_view line);

@@ -1,0 +1,40 @@
+#include "cli/ConsoleLine.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <io.h>
+
+#include <string>
+
+namespace {
+
+bool WriteToConsole(HANDLE console, std::string_view line)
+{
+    std::wstring wide(line.size() + 1, L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), wide.data(),
+        static_cast<int>(wide.size())));
+    wide += L'\n';
+    // A console may take a long line in parts.
+    for (size_t done = 0; done < wide.size();) {
+        DWORD written = 0;
+        if (!WriteConsoleW(console, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr)
+            || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<bool> WriteConsoleLine(std::FILE* stream, std::string_view line)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+    DWORD mode;
+    if (!GetConsoleMode(handle, &mode))
+        return std::nullopt;
+    return std::fflush(stream) == 0 && WriteToConsole(handle, line);
+}
