@@ -47,10 +47,76 @@ const char* const Help =
     "  64  the command line is wrong\n"
     "  74  the log could not be written; the run stopped there\n";
 
+// A path as standard error shows it: quoted, with its line breaks as C
+// writes them, so that the message stays one line.
+std::string Quoted(const std::string& path)
+{
+    std::string quoted = "\"";
+    for (const char c : path)
+        quoted += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return quoted + "\"";
+}
+
+void Say(const std::string& message) { std::fprintf(stderr, "quorvane-cli: %s\n", message.c_str()); }
+
 int Usage(const std::string& fault)
 {
-    std::fprintf(stderr, "quorvane-cli: %s\nTry \"quorvane-cli --help\".\n", fault.c_str());
+    Say(fault + "\nTry \"quorvane-cli --help\".");
     return UsageError;
+}
+
+// Why the run refuses its paths, which its log does not say: `folder` is the
+// folder's path as checked, `folderAsGiven` as the command line gave it.
+std::string RefusalReason(const std::string& playlist, const std::string& folder, const std::string& folderAsGiven,
+    FileServices& files)
+{
+    if (!files.IsExistingNonFolder(playlist))
+        return Quoted(playlist) + (files.IsFolder(playlist) ? ": is a folder" : ": no such file");
+    if (!files.IsFolder(folder))
+        return Quoted(folderAsGiven) + (files.Exists(folder) ? ": not a folder" : ": no such folder");
+    if (files.AnsiCodePage().EndsInLeadByte(folder))
+        return Quoted(folderAsGiven) + ": ends in the first byte of a double-byte character";
+    return Quoted(folderAsGiven) + ": its absolute path can't be told, or holds a \"\\\" that paths here take as a separator";
+}
+
+// The run, over the folder's absolute path, so that its log names the one
+// folder it worked in wherever its undo is started. A path with a line
+// break is refused: in the log it would part the header into two lines.
+int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
+{
+    const auto refuse = [&log](const std::string& reason) {
+        log.Clear();
+        log.Append(BadParametersLine);
+        Say(reason);
+        return Refused;
+    };
+    for (const std::string* path : {&command.Playlist, &command.Folder})
+        if (path->find_first_of("\r\n") != std::string::npos)
+            return refuse(Quoted(*path) + ": holds a line break, which would part the log's lines");
+    const auto folder = AbsolutePath(command.Folder, files.AnsiCodePage());
+    if (!folder)
+        return refuse(RefusalReason(command.Playlist, command.Folder, command.Folder, files));
+    RenameByPlaylist(command.Playlist, *folder, log, files);
+    if (log.FirstLine() == BadParametersLine) {
+        Say(RefusalReason(command.Playlist, *folder, command.Folder, files));
+        return Refused;
+    }
+    return Done;
+}
+
+int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
+{
+    switch (UndoRun(*command.UndoLog, log, files)) {
+    case UndoResult::GivenBack:
+        return Done;
+    case UndoResult::Refused:
+        Say(log.FirstLine());
+        return Refused;
+    case UndoResult::NotAllGivenBack:
+        Say(Quoted(*command.UndoLog) + ": not every name was given back");
+        return NotAllGivenBack;
+    }
+    return NotAllGivenBack;
 }
 
 int Run(const CommandLine& command)
@@ -59,18 +125,13 @@ int Run(const CommandLine& command)
     FileServices& files = command.DryRun ? dryRun : PlatformFileServices();
     OutputLog log(stdout);
     try {
-        if (command.UndoLog) {
-            const UndoResult result = UndoRun(*command.UndoLog, log, files);
-            return result == UndoResult::GivenBack ? Done : result == UndoResult::Refused ? Refused : NotAllGivenBack;
-        }
-        RenameByPlaylist(command.Playlist, command.Folder, log, files);
-        return log.FirstLine() == BadParametersLine ? Refused : Done;
+        return command.UndoLog ? Undo(command, log, files) : Rename(command, log, files);
     } catch (const FileOpenError& error) {
-        std::fprintf(stderr, "quorvane-cli: %s\n", error.what());
+        Say(error.what());
         return CannotOpen;
     } catch (const OutputError& error) {
         if (!error.ReaderGone())
-            std::fprintf(stderr, "quorvane-cli: can't write the log: %s\n", error.what());
+            Say(std::string("can't write the log: ") + error.what());
         return CannotWrite;
     }
 }

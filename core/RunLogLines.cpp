@@ -62,10 +62,13 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
     const auto index = ReadIndex(line.substr(end + RenamedEnd.size()));
     if (!name || !index)
         return std::nullopt;
-    return RenamedEntry{std::string(*name), *index};
+    return RenamedEntry{*name, *index};
 }
 
-bool IsNotRenamedLine(std::string_view line) { return Between(line, NotRenamedStart, NotRenamedEnd).has_value(); }
+std::optional<std::string_view> ReadNotRenamedLine(std::string_view line)
+{
+    return Between(line, NotRenamedStart, NotRenamedEnd);
+}
 
 std::string GivenBackLine(std::string_view name, std::string_view numbered)
 {

@@ -16,15 +16,17 @@ std::string NotRenamedLine(std::string_view name);
 // The folder path of a header line; nothing for any other line.
 std::optional<std::string> HeaderFolder(std::string_view line);
 
+// The name, a view into the line read, and its number.
 struct RenamedEntry {
-    std::string Name;
+    std::string_view Name;
     int Index;
 };
 
 // The name and number of a renamed entry's line; nothing for any other line.
 std::optional<RenamedEntry> ReadRenamedLine(std::string_view line);
 
-bool IsNotRenamedLine(std::string_view line);
+// The name of a not renamed entry's line; nothing for any other line.
+std::optional<std::string_view> ReadNotRenamedLine(std::string_view line);
 
 // An undo's lines for one entry, in the run's style: the name given back
 // from its numbered name, or not, and why.

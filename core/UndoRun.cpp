@@ -3,6 +3,7 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
+#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 
 #include <memory>
@@ -12,31 +13,58 @@ namespace {
 
 struct LoggedRun {
     std::string Folder;
+    std::unique_ptr<FolderHold> Hold; // from the folder's check to the undo's end, as the run holds its own
     std::vector<RenamedEntry> Renamed;
-    std::unique_ptr<FolderHold> Hold;
 };
 
-// The runs a log holds, or the reason it is none: every line but empty ones
-// must be one the run writes, in the order it writes them.
+// The runs a log holds, with their folders held, or the reason it is none.
 struct ReadLog {
     std::vector<LoggedRun> Runs;
     std::string Fault;
 };
 
-ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePage& codePage)
+// Every line must be one the run writes, in the order it writes them: a
+// refused run's one line, or a header, its empty line and the entries'
+// lines. Empty lines may only end the text, as an editor may leave them.
+// A folder must be named by its absolute path, as the command writes it,
+// so that no other folder can be meant, and be there.
+ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices& files)
 {
+    const CodePage& codePage = files.AnsiCodePage();
     ReadLog read;
     bool refusedRun = false;
-    bool inRun = false; // after a header, before a refused run's line
+    bool inRun = false;        // after a header, before a refused run's line
+    bool headerEnded = true;   // the empty line after the last header came
+    int firstEmptyLine = 0;    // of those after the last line that is not empty
     int number = 0;
+    const auto notALogLine = [&logPath](int line) {
+        return ReadLog{{}, NothingGivenBackLine("line " + std::to_string(line) + " of \"" + logPath
+                + "\" is not a line of a run's log")};
+    };
     LineReader lines(text);
     for (std::string_view line; lines.Next(line);) {
         ++number;
-        if (line.empty())
+        if (!headerEnded) {
+            if (!line.empty())
+                return notALogLine(number);
+            headerEnded = true;
             continue;
+        }
+        if (line.empty()) {
+            firstEmptyLine = firstEmptyLine ? firstEmptyLine : number;
+            continue;
+        }
+        if (firstEmptyLine)
+            return notALogLine(firstEmptyLine);
         if (const auto folder = HeaderFolder(line)) {
-            read.Runs.push_back({*folder, {}, nullptr});
+            if (!IsAbsolutePath(*folder))
+                return {{}, NothingGivenBackLine("\"" + *folder + "\" is not an absolute path")};
+            auto hold = HoldUsableFolder(*folder, files);
+            if (!hold)
+                return {{}, NothingGivenBackLine("\"" + *folder + "\" is not a folder")};
+            read.Runs.push_back({*folder, std::move(hold), {}});
             inRun = true;
+            headerEnded = false;
             continue;
         }
         if (line == BadParametersLine) {
@@ -44,16 +72,18 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePa
             inRun = false;
             continue;
         }
+        // A name the run renamed stands in its folder, is no longer than
+        // the folder's file system takes, and its numbers count up from 01.
+        // One it passed over is an entry's file name.
         const auto entry = ReadRenamedLine(line);
-        // A name the run renamed stands in its folder; its numbers count up
-        // from 01.
         const bool renamedEntry = inRun && entry && IsBareName(entry->Name, codePage)
+            && entry->Name.size() <= read.Runs.back().Hold->LongestNameInBytes()
             && entry->Index == static_cast<int>(read.Runs.back().Renamed.size()) + 1;
+        const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
         if (renamedEntry)
             read.Runs.back().Renamed.push_back(*entry);
-        else if (!inRun || !IsNotRenamedLine(line))
-            return {{}, NothingGivenBackLine(
-                            "line " + std::to_string(number) + " of \"" + logPath + "\" is not a line of a run's log")};
+        else if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
+            return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)
         read.Fault = NothingGivenBackLine("\"" + logPath + "\" logs no run");
@@ -64,13 +94,14 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, const CodePa
 bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log, FileServices& files)
 {
     const std::string numbered = NumberedName(entry.Index, entry.Name);
+    const std::string name = Joined({folder, entry.Name});
     if (!files.IsVisibleFile(folder + numbered)) {
         log.Append(NotGivenBackLine(entry.Name, "\"" + numbered + "\" is gone"));
         return false;
     }
-    if (!files.RenameFile(folder + numbered, folder + entry.Name)) {
+    if (!files.RenameFile(folder + numbered, name)) {
         log.Append(NotGivenBackLine(entry.Name,
-            files.Exists(folder + entry.Name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
+            files.Exists(name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
         return false;
     }
     log.Append(GivenBackLine(entry.Name, numbered));
@@ -91,18 +122,10 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     // pasted into it; no run's log begins with those bytes.
     const std::string_view byteOrderMark = "\xEF\xBB\xBF";
     const std::string_view lines = text.starts_with(byteOrderMark) ? std::string_view(text).substr(3) : text;
-    ReadLog read = ReadRuns(logPath, lines, files.AnsiCodePage());
+    const ReadLog read = ReadRuns(logPath, lines, files);
     if (!read.Fault.empty()) {
         log.Append(read.Fault);
         return UndoResult::Refused;
-    }
-    // Every folder is held from its check to the end, as the run holds its own.
-    for (auto& run : read.Runs) {
-        run.Hold = HoldUsableFolder(run.Folder, files);
-        if (!run.Hold) {
-            log.Append(NothingGivenBackLine("\"" + run.Folder + "\" is not a folder"));
-            return UndoResult::Refused;
-        }
     }
 
     bool allGivenBack = true;

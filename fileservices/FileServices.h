@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 // The playlist exists but can't be opened for reading.
@@ -89,3 +90,14 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi);
 // The text of a FileOpenError: the absolute path and the system's reason,
 // which loses its trailing blanks, control characters and periods.
 std::string OpenErrorText(const std::string& absolutePath, std::string reason);
+
+// The absolute path of what the path names from the current folder, as the
+// system resolves it, so that it names the same from any folder. Nothing
+// when the system can't tell, or when that path can't be written in Windows
+// form here (a POSIX folder whose name holds a "\").
+std::optional<std::string> AbsolutePath(const std::string& path, const CodePage& ansi);
+
+// The path names the same from any current folder: one that begins with a
+// separator on POSIX systems; a drive's "C:\..." or a share's "\\server\..."
+// on Windows.
+bool IsAbsolutePath(std::string_view path);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mntent.h>
@@ -54,7 +55,7 @@ std::string CurrentFolderPath()
 
 // The current folder and the path joined, with "." and ".." resolved by
 // name alone, as the message of a failed open shows it.
-std::string AbsolutePath(const std::string& path)
+std::string AbsolutePathByName(const std::string& path)
 {
     std::string joined = path;
     if (!path.starts_with(PosixSeparator))
@@ -83,14 +84,24 @@ std::string AbsolutePath(const std::string& path)
 // The open error, with the system's reason for the failure.
 [[noreturn]] void ThrowOpenError(const std::string& nativePath, const std::string& reason)
 {
-    throw FileOpenError(OpenErrorText(AbsolutePath(nativePath), reason));
+    throw FileOpenError(OpenErrorText(AbsolutePathByName(nativePath), reason));
 }
 
-// The error number comes in as an argument: taken before AbsolutePath, which
+// The error number comes in as an argument: taken before AbsolutePathByName, which
 // may change errno.
 [[noreturn]] void ThrowOpenError(const std::string& nativePath, int error)
 {
     ThrowOpenError(nativePath, std::string(std::strerror(error)));
+}
+
+// Every "\" becomes "/", except the second byte of a double-byte character.
+std::string NativePath(std::string_view path, const CodePage& ansi)
+{
+    std::string native(path);
+    for (std::string_view character : ansi.CharactersOf(path))
+        if (character == WindowsSeparator)
+            native[static_cast<size_t>(character.data() - path.data())] = PosixSeparator[0];
+    return native;
 }
 
 bool IsHiddenName(std::string_view nativePath)
@@ -380,15 +391,7 @@ public:
     }
 
 private:
-    // Every "\" becomes "/", except the second byte of a double-byte character.
-    std::string NativePath(std::string_view path) const
-    {
-        std::string native(path);
-        for (std::string_view character : Ansi.CharactersOf(path))
-            if (character == WindowsSeparator)
-                native[static_cast<size_t>(character.data() - path.data())] = PosixSeparator[0];
-        return native;
-    }
+    std::string NativePath(std::string_view path) const { return ::NativePath(path, Ansi); }
 
     // The prefix of a hold ends in a whole "\", so the rest after it begins
     // with a character of its own.
@@ -408,6 +411,22 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> AbsolutePath(const std::string& path, const CodePage& ansi)
+{
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(NativePath(path, ansi).c_str(), nullptr), &std::free);
+    if (!resolved)
+        return std::nullopt;
+    const std::string absolute = resolved.get();
+    if (NativePath(absolute, ansi) != absolute)
+        return std::nullopt;
+    return absolute;
+}
+
+bool IsAbsolutePath(std::string_view path)
+{
+    return path.starts_with(PosixSeparator) || path.starts_with(WindowsSeparator);
+}
 
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
 {

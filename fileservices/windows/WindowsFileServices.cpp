@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <new>
 #include <optional>
 #include <vector>
@@ -62,7 +63,8 @@ private:
     bool Done = false;
 };
 
-std::string AbsolutePath(const std::string& path)
+// The path made absolute by name, as the system itself makes it on opening.
+std::optional<std::string> FullPath(const std::string& path)
 {
     std::vector<char> full(MAX_PATH);
     DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -70,7 +72,9 @@ std::string AbsolutePath(const std::string& path)
         full.resize(length);
         length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     }
-    return length > 0 && length < full.size() ? std::string(full.data(), length) : path;
+    if (length == 0 || length >= full.size())
+        return std::nullopt;
+    return std::string(full.data(), length);
 }
 
 std::wstring Widened(std::string_view text)
@@ -105,7 +109,7 @@ std::string SystemMessage(DWORD error)
 // the text, which may change the last error.
 [[noreturn]] void ThrowOpenError(const std::string& path, DWORD error)
 {
-    throw FileOpenError(OpenErrorText(AbsolutePath(path), SystemMessage(error)));
+    throw FileOpenError(OpenErrorText(FullPath(path).value_or(path), SystemMessage(error)));
 }
 
 // A handle on the folder that shares reading and writing but not deleting:
@@ -273,6 +277,20 @@ private:
 };
 
 } // namespace
+
+std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&)
+{
+    return path.empty() ? std::nullopt : FullPath(path);
+}
+
+bool IsAbsolutePath(std::string_view path)
+{
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'
+        && isSeparator(path[2]);
+    const bool share = path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
+    return drive || share;
+}
 
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
 {

@@ -19,6 +19,34 @@ namespace {
 
 ProgramRun Command(const TempFolder& temp, const Lines& args) { return RunProgram(QUORVANE_CLI, args, temp.Path().string()); }
 
+// On Windows the system's full path keeps a trailing separator; realpath drops it.
+#ifdef _WIN32
+const std::string Separator = "\\", KeptTrailingSeparator = "\\";
+#else
+const std::string Separator = "/", KeptTrailingSeparator = "";
+#endif
+
+std::string Expanded(std::string text, const TempFolder& temp)
+{
+#ifdef _WIN32
+    const std::string absolute = temp.Path().string();
+#else
+    const std::string absolute = fs::canonical(temp.Path()).string();
+#endif
+    for (const auto& [mark, path] : {std::pair<std::string, std::string>{"{music}", absolute + Separator + "music"},
+             {"{temp}", absolute}})
+        for (size_t at; (at = text.find(mark)) != std::string::npos;)
+            text.replace(at, mark.size(), path);
+    return text;
+}
+
+Lines Expanded(Lines lines, const TempFolder& temp)
+{
+    for (auto& line : lines)
+        line = Expanded(line, temp);
+    return lines;
+}
+
 Lines LinesOf(const std::string& text)
 {
     Lines lines;
@@ -29,9 +57,11 @@ Lines LinesOf(const std::string& text)
 
 const Lines Original = {"a.mp3", "b.mp3"};
 const Lines Numbered = {"01 - a.mp3", "02 - b.mp3"};
-const Lines RunLog = {"Renaming inside \"music\"", "", "o -> \"a.mp3\" got index 01",
+// "{music}" stands for the folder's absolute path as the system resolves it,
+// which the command writes into its log, "{temp}" for the folder above.
+const Lines RunLog = {"Renaming inside \"{music}\"", "", "o -> \"a.mp3\" got index 01",
     "x -> \"missing.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 02"};
-const Lines UndoLog = {"Giving back names inside \"music\"", "", "o -> \"b.mp3\" given back from \"02 - b.mp3\"",
+const Lines UndoLog = {"Giving back names inside \"{music}\"", "", "o -> \"b.mp3\" given back from \"02 - b.mp3\"",
     "o -> \"a.mp3\" given back from \"01 - a.mp3\""};
 const Lines Refused = {"Bad parametars, check fields!"};
 const std::string OpenError = "quorvane-cli: Cannot open file \"";
@@ -61,6 +91,44 @@ std::shared_ptr<void> AddLongNameAndLink(const TempFolder& temp)
     return nullptr;
 }
 
+// Names no Windows file system takes, so that there the folder is not made:
+// the command refuses the name before it looks for it all the same.
+const std::string LineBreakFolder = ".\"\nRenaming inside \"music";
+std::shared_ptr<void> MakeLineBreakNames(const TempFolder& temp)
+{
+    std::error_code unmade;
+    fs::create_directory(temp.Path() / LineBreakFolder, unmade);
+    fs::copy_file(temp.Path() / "list.m3u", temp.Path() / "list.m3u\r", unmade);
+    return nullptr;
+}
+// A log as a folder named with a line break would part it: a second header
+// right after the first.
+std::shared_ptr<void> ForgeHeader(const TempFolder& temp)
+{
+    temp.Write("saved.log", Expanded("Renaming inside \"{temp}\"\nRenaming inside \"{music}\"\n\n"
+                                     "o -> \"a.mp3\" got index 01\n", temp));
+    return nullptr;
+}
+std::shared_ptr<void> WriteRelativeLog(const TempFolder& temp)
+{
+    temp.Write("saved.log", "Renaming inside \"music\"\n\no -> \"a.mp3\" got index 01\n");
+    return nullptr;
+}
+// Another folder with a file of the name a run gave, where an undo started
+// from there must not give it back.
+std::shared_ptr<void> MakeOtherFolder(const TempFolder& temp)
+{
+    temp.Write("other/music/01 - a.mp3", "another a");
+    return nullptr;
+}
+// A name no file system takes, in a log otherwise as the run writes it.
+std::shared_ptr<void> WriteHugeName(const TempFolder& temp)
+{
+    temp.Write("saved.log", Expanded("Renaming inside \"{music}\"\n\no -> \"" + std::string(4096, 'a')
+                                         + "\" got index 01\n", temp));
+    return nullptr;
+}
+
 } // namespace
 
 // Every row starts from list.m3u, which lists a.mp3, missing.mp3 and b.mp3,
@@ -74,6 +142,7 @@ struct CommandCase {
     Lines Out;
     std::string ErrStart; // "" for nothing on standard error
     Lines Music;          // the folder's names afterwards
+    std::string RunsIn = ""; // the folder the command runs in, below the row's own
 };
 
 class CommandTest : public testing::TestWithParam<CommandCase> {};
@@ -92,13 +161,13 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
     }
     const auto held = row.Then ? row.Then(temp) : nullptr;
 
-    const ProgramRun run = Command(temp, row.Args);
+    const ProgramRun run = RunProgram(QUORVANE_CLI, row.Args, (temp.Path() / row.RunsIn).string());
     EXPECT_EQ(run.Status, row.Status);
-    EXPECT_EQ(LinesOf(run.Out), row.Out);
+    EXPECT_EQ(LinesOf(run.Out), Expanded(row.Out, temp));
     if (row.ErrStart.empty())
         EXPECT_EQ(run.Err, "");
     else
-        EXPECT_TRUE(run.Err.starts_with(row.ErrStart)) << run.Err;
+        EXPECT_TRUE(run.Err.starts_with(Expanded(row.ErrStart, temp))) << run.Err;
     Lines music;
     for (const auto& [name, content] : temp.Listing())
         if (name.starts_with("music/"))
@@ -109,33 +178,54 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
 INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
     CommandCase{"a run that goes through exits 0 with its log", {}, nullptr, Run, 0, RunLog, "", Numbered},
     CommandCase{"paths count from the current folder in either form", {}, nullptr, {".\\list.m3u", "./music\\"},
-        0, {"Renaming inside \"./music\\\"", "", RunLog[2], RunLog[3], RunLog[4]}, "", Numbered},
+        0, {"Renaming inside \"{music}" + KeptTrailingSeparator + "\"", "", RunLog[2], RunLog[3], RunLog[4]}, "",
+        Numbered},
     CommandCase{"a playlist that is not there is refused with 1", {}, nullptr, {"missing.m3u", "music"}, 1, Refused,
-        "", Original},
-    CommandCase{"a folder that is a file is refused with 1", {}, nullptr, {"list.m3u", "list.m3u"}, 1, Refused, "",
-        Original},
-    CommandCase{"an empty folder path is refused with 1", {}, nullptr, {"list.m3u", ""}, 1, Refused, "", Original},
+        "quorvane-cli: \"missing.m3u\": no such file", Original},
+    CommandCase{"a folder that is a file is refused with 1", {}, nullptr, {"list.m3u", "list.m3u"}, 1, Refused,
+        "quorvane-cli: \"list.m3u\": not a folder", Original},
+    CommandCase{"an empty folder path is refused with 1", {}, nullptr, {"list.m3u", ""}, 1, Refused,
+        "quorvane-cli: \"\": no such folder", Original},
     CommandCase{"a path that looks like an option is one after --", {}, nullptr, {"--", "--dry-run", "music"}, 1,
-        Refused, "", Original},
+        Refused, "quorvane-cli: \"--dry-run\": no such file", Original},
+    CommandCase{"a folder path with a line break is refused with 1", {}, MakeLineBreakNames,
+        {"list.m3u", LineBreakFolder}, 1, Refused,
+        "quorvane-cli: \".\"\\nRenaming inside \"music\": holds a line break", Original},
+    CommandCase{"a playlist path with a CR is refused with 1", {}, MakeLineBreakNames, {"list.m3u\r", "music"}, 1,
+        Refused, "quorvane-cli: \"list.m3u\\r\": holds a line break", Original},
     CommandCase{"a playlist held by another program exits 2 with the open error", {}, HoldPlaylist, Run, 2, {},
         OpenError, Original},
     CommandCase{"a dry run exits 0 with the run's log and renames nothing", {}, nullptr,
         {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", Original},
     CommandCase{"undo after a run exits 0 with every name given back", Run, nullptr, {"--undo", "saved.log"}, 0,
         UndoLog, "", Original},
+    CommandCase{"undo from another folder gives back in the run's folder", Run, MakeOtherFolder,
+        {"--undo", "../saved.log"}, 0, UndoLog, "", Original, "other"},
     CommandCase{"a dry run of the undo tells and gives back nothing", Run, nullptr,
         {"--dry-run", "--undo", "saved.log"}, 0, UndoLog, "", Numbered},
     CommandCase{"undo with a name taken again exits 3", Run, TakeNameAgain, {"--undo", "saved.log"}, 3,
-        {UndoLog[0], "", UndoLog[2], "x -> \"a.mp3\" not given back: the name is taken"}, "",
-        {"01 - a.mp3", "a.mp3", "b.mp3"}},
+        {UndoLog[0], "", UndoLog[2], "x -> \"a.mp3\" not given back: the name is taken"},
+        "quorvane-cli: \"saved.log\": not every name was given back", {"01 - a.mp3", "a.mp3", "b.mp3"}},
     CommandCase{"undo of a dry run's log exits 3 and changes nothing", {"--dry-run", "list.m3u", "music"}, nullptr,
         {"--undo", "saved.log"}, 3,
         {UndoLog[0], "", "x -> \"b.mp3\" not given back: \"02 - b.mp3\" is gone",
-            "x -> \"a.mp3\" not given back: \"01 - a.mp3\" is gone"}, "", Original},
+            "x -> \"a.mp3\" not given back: \"01 - a.mp3\" is gone"},
+        "quorvane-cli: \"saved.log\": not every name was given back", Original},
     CommandCase{"undo of a text that is no run's log exits 1", {}, nullptr, {"--undo", "list.m3u"}, 1,
-        {"Nothing given back: line 1 of \"list.m3u\" is not a line of a run's log"}, "", Original},
+        {"Nothing given back: line 1 of \"list.m3u\" is not a line of a run's log"},
+        "quorvane-cli: Nothing given back: line 1 of \"list.m3u\"", Original},
+    CommandCase{"undo of a log with a second header in the first's place exits 1", Run, ForgeHeader,
+        {"--undo", "saved.log"}, 1, {"Nothing given back: line 2 of \"saved.log\" is not a line of a run's log"},
+        "quorvane-cli: Nothing given back: line 2", Numbered},
+    CommandCase{"undo of a log with a relative folder exits 1", Run, WriteRelativeLog, {"--undo", "saved.log"}, 1,
+        {"Nothing given back: \"music\" is not an absolute path"},
+        "quorvane-cli: Nothing given back: \"music\" is not an absolute path", Numbered},
+    CommandCase{"undo of a name longer than the folder takes exits 1", Run, WriteHugeName, {"--undo", "saved.log"},
+        1, {"Nothing given back: line 3 of \"saved.log\" is not a line of a run's log"},
+        "quorvane-cli: Nothing given back: line 3", Numbered},
     CommandCase{"undo of a log whose folder is gone exits 1", Run, MoveFolder, {"--undo", "saved.log"}, 1,
-        {"Nothing given back: \"music\" is not a folder"}, "", {}},
+        {"Nothing given back: \"{music}\" is not a folder"},
+        "quorvane-cli: Nothing given back: \"{music}\" is not a folder", {}},
     CommandCase{"undo of a log held by another program exits 2 with the open error", Run, HoldSavedLog,
         {"--undo", "saved.log"}, 2, {}, OpenError, Numbered},
     CommandCase{"no arguments are a usage error", {}, nullptr, {}, 64, {},

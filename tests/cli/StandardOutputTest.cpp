@@ -124,7 +124,7 @@ TEST_P(ReaderGoneTest, EndsTheRunQuietly)
     close(pipeEnds[0]);
     const int status = command.Wait();
 
-    EXPECT_EQ(first, "Renaming inside \"music\"\n");
+    EXPECT_EQ(first, "Renaming inside \"" + fs::canonical(temp.Path() / "music").string() + "\"\n");
     EXPECT_TRUE(GetParam().Ended(status)) << "wait status " << status;
     EXPECT_EQ(command.ErrText(), "");
     // At most what the pipe held was written before the reader went.
