@@ -2,6 +2,10 @@
 
 #include "ui/vcl/Layout.h"
 
+// The program's title: the application's, which its task-bar button and its
+// error boxes show, and the caption of its window.
+inline constexpr char ProgramTitle[] = "Velko's Quorvane";
+
 // The layout of Form1: every position, size, anchor, text, font, colour,
 // tab position and accessible name of the main window and its controls, at
 // 96 pixels per inch.
@@ -13,7 +17,7 @@ struct TMainLayout {
 };
 
 inline const TMainLayout MainLayout = {
-    .Form = {.Caption = "Velko's Quorvane", .Left = 207, .Top = 61, .Width = 500, .Height = 374,
+    .Form = {.Caption = ProgramTitle, .Left = 207, .Top = 61, .Width = 500, .Height = 374,
         .ClientWidth = 492, .ClientHeight = 340, .Color = {91, 102, 142}, .MinWidth = 500, .MinHeight = 180,
         .Font = {"MS Sans Serif", 11}},
     .EdM3U = {{8, 24, 397, 23}, akLeft | akTop | akRight, "", {"Courier New", 12}, 0},

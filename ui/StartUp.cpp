@@ -1,12 +1,14 @@
 #include "ui/StartUp.h"
 
+#include "ui/MainLayout.h"
+
 #include <QDir>
 #include <QIcon>
 
 std::unique_ptr<TApplication> StartApplication(char* programName)
 {
     auto application = std::make_unique<TApplication>(programName);
-    application->SetTitle("Velko's Quorvane");
+    application->SetTitle(ProgramTitle);
     // Lets the desktop match the window with quorvane.desktop.
     QGuiApplication::setDesktopFileName("quorvane");
     // Every size the icon is drawn at, from PNGs built into the program, so

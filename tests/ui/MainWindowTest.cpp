@@ -6,7 +6,7 @@
 #include "fileservices/FileServices.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
-#include "tests/ui/SystemDialogs.h"
+#include "tests/ui/DialogDrivers.h"
 #include "ui/vcl/AnsiString.h"
 #include "ui/vcl/SelectDirDialog.h"
 

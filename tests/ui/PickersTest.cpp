@@ -1,5 +1,5 @@
 #include "tests/support/CaseName.h"
-#include "tests/ui/SystemDialogs.h"
+#include "tests/ui/DialogDrivers.h"
 #include "tests/ui/WindowTest.h"
 #include "ui/vcl/SelectDirDialog.h"
 

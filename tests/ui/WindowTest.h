@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/support/TempFolder.h"
-#include "tests/ui/Acting.h"
+#include "tests/ui/PersonActions.h"
 #include "ui/Main.h"
 
 #include <QDir>

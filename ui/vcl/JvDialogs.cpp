@@ -4,8 +4,17 @@
 #include "fileservices/FolderServices.h"
 #include "ui/vcl/AnsiString.h"
 #include "ui/vcl/SelectDirDialog.h"
+#include "ui/vcl/SystemDialogs.h"
 
 #include <stdexcept>
+
+bool TJvOpenDialog::Execute(QWidget* owner)
+{
+    const auto chosen = ChooseFileToOpen(owner, Filter, FilterIndex, FileName);
+    if (chosen)
+        FileName = *chosen;
+    return chosen.has_value();
+}
 
 bool TJvSelectDirectory::Execute(QWidget* owner)
 {

@@ -8,8 +8,8 @@
 // it also notes where the system put the window: its frame's and its
 // client area's rectangles on the screen and its styles.
 
-#include "tests/ui/Acting.h"
-#include "tests/ui/SystemDialogs.h"
+#include "tests/ui/DialogDrivers.h"
+#include "tests/ui/PersonActions.h"
 
 #include <QFile>
 #include <QGenericPlugin>

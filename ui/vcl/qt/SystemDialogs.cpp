@@ -1,7 +1,6 @@
 #include "ui/vcl/SystemDialogs.h"
 
 #include "ui/vcl/AnsiString.h"
-#include "ui/vcl/JvDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -24,21 +23,20 @@ QStringList QtNameFilters(const QString& filter)
 
 } // namespace
 
-bool TJvOpenDialog::Execute(QWidget* owner)
+std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& filter, int filterIndex, const QString& file)
 {
     QFileDialog dialog(owner);
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filters = QtNameFilters(Filter);
+    const QStringList filters = QtNameFilters(filter);
     dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.value(FilterIndex - 1));
-    if (!FileName.isEmpty())
-        dialog.selectFile(FileName);
+    dialog.selectNameFilter(filters.value(filterIndex - 1));
+    if (!file.isEmpty())
+        dialog.selectFile(file);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    FileName = QDir::toNativeSeparators(dialog.selectedFiles().front());
-    return true;
+        return std::nullopt;
+    return QDir::toNativeSeparators(dialog.selectedFiles().front());
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const std::string& text)

@@ -4,7 +4,6 @@
 #include "ui/vcl/SystemDialogs.h"
 
 #include "ui/vcl/AnsiString.h"
-#include "ui/vcl/JvDialogs.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -30,29 +29,28 @@ HWND SystemWindow(QWidget* owner)
 
 } // namespace
 
-bool TJvOpenDialog::Execute(QWidget* owner)
+std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& filter, int filterIndex, const QString& file)
 {
     // The common dialog takes the choices with a zero for each bar, and two at the end.
-    std::string filter = ToAnsi(Filter);
-    std::ranges::replace(filter, '|', '\0');
-    filter.append(2, '\0');
+    std::string choices = ToAnsi(filter);
+    std::ranges::replace(choices, '|', '\0');
+    choices.append(2, '\0');
     // The name the dialog opens with, in a buffer that takes any path it returns.
-    std::string file = ToAnsi(FileName);
-    file.resize(std::max<size_t>(file.size() + 1, 32 * 1024), '\0');
+    std::string name = ToAnsi(file);
+    name.resize(std::max<size_t>(name.size() + 1, 32 * 1024), '\0');
 
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = SystemWindow(owner);
-    dialog.lpstrFilter = filter.c_str();
-    dialog.nFilterIndex = static_cast<DWORD>(FilterIndex);
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
+    dialog.lpstrFilter = choices.c_str();
+    dialog.nFilterIndex = static_cast<DWORD>(filterIndex);
+    dialog.lpstrFile = name.data();
+    dialog.nMaxFile = static_cast<DWORD>(name.size());
     // Neither the file nor its folder needs to exist.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
     if (!GetOpenFileNameA(&dialog))
-        return false;
-    FileName = FromAnsi(file.c_str());
-    return true;
+        return std::nullopt;
+    return FromAnsi(name.c_str());
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const std::string& text)

@@ -2,9 +2,9 @@
 // test's thread and worked through their controls' messages, as the
 // keyboard and the mouse would.
 
-#include "tests/ui/SystemDialogs.h"
+#include "tests/ui/DialogDrivers.h"
 
-#include "tests/ui/Acting.h"
+#include "tests/ui/PersonActions.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -1,6 +1,6 @@
-#include "tests/ui/SystemDialogs.h"
+#include "tests/ui/DialogDrivers.h"
 
-#include "tests/ui/Acting.h"
+#include "tests/ui/PersonActions.h"
 
 #include <QCheckBox>
 #include <QAbstractItemView>
