@@ -1,40 +1,102 @@
-// Runs one renaming over the playlist and folder its command line names and
-// prints the log, so that a test can kill a real run part way. A third
-// argument makes the file system act as one without RENAME_NOREPLACE
-// ("no-flag") or without hard links either ("no-links").
+// Runs one renaming over the playlist and folder its command line names, or
+// with --undo the undo of a saved log, and prints each log line as it is
+// written, so that a test can kill a real run part way and still read what
+// it logged. The file system may act as one that keeps RENAME_NOREPLACE
+// ("keeps-flag"), one without it ("no-flag") or one without hard links
+// either ("no-links"). A stop, "before:CALL:N" or "after:CALL:N", kills the
+// run right before or after the N-th renameat2, linkat, unlinkat or renameat.
 
 #include "core/RenameByPlaylist.h"
+#include "core/UndoRun.h"
 
 #include "tests/support/RefusedSystemCalls.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Each line goes out at once, with nothing kept back in a buffer for a
+// kill to lose.
+class PrintedLog final : public RunLog {
+public:
+    void Clear() override {}
+    void Append(const std::string& line) override
+    {
+        const std::string text = line + "\n";
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t wrote = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+            if (wrote < 0 && errno != EINTR)
+                return;
+            done += wrote > 0 ? static_cast<size_t>(wrote) : 0;
+        }
+    }
+};
+
+struct Stop {
+    bool After = false;
+    std::string Call;
+    int Nth = 0;
+    int Seen = 0;
+};
+Stop StopAt;
+
+bool ReadStop(const std::string& text)
+{
+    const size_t first = text.find(':');
+    const size_t second = text.rfind(':');
+    if (first == std::string::npos || first == second)
+        return false;
+    const std::string when = text.substr(0, first);
+    StopAt.After = when == "after";
+    StopAt.Call = text.substr(first + 1, second - first - 1);
+    StopAt.Nth = std::atoi(text.c_str() + second + 1);
+    Refuse.Around = [](std::string_view call, bool made) {
+        if (call != StopAt.Call)
+            return;
+        if (!made)
+            ++StopAt.Seen;
+        if (StopAt.Seen == StopAt.Nth && made == StopAt.After)
+            raise(SIGKILL);
+    };
+    return (when == "before" || when == "after") && StopAt.Nth > 0;
+}
+
+bool ReadFileSystem(const std::string& name)
+{
+    if (name == "no-flag")
+        Refuse = {EINVAL, 0};
+    else if (name == "no-links")
+        Refuse = {EINVAL, EPERM};
+    return name == "keeps-flag" || name == "no-flag" || name == "no-links";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: %s playlist folder [no-flag|no-links]\n", argv[0]);
-        return 2;
-    }
-    const char* fileSystem = argc == 4 ? argv[3] : "";
-    if (std::strcmp(fileSystem, "no-flag") == 0)
-        Refuse = {EINVAL, 0};
-    else if (std::strcmp(fileSystem, "no-links") == 0)
-        Refuse = {EINVAL, EPERM};
-    else if (*fileSystem) {
-        std::fprintf(stderr, "unknown file system \"%s\"\n", fileSystem);
+    // "--undo LOG" takes the two places of "PLAYLIST FOLDER".
+    const bool undo = argc > 1 && std::strcmp(argv[1], "--undo") == 0;
+    if (argc < 3 || argc > 5 || (argc > 3 && !ReadFileSystem(argv[3])) || (argc > 4 && !ReadStop(argv[4]))) {
+        std::fprintf(stderr,
+            "usage: %s (PLAYLIST FOLDER | --undo LOG) [keeps-flag|no-flag|no-links [before|after:CALL:N]]\n", argv[0]);
         return 2;
     }
 
-    StringListLog log;
+    PrintedLog log;
     try {
-        RenameByPlaylist(argv[1], argv[2], log);
+        if (undo)
+            UndoRun(argv[2], log);
+        else
+            RenameByPlaylist(argv[1], argv[2], log);
     } catch (const FileOpenError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
-    for (const auto& line : log.Lines)
-        std::printf("%s\n", line.c_str());
     return 0;
 }
