@@ -10,7 +10,9 @@
 #include "bench/Contender.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/SplitLines.h"
+#include "tests/support/TempFolder.h"
 #include "ui/vcl/Forms.h"
 
 #include <algorithm>
@@ -22,14 +24,10 @@
 #include <fstream>
 #include <linux/magic.h>
 #include <map>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/vfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -156,47 +154,14 @@ std::map<std::string, Timing> MeasureInTurns(
     return timings;
 }
 
-// Runs a program to its end and returns what it wrote, or throws away its
-// output when it is not wanted.
-std::string RunProgram(const std::vector<std::string>& args, bool wantOutput = false)
+// Runs a program to its end and returns what it wrote; a program that fails
+// fails the benchmark.
+std::string RunToItsEnd(const std::string& program, const std::vector<std::string>& args)
 {
-    int pipeEnds[2];
-    if (wantOutput && pipe2(pipeEnds, O_CLOEXEC) != 0)
-        throw std::runtime_error("no pipe for " + args[0]);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (wantOutput)
-        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const auto& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-
-    std::string output;
-    if (wantOutput) {
-        close(pipeEnds[1]);
-        char buffer[4096];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) != 0;)
-            if (got > 0)
-                output.append(buffer, static_cast<size_t>(got));
-            else if (errno != EINTR)
-                break;
-        close(pipeEnds[0]);
-    }
-    if (error != 0)
-        throw std::runtime_error("can't start " + args[0] + ": " + std::strerror(error));
-    int status;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error("lost " + args[0]);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error(args[0] + " failed");
-    return output;
+    const ProgramRun run = RunProgram(program, args, fs::current_path().string());
+    if (run.Status != 0)
+        throw std::runtime_error(program + " failed: " + run.Err);
+    return run.Out;
 }
 
 std::vector<Contender> Contenders(const Options& options)
@@ -231,11 +196,11 @@ std::vector<Contender> Contenders(const Options& options)
     contenders.push_back(WindowContender());
     const std::string peers = QUORVANE_BENCH_PEERS;
     contenders.push_back({ "Python", [peers, python = options.Python](const Library& library) -> std::function<void()> {
-        return [&library, peers, python] { RunProgram({ python, peers + "/number.py", library.Playlist(), library.Folder() }); };
+        return [&library, peers, python] { RunToItsEnd(python, { peers + "/number.py", library.Playlist(), library.Folder() }); };
     },
         {} });
     contenders.push_back({ "sh", [peers](const Library& library) -> std::function<void()> {
-        return [&library, peers] { RunProgram({ "sh", peers + "/number.sh", library.Playlist(), library.Folder() }); };
+        return [&library, peers] { RunToItsEnd("/bin/sh", { peers + "/number.sh", library.Playlist(), library.Folder() }); };
     },
         {} });
     std::erase_if(contenders, [&](const Contender& contender) {
@@ -409,7 +374,7 @@ public:
 // and a sparse file of 2 GiB, whose text ends at its first byte.
 void PeakMemory(const Options& options, Verdicts& verdicts)
 {
-    const ScratchFolder scratch(options.Places[0].second);
+    const TempFolder scratch(options.Places[0].second);
     fs::create_directory(scratch.Path() / "files");
     const std::vector<std::string> logs { "drop", "keep", "window" };
     // The file holds the text and then, up to its size, a hole.
@@ -418,10 +383,8 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
         fs::resize_file(scratch.Path() / "list.m3u", size);
         std::vector<double> peak;
         for (const auto& log : logs)
-            peak.push_back(std::stod(RunProgram({ "/proc/self/exe", "--memory-run", log,
-                                                    (scratch.Path() / "list.m3u").string(),
-                                                    (scratch.Path() / "files").string() },
-                true)));
+            peak.push_back(std::stod(RunToItsEnd("/proc/self/exe",
+                { "--memory-run", log, (scratch.Path() / "list.m3u").string(), (scratch.Path() / "files").string() })));
         return peak;
     };
 

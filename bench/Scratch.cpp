@@ -3,9 +3,7 @@
 #include "core/IndexText.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -30,25 +28,6 @@ std::string PlaylistText(const std::vector<std::string>& names)
         text += "C:\\Music\\Album\\" + name + "\r\n";
     }
     return text;
-}
-
-ScratchFolder::ScratchFolder(const fs::path& root)
-{
-    std::string pattern = (root / "quorvane-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("can't make a folder under " + root.string());
-    Root = pattern;
-}
-
-ScratchFolder::~ScratchFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(Root, ignored);
-}
-
-void ScratchFolder::Write(const std::string& name, const std::string& bytes) const
-{
-    std::ofstream(Root / name, std::ios::binary) << bytes;
 }
 
 Library::Library(const fs::path& root, int n) : Scratch(root), Tracks(TrackNames(n))

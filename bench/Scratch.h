@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,21 +12,6 @@ std::vector<std::string> TrackNames(int n);
 // An M3U playlist of these names as a player writes it: a header, an
 // "#EXTINF" line before each entry, Windows paths, CR LF line breaks.
 std::string PlaylistText(const std::vector<std::string>& names);
-
-// A fresh folder under root, removed with everything in it at the end.
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::filesystem::path& root);
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    ~ScratchFolder();
-
-    const std::filesystem::path& Path() const { return Root; }
-    void Write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::filesystem::path Root;
-};
 
 // A folder of n small files and the playlist that lists them all.
 class Library {
@@ -45,6 +32,6 @@ public:
     void Reset() const;
 
 private:
-    ScratchFolder Scratch;
+    TempFolder Scratch;
     std::vector<std::string> Tracks;
 };

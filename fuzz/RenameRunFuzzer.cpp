@@ -15,7 +15,7 @@
 #include "core/RenameByPlaylist.h"
 #include "core/UndoRun.h"
 
-#include "fuzz/ScratchFolder.h"
+#include "fuzz/FolderChecks.h"
 #include "tests/support/SplitLines.h"
 
 #include <algorithm>
@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string playlist(reinterpret_cast<const char*>(data) + 2 + endingSize, size - 2 - endingSize);
 
     // libFuzzer may end the process without running destructors, so the
-    // folder can stay behind under TMPDIR, which tools/fuzz points into the
-    // build folder.
+    // folder can stay behind: under TMPDIR, which may name a folder of the
+    // fuzzing's own.
     static const TempFolder scratch;
     static const std::string longName = LongName(scratch);
     static const Files startingFiles = StartingFiles(longName);

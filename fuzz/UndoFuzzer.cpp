@@ -6,7 +6,7 @@
 
 #include "core/UndoRun.h"
 
-#include "fuzz/ScratchFolder.h"
+#include "fuzz/FolderChecks.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Shows the main window after a small run and saves a picture of it, for
-// the README. Run under an X server (tools/screenshot starts Xvfb).
+// the README. It needs an X server, such as Xvfb, for the window's own look.
 
 #include "ui/Main.h"
 #include "ui/StartUp.h"

@@ -8,11 +8,13 @@
 
 namespace fs = std::filesystem;
 
-TempFolder::TempFolder()
+TempFolder::TempFolder() : TempFolder(fs::temp_directory_path()) {}
+
+TempFolder::TempFolder(const fs::path& parent)
 {
     std::random_device random;
     do
-        Root = fs::temp_directory_path() / ("quorvane-" + std::to_string(random()));
+        Root = parent / ("quorvane-" + std::to_string(random()));
     while (!fs::create_directory(Root));
 }
 

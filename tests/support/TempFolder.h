@@ -4,11 +4,12 @@
 #include <map>
 #include <string>
 
-// A fresh folder under the system's temporary folder, removed with
-// everything in it at the end of the test.
+// A fresh folder under the system's temporary folder, or under another,
+// removed with everything in it at the end.
 class TempFolder {
 public:
     TempFolder();
+    explicit TempFolder(const std::filesystem::path& parent);
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     ~TempFolder();
