@@ -303,13 +303,10 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
         const double coreToFloor = top.at("core").Seconds / top.at("floor").Seconds;
         verdicts.Check(coreToFloor <= 1.25,
             Format("%s, N = %d: core = %.2f x floor (at most 1.25)", name, largest, coreToFloor));
-        for (int n : options.Sizes) {
-            const auto& timings = results.at({ place, n });
-            if (timings.count("DO IT")) {
-                const double doItToCore = timings.at("DO IT").Seconds / timings.at("core").Seconds;
-                verdicts.Check(doItToCore <= 1.5,
-                    Format("%s, N = %d: DO IT = %.2f x core (at most 1.5)", name, n, doItToCore));
-            }
+        if (top.count("DO IT")) {
+            const double doItToCore = top.at("DO IT").Seconds / top.at("core").Seconds;
+            verdicts.Check(doItToCore <= 1.25,
+                Format("%s, N = %d: DO IT = %.2f x core (at most 1.25)", name, largest, doItToCore));
         }
         // Tenfold the entries, tenfold the time: the cost per entry may
         // wander with caches but must not grow with N.
@@ -357,18 +354,22 @@ void SplitSpeed(const Options& options)
     measure("SplitLines (a list)", [&] { return SplitLines(text).size(); });
 }
 
-// A log that drops its lines, to tell the run's own memory from the log's.
+// A log that drops its lines, to tell the run's own memory from the log's,
+// and counts the bytes of its text, line breaks included.
 class DroppingLog final : public RunLog {
 public:
-    void Clear() override {}
-    void Append(const std::string&) override {}
+    void Clear() override { Bytes = 0; }
+    void Append(const std::string& line) override { Bytes += line.size() + 1; }
+
+    uintmax_t Bytes = 0;
 };
 
 // Runs each playlist in a process of its own, over an empty folder: every
 // entry is then "not found", the longest line a log keeps. The run with a
 // log that drops its lines is the run's own memory; a log that keeps them
 // and DO IT's memo add the log's, which the run does not choose: each line
-// holds a name and some 35 bytes of fixed text, kept as the log keeps it.
+// holds a name and some 35 bytes of fixed text, kept as the log keeps it;
+// the memo's is measured against that text.
 // After the playlists of many entries come two that are large in another
 // way: a single line as long as the largest, a name no file system takes,
 // and a sparse file of 2 GiB, whose text ends at its first byte.
@@ -389,30 +390,39 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
     };
 
     std::printf("\nPeak memory of a run over a playlist of unknown files, in MB, in a process of its own\n"
-                "  %18s | %22s | %22s | %22s\n  %18s",
-        "", "run, log lines dropped", "run, log keeps lines", "DO IT, memo", "playlist MB");
+                "  %18s | %22s | %22s | %22s | %17s\n  %18s",
+        "", "run, log lines dropped", "run, log keeps lines", "DO IT, memo", "the log's text", "playlist MB");
     for (size_t i = 0; i < logs.size(); ++i)
         std::printf(" | %8s %13s", "peak", "(peak-base)/B");
+    std::printf(" | %6s %10s", "MB", "memo/log");
     const std::vector<double> base = peaks("", 0);
     std::printf("\n  %18s", "empty: base");
     for (double peak : base)
         std::printf(" | %8.1f %13s", peak / 1e6, "");
-    std::printf("\n");
+    std::printf(" | %6.1f\n", 0.0);
 
     // Each playlist's size, what it is and its peaks; the first ones list many entries.
     struct Point {
         double Size;
         const char* What;
         std::vector<double> Peak;
+        double Log; // bytes of the log's text
     };
     std::vector<Point> points;
+    // A log far smaller than the window's base says nothing of the memo.
+    const auto tellsOfTheMemo = [](const Point& point) { return point.Log >= 1e6; };
+    const auto memoToLog = [&](const Point& point) { return (point.Peak[2] - base[2]) / point.Log; };
     const auto measure = [&](const std::string& text, uintmax_t size, const char* what) {
-        points.push_back({ static_cast<double>(size), what, peaks(text, size) });
+        const std::vector<double> peak = peaks(text, size);
+        DroppingLog log;
+        RenameByPlaylist((scratch.Path() / "list.m3u").string(), (scratch.Path() / "files").string(), log);
+        points.push_back({ static_cast<double>(size), what, peak, static_cast<double>(log.Bytes) });
         const Point& point = points.back();
         std::printf("  %18s", Format("%.1f%s", size / 1e6, what).c_str());
         for (size_t i = 0; i < logs.size(); ++i)
             std::printf(" | %8.1f %13.3f", point.Peak[i] / 1e6, (point.Peak[i] - base[i]) / point.Size);
-        std::printf("\n");
+        std::printf(" | %6.1f %10s\n", point.Log / 1e6,
+            tellsOfTheMemo(point) ? Format("%.2f", memoToLog(point)).c_str() : "");
     };
     for (double megabytes : options.MemoryMegabytes) {
         const std::string text = PlaylistOfSize(megabytes);
@@ -435,6 +445,11 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
         verdicts.Check(point.Peak[0] <= base[0] + 2.5 * point.Size,
             Format("playlist %.1f MB%s: the run's peak = base + %.2f x playlist (at most 2.5)", point.Size / 1e6,
                 point.What, (point.Peak[0] - base[0]) / point.Size));
+    for (const Point& point : points)
+        if (tellsOfTheMemo(point))
+            verdicts.Check(point.Peak[2] <= base[2] + 3 * point.Log,
+                Format("playlist %.1f MB%s: DO IT's peak = base + %.2f x the log's text (at most 3)",
+                    point.Size / 1e6, point.What, memoToLog(point)));
 }
 
 // Runs once with the given log and prints the peak resident size in bytes.

@@ -3,11 +3,16 @@
 #include "ui/vcl/AnsiString.h"
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <algorithm>
 #include <cstddef>
 
 namespace {
+
+// Bytes of log text the memo takes at a time: few insertions, each with
+// little memory beside the document.
+constexpr size_t BlockSize = 1 << 20;
 
 // Where the memo would begin a new line within a log line: at the breaks
 // that Unicode makes mandatory (an LF within a line comes here as a CR, see
@@ -44,26 +49,37 @@ QString Shown(QString lines)
 MemoLog::~MemoLog()
 {
     if (Cleared)
-        Memo.setPlainText(Shown(FromAnsi(Pending)));
-    else if (HasLines)
-        Memo.appendPlainText(Shown(FromAnsi(Pending)));
+        Memo.clear();
+    else if (HasLines && !Memo.document()->isEmpty())
+        Blocks.front().insert(0, 1, '\n'); // after the lines the memo holds
+    QTextCursor end(Memo.document());
+    end.movePosition(QTextCursor::End);
+    for (std::string& block : Blocks) {
+        end.insertText(Shown(FromAnsi(block)));
+        std::string().swap(block);
+    }
 }
 
 void MemoLog::Clear()
 {
     Cleared = true;
     HasLines = false;
-    Pending.clear();
+    Blocks.clear();
 }
 
 void MemoLog::Append(const std::string& line)
 {
+    // Whole lines only, so that no character is cut between two blocks, and
+    // a block never grows beyond its first size unless one line does.
+    if (Blocks.empty() || Blocks.back().size() + 1 + line.size() > Blocks.back().capacity())
+        Blocks.emplace_back().reserve(std::max(BlockSize, line.size() + 1));
+    std::string& block = Blocks.back();
     if (HasLines)
-        Pending += '\n';
+        block += '\n';
     // An LF parts the lines here, so one within a line is kept as a CR, a
     // byte of its own in every code page the program knows.
-    const size_t start = Pending.size();
-    Pending += line;
-    std::replace(Pending.begin() + static_cast<std::ptrdiff_t>(start), Pending.end(), '\n', '\r');
+    const size_t start = block.size();
+    block += line;
+    std::replace(block.begin() + static_cast<std::ptrdiff_t>(start), block.end(), '\n', '\r');
     HasLines = true;
 }

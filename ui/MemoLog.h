@@ -3,14 +3,17 @@
 #include "core/RunLog.h"
 
 #include <string>
+#include <vector>
 
 class QPlainTextEdit;
 
 // A memo's lines as the log of a run: clearing empties the memo, and each
 // appended line becomes its next line, where a character at which the memo
-// would begin another shows as a stand-in. The lines reach the memo in one
-// go when the log goes out of scope, also when a run ends by an exception,
-// so that a long run doesn't redraw the memo once per line.
+// would begin another shows as a stand-in. The lines reach the memo when
+// the log goes out of scope, also when a run ends by an exception, so that
+// a long run doesn't redraw the memo once per line; they are kept in
+// blocks of about a megabyte, each dropped once the memo has taken it, so
+// that the log's text is held twice one block at a time only.
 class MemoLog final : public RunLog {
 public:
     explicit MemoLog(QPlainTextEdit& memo) : Memo(memo) {}
@@ -24,6 +27,6 @@ public:
 private:
     QPlainTextEdit& Memo;
     bool Cleared = false;
-    bool HasLines = false; // tells one empty line from none
-    std::string Pending;   // the lines so far, each after a line break but the first
+    bool HasLines = false;           // tells one empty line from none
+    std::vector<std::string> Blocks; // the lines so far, each after a line break but the first
 };

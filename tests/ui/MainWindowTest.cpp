@@ -7,6 +7,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/ui/DialogDrivers.h"
+#include "ui/MemoLog.h"
 #include "ui/vcl/AnsiString.h"
 #include "ui/vcl/SelectDirDialog.h"
 
@@ -278,6 +279,32 @@ TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
     EXPECT_EQ(shown, expected);
     for (const std::string& name : numbered)
         EXPECT_TRUE(std::filesystem::exists(AnsiPath(Temp / (folder + "/" + name)))) << name;
+}
+
+// A log of many megabytes reaches the memo in blocks: each line once, in
+// order, whatever its characters, and a log that goes on without clearing
+// the memo starts on a line of its own after what the memo held.
+TEST_F(MainWindowTest, ALongLogReachesTheMemoWholeAndInOrder)
+{
+    const SpelledWord word = SpelledWordOfTheCodePage();
+    QStringList expected;
+    {
+        MemoLog log(Form.Info);
+        log.Clear();
+        for (int i = 0; i < 60000; ++i) {
+            const std::string line = "o -> \"" + std::to_string(i) + " " + word.Ansi + std::string(size_t(i % 97), '-') + "\"";
+            log.Append(i % 1000 ? line : "");
+            expected << (i % 1000 ? FromAnsi(line) : "");
+        }
+    }
+    EXPECT_EQ(LogLines(), expected);
+    EXPECT_FALSE(Form.Info.document()->isUndoAvailable());
+
+    {
+        MemoLog log(Form.Info);
+        log.Append("next");
+    }
+    EXPECT_EQ(LogLines(), expected << "next");
 }
 
 TEST_F(MainWindowTest, DoItWithBothFieldsEmptyLogsOneLine)

@@ -34,6 +34,8 @@ TMemo::TMemo(TForm& owner, const TControlLayout& layout) : QPlainTextEdit(layout
         setPalette(colours);
     }
     setReadOnly(true);
+    // Nobody types here, so nothing is to be undone.
+    document()->setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
