@@ -1,6 +1,7 @@
 // quorvane-cli: the renaming run as a command for scripts, with a dry run
 // and an undo. The log goes to standard output as the run writes it.
 
+#include "cli/CommandFileServices.h"
 #include "cli/CommandLine.h"
 #include "cli/OutputLog.h"
 #include "core/DryRunFileServices.h"
@@ -32,6 +33,7 @@ const char* const Help =
     "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
     "its name begins with its number in playlist order: \"Song.mp3\" becomes\n"
     "\"01 - Song.mp3\". Prints the run's log line by line. Nothing is replaced.\n"
+    "A PLAYLIST or LOGFILE of \"-\" is standard input; a pipe is read to its end.\n"
     "\n"
     "  --dry-run       print the log the run would write, and rename nothing\n"
     "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
@@ -121,8 +123,9 @@ int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
 
 int Run(const CommandLine& command)
 {
-    DryRunFileServices dryRun(PlatformFileServices());
-    FileServices& files = command.DryRun ? dryRun : PlatformFileServices();
+    CommandFileServices system;
+    DryRunFileServices dryRun(system);
+    FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
     OutputLog log(stdout);
     try {
         return command.UndoLog ? Undo(command, log, files) : Rename(command, log, files);

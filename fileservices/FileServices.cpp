@@ -2,11 +2,25 @@
 
 #include "fileservices/AnsiText.h"
 
-std::string OpenErrorText(const std::string& absolutePath, std::string reason)
+namespace {
+
+std::string Trimmed(std::string reason)
 {
     while (!reason.empty() && (static_cast<unsigned char>(reason.back()) <= ' ' || reason.back() == '.'))
         reason.pop_back();
-    return "Cannot open file \"" + absolutePath + "\". " + reason;
+    return reason;
+}
+
+} // namespace
+
+std::string OpenErrorText(const std::string& absolutePath, std::string reason)
+{
+    return "Cannot open file \"" + absolutePath + "\". " + Trimmed(std::move(reason));
+}
+
+std::string StandardInputErrorText(std::string reason)
+{
+    return "Cannot read standard input. " + Trimmed(std::move(reason));
 }
 
 FileServices& PlatformFileServices()

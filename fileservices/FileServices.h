@@ -84,12 +84,26 @@ public:
 // the system's ANSI code page.
 FileServices& PlatformFileServices();
 
+// How the services read a text that has no size: a pipe's or a device's.
+enum class SizelessText {
+    Empty,   // as empty, so that one named by mistake can't hold the window up
+    ToItsEnd // to its end, as a script's pipe feeds a command
+};
+
 // The same services reading paths in the given code page.
-std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi);
+std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi,
+    SizelessText sizeless = SizelessText::Empty);
+
+// The text on the process's standard input, to its end, as ReadWholeFile
+// reads a pipe's. Throws FileOpenError when it can't be read.
+std::string ReadStandardInput();
 
 // The text of a FileOpenError: the absolute path and the system's reason,
 // which loses its trailing blanks, control characters and periods.
 std::string OpenErrorText(const std::string& absolutePath, std::string reason);
+
+// The text of a FileOpenError for standard input, with the system's reason.
+std::string StandardInputErrorText(std::string reason);
 
 // The absolute path of what the path names from the current folder, as the
 // system resolves it, so that it names the same from any folder. Nothing

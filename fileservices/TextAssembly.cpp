@@ -1,6 +1,7 @@
 #include "fileservices/TextAssembly.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace {
@@ -10,6 +11,13 @@ namespace {
 constexpr size_t FirstPiece = 64 * 1024;
 
 } // namespace
+
+TextAssembly TextAssembly::ToItsEnd()
+{
+    TextAssembly text(SIZE_MAX);
+    text.Sizeless = true;
+    return text;
+}
 
 std::span<char> TextAssembly::BufferForNextRead()
 {
@@ -25,6 +33,8 @@ void TextAssembly::AcceptRead(size_t bytesRead)
     const size_t zero = std::string_view(Buffer.data() + Filled, bytesRead).find('\0');
     if (zero != std::string_view::npos) {
         Filled += zero;
+        Complete = true;
+    } else if (bytesRead == 0 && Sizeless) {
         Complete = true;
     } else if (bytesRead == 0) {
         const size_t lastBreak = std::string_view(Buffer.data(), Filled).find_last_of("\r\n");

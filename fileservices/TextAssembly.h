@@ -13,6 +13,10 @@ class TextAssembly {
 public:
     explicit TextAssembly(size_t sizeAtOpening) : Size(sizeAtOpening) {}
 
+    // The text of a pipe or a device, which has no size: all it gives up to
+    // its end, its last line whole.
+    static TextAssembly ToItsEnd();
+
     // Where the next read puts its bytes; empty once the text is complete.
     // Throws std::bad_alloc when the buffer can't grow.
     std::span<char> BufferForNextRead();
@@ -25,6 +29,7 @@ public:
 
 private:
     size_t Size;
+    bool Sizeless = false;
     std::string Buffer;
     size_t Filled = 0;
     bool Complete = false;

@@ -94,6 +94,25 @@ std::string AbsolutePathByName(const std::string& path)
     ThrowOpenError(nativePath, std::string(std::strerror(error)));
 }
 
+// Reads the descriptor into the text to its end; failed(error number) throws.
+template <class Failed>
+std::string ReadText(int fd, TextAssembly text, Failed failed)
+{
+    try {
+        for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
+            const ssize_t got = read(fd, buffer.data(), buffer.size());
+            if (got >= 0)
+                text.AcceptRead(static_cast<size_t>(got));
+            else if (errno != EINTR)
+                failed(errno);
+        }
+        return std::move(text).Text();
+    } catch (const std::bad_alloc&) {
+        failed(ENOMEM);
+    }
+    return {};
+}
+
 // Every "\" becomes "/", except the second byte of a double-byte character.
 std::string NativePath(std::string_view path, const CodePage& ansi)
 {
@@ -230,7 +249,7 @@ bool IsSystemMount(const std::string& root)
 
 class PosixFileServices final : public FileServices, public FolderServices {
 public:
-    explicit PosixFileServices(const CodePage& ansi) : Ansi(ansi) {}
+    PosixFileServices(const CodePage& ansi, SizelessText sizeless) : Ansi(ansi), Sizeless(sizeless) {}
 
     bool IsExistingNonFolder(const std::string& path) override
     {
@@ -258,8 +277,10 @@ public:
     {
         const Location file = Locate(path);
         const std::string native = NativePath(path);
-        // Non-blocking, so that a FIFO or a device named here can't hang the run.
-        UniqueFd fd(openat(file.Folder, file.Path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        // Where a FIFO reads as empty it is opened without waiting for a
+        // writer, so that it can't hang the run.
+        const int waiting = Sizeless == SizelessText::ToItsEnd ? 0 : O_NONBLOCK;
+        UniqueFd fd(openat(file.Folder, file.Path, O_RDONLY | waiting | O_NOCTTY | O_CLOEXEC));
         if (fd.Get() < 0)
             ThrowOpenError(native, errno);
         if (!LockShared(fd.Get()))
@@ -268,20 +289,13 @@ public:
         if (fstat(fd.Get(), &info) != 0)
             ThrowOpenError(native, errno);
 
-        try {
-            // Only a regular file has a size; anything else reads as empty.
-            TextAssembly text(S_ISREG(info.st_mode) ? static_cast<size_t>(info.st_size) : 0);
-            for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
-                const ssize_t got = read(fd.Get(), buffer.data(), buffer.size());
-                if (got >= 0)
-                    text.AcceptRead(static_cast<size_t>(got));
-                else if (errno != EINTR)
-                    ThrowOpenError(native, errno);
-            }
-            return std::move(text).Text();
-        } catch (const std::bad_alloc&) {
-            ThrowOpenError(native, ENOMEM);
-        }
+        // Only a regular file has a size; a pipe or a character device is
+        // read as the services were asked to, anything else as empty.
+        const bool stream = S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode);
+        TextAssembly text = S_ISREG(info.st_mode) ? TextAssembly(static_cast<size_t>(info.st_size))
+            : stream && Sizeless == SizelessText::ToItsEnd ? TextAssembly::ToItsEnd()
+                                                           : TextAssembly(0);
+        return ReadText(fd.Get(), std::move(text), [&native](int error) { ThrowOpenError(native, error); });
     }
 
     bool IsVisibleFile(const std::string& path) override
@@ -407,6 +421,7 @@ private:
     }
 
     const CodePage Ansi;
+    const SizelessText Sizeless;
     std::vector<PosixFolderHold*> Holds;
 };
 
@@ -428,13 +443,20 @@ bool IsAbsolutePath(std::string_view path)
     return path.starts_with(PosixSeparator) || path.starts_with(WindowsSeparator);
 }
 
-std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
+std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, SizelessText sizeless)
 {
-    return std::make_unique<PosixFileServices>(ansi);
+    return std::make_unique<PosixFileServices>(ansi, sizeless);
+}
+
+std::string ReadStandardInput()
+{
+    return ReadText(STDIN_FILENO, TextAssembly::ToItsEnd(), [](int error) -> void {
+        throw FileOpenError(StandardInputErrorText(std::strerror(error)));
+    });
 }
 
 FolderServices& PlatformFolderServices()
 {
-    static PosixFileServices services(SystemCodePage());
+    static PosixFileServices services(SystemCodePage(), SizelessText::Empty);
     return services;
 }

@@ -112,6 +112,27 @@ std::string SystemMessage(DWORD error)
     throw FileOpenError(OpenErrorText(FullPath(path).value_or(path), SystemMessage(error)));
 }
 
+// Reads the handle into the text to its end, where a pipe whose writer has
+// gone ends too; failed(error code) throws.
+template <class Failed>
+std::string ReadText(HANDLE handle, TextAssembly text, Failed failed)
+{
+    try {
+        for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
+            // One read takes at most 2 GiB here.
+            const DWORD wanted = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x80000000u));
+            DWORD got = 0;
+            if (!ReadFile(handle, buffer.data(), wanted, &got, nullptr) && GetLastError() != ERROR_BROKEN_PIPE)
+                failed(GetLastError());
+            text.AcceptRead(got);
+        }
+        return std::move(text).Text();
+    } catch (const std::bad_alloc&) {
+        failed(ERROR_NOT_ENOUGH_MEMORY);
+    }
+    return {};
+}
+
 // A handle on the folder that shares reading and writing but not deleting:
 // while it is open, the folder can't be renamed or removed, so the paths
 // that begin with its path keep naming the folder that was checked.
@@ -150,7 +171,7 @@ bool AreOneFile(const std::string& a, const std::string& b)
 
 class WindowsFileServices final : public FileServices, public FolderServices {
 public:
-    explicit WindowsFileServices(const CodePage& ansi) : Ansi(ansi) {}
+    WindowsFileServices(const CodePage& ansi, SizelessText sizeless) : Ansi(ansi), Sizeless(sizeless) {}
 
     bool IsExistingNonFolder(const std::string& path) override
     {
@@ -182,27 +203,19 @@ public:
             FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file.Get() == INVALID_HANDLE_VALUE)
             ThrowOpenError(path, GetLastError());
-        // Only a disk file has a size; a pipe or a device reads as empty.
-        if (GetFileType(file.Get()) != FILE_TYPE_DISK)
-            return {};
+        // Only a disk file has a size; a pipe or a device is read as the
+        // services were asked to.
+        const DWORD type = GetFileType(file.Get());
+        if (type != FILE_TYPE_DISK) {
+            if (Sizeless == SizelessText::Empty || (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR))
+                return {};
+            return ReadText(file.Get(), TextAssembly::ToItsEnd(), [&path](DWORD error) { ThrowOpenError(path, error); });
+        }
         LARGE_INTEGER size;
         if (!GetFileSizeEx(file.Get(), &size))
             ThrowOpenError(path, GetLastError());
-
-        try {
-            TextAssembly text(static_cast<size_t>(size.QuadPart));
-            for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
-                // One read takes at most 2 GiB here.
-                const DWORD wanted = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x80000000u));
-                DWORD got = 0;
-                if (!ReadFile(file.Get(), buffer.data(), wanted, &got, nullptr))
-                    ThrowOpenError(path, GetLastError());
-                text.AcceptRead(got);
-            }
-            return std::move(text).Text();
-        } catch (const std::bad_alloc&) {
-            ThrowOpenError(path, ERROR_NOT_ENOUGH_MEMORY);
-        }
+        return ReadText(file.Get(), TextAssembly(static_cast<size_t>(size.QuadPart)),
+            [&path](DWORD error) { ThrowOpenError(path, error); });
     }
 
     // The search also finds a file by its short name ("SONGWI~1.MP3"), and
@@ -274,6 +287,7 @@ private:
     }
 
     const CodePage Ansi;
+    const SizelessText Sizeless;
 };
 
 } // namespace
@@ -292,13 +306,22 @@ bool IsAbsolutePath(std::string_view path)
     return drive || share;
 }
 
-std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi)
+std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, SizelessText sizeless)
 {
-    return std::make_unique<WindowsFileServices>(ansi);
+    return std::make_unique<WindowsFileServices>(ansi, sizeless);
+}
+
+std::string ReadStandardInput()
+{
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE || !input)
+        throw FileOpenError(StandardInputErrorText(SystemMessage(ERROR_INVALID_HANDLE)));
+    return ReadText(input, TextAssembly::ToItsEnd(),
+        [](DWORD error) -> void { throw FileOpenError(StandardInputErrorText(SystemMessage(error))); });
 }
 
 FolderServices& PlatformFolderServices()
 {
-    static WindowsFileServices services(SystemCodePage());
+    static WindowsFileServices services(SystemCodePage(), SizelessText::Empty);
     return services;
 }

@@ -66,6 +66,16 @@ const Lines UndoLog = {"Giving back names inside \"{music}\"", "", "o -> \"b.mp3
 const Lines Refused = {"Bad parametars, check fields!"};
 const std::string OpenError = "quorvane-cli: Cannot open file \"";
 const Lines Run = {"list.m3u", "music"};
+// The playlist's text, its last line without a break, as a pipe may end.
+const std::string PlaylistText = "a.mp3\nmissing.mp3\nb.mp3";
+
+std::string TextOf(const Lines& lines)
+{
+    std::string text;
+    for (const auto& line : lines)
+        text += line + "\n";
+    return text;
+}
 
 std::shared_ptr<void> HoldPlaylist(const TempFolder& temp) { return HoldFile(temp / "list.m3u"); }
 std::shared_ptr<void> HoldSavedLog(const TempFolder& temp) { return HoldFile(temp / "saved.log"); }
@@ -143,6 +153,7 @@ struct CommandCase {
     std::string ErrStart; // "" for nothing on standard error
     Lines Music;          // the folder's names afterwards
     std::string RunsIn = ""; // the folder the command runs in, below the row's own
+    std::optional<std::string> Input = std::nullopt; // given through a pipe on standard input
 };
 
 class CommandTest : public testing::TestWithParam<CommandCase> {};
@@ -161,7 +172,8 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
     }
     const auto held = row.Then ? row.Then(temp) : nullptr;
 
-    const ProgramRun run = RunProgram(QUORVANE_CLI, row.Args, (temp.Path() / row.RunsIn).string());
+    const auto input = row.Input ? std::optional(Expanded(*row.Input, temp)) : std::nullopt;
+    const ProgramRun run = RunProgram(QUORVANE_CLI, row.Args, (temp.Path() / row.RunsIn).string(), input);
     EXPECT_EQ(run.Status, row.Status);
     EXPECT_EQ(LinesOf(run.Out), Expanded(row.Out, temp));
     if (row.ErrStart.empty())
@@ -195,12 +207,16 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         Refused, "quorvane-cli: \"list.m3u\\r\": holds a line break", Original},
     CommandCase{"a playlist held by another program exits 2 with the open error", {}, HoldPlaylist, Run, 2, {},
         OpenError, Original},
+    CommandCase{"a playlist of - is standard input, read to its end", {}, nullptr, {"-", "music"}, 0, RunLog, "",
+        Numbered, "", PlaylistText},
     CommandCase{"a dry run exits 0 with the run's log and renames nothing", {}, nullptr,
         {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", Original},
     CommandCase{"undo after a run exits 0 with every name given back", Run, nullptr, {"--undo", "saved.log"}, 0,
         UndoLog, "", Original},
     CommandCase{"undo from another folder gives back in the run's folder", Run, MakeOtherFolder,
         {"--undo", "../saved.log"}, 0, UndoLog, "", Original, "other"},
+    CommandCase{"undo of - reads the log from standard input", Run, nullptr, {"--undo", "-"}, 0, UndoLog, "",
+        Original, "", TextOf(RunLog)},
     CommandCase{"a dry run of the undo tells and gives back nothing", Run, nullptr,
         {"--dry-run", "--undo", "saved.log"}, 0, UndoLog, "", Numbered},
     CommandCase{"undo with a name taken again exits 3", Run, TakeNameAgain, {"--undo", "saved.log"}, 3,
@@ -251,6 +267,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
     CaseName());
 
 #ifndef _WIN32
+// Windows names no pipe of its standard input; "-" names it there too.
+INSTANTIATE_TEST_SUITE_P(Pipes, CommandTest, testing::Values(
+    CommandCase{"a playlist that is a pipe is read to its end", {}, nullptr, {"/dev/stdin", "music"}, 0, RunLog, "",
+        Numbered, "", PlaylistText}),
+    CaseName());
+
 // Windows' services take a link as itself, and measure a name in UTF-16.
 INSTANTIATE_TEST_SUITE_P(DryRuns, CommandTest, testing::Values(
     CommandCase{"a dry run meets a name too long and a link left pointing nowhere as the run does", {},

@@ -1,5 +1,6 @@
 #include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
 
 #include "tests/core/ExistenceTest.h"
@@ -53,6 +54,28 @@ TEST(WindowsFileServicesTest, ADeviceOrPipeAsPlaylistReadsAsEmpty)
     EXPECT_EQ(PlatformFileServices().ReadWholeFile(pipe), "");
     EXPECT_EQ(PlatformFileServices().ReadWholeFile("NUL"), "");
     CloseHandle(server);
+}
+
+// The command's services read a pipe to its end, where its writer closes it.
+TEST(WindowsFileServicesTest, APipeIsReadToItsEndWhereAskedTo)
+{
+    const std::string pipe = "\\\\.\\pipe\\quorvane-end-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE);
+    const auto write = [](void* server) -> DWORD {
+        DWORD written;
+        ConnectNamedPipe(server, nullptr);
+        WriteFile(server, "a\r\nb", 4, &written, nullptr);
+        CloseHandle(server);
+        return 0;
+    };
+    const HANDLE writer = CreateThread(nullptr, 0, write, server, 0, nullptr);
+    ASSERT_NE(writer, nullptr);
+    const auto files = CreatePlatformFileServices(SystemCodePage(), SizelessText::ToItsEnd);
+    EXPECT_EQ(files->ReadWholeFile(pipe), "a\r\nb");
+    WaitForSingleObject(writer, INFINITE);
+    CloseHandle(writer);
+    EXPECT_EQ(files->ReadWholeFile("NUL"), "");
 }
 
 // While a run holds its folder, the folder can't be renamed or removed, so

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,8 @@ struct ProgramRun {
     std::string Err;
 };
 
-// Runs a program to its end in the given folder, with nothing on its input.
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder);
+// Runs a program to its end in the given folder, with nothing on its input,
+// or with a pipe that gives it `input` and then ends (no more than a pipe
+// holds: a few KiB).
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::optional<std::string>& input = std::nullopt);

@@ -57,8 +57,14 @@ TEST_P(WideArgumentsTest, ReachTheRunAsTheCodePageSpellsThemOrNotAtAll)
     std::vector<std::string> out, expected;
     for (const auto line : SplitLines(run.Out))
         out.emplace_back(line);
-    for (const auto& line : row.Out)
-        expected.push_back(InAnsi(line));
+    // The log names the folder by its absolute path.
+    const std::string made = temp.Path().string() + "\\" + InAnsi(row.Made);
+    for (const auto& line : row.Out) {
+        std::string ansi = InAnsi(line);
+        if (const size_t at = ansi.find("{made}"); at != std::string::npos)
+            ansi.replace(at, 6, made);
+        expected.push_back(ansi);
+    }
     EXPECT_EQ(out, expected);
     if (row.ErrStart.empty())
         EXPECT_EQ(run.Err, "");
@@ -72,18 +78,18 @@ const std::wstring Playlist = L"..\\list.m3u";
 const WideArgumentsCase WideArguments[] = {
     {"1252, a folder the code page spells is renamed in", 1252, L"Caf\u00E9",
         {Playlist, L"..\\Caf\u00E9"}, 0,
-        {L"Renaming inside \"..\\Caf\u00E9\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
+        {L"Renaming inside \"{made}\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
     {"1252, a fullwidth dot and backslash lead nowhere", 1252, L"Trip",
         {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"}, 1, {}, "quorvane-cli: argument 2 "},
     {"1252, fullwidth letters are not the plain ones", 1252, L"Trip",
         {Playlist, L"..\\\uFF34\uFF52\uFF49\uFF50"}, 1, {}, "quorvane-cli: argument 2 "},
     {"932, a folder the code page spells is renamed in", 932, L"\u8868\u793A",
         {Playlist, L"..\\\u8868\u793A"}, 0,
-        {L"Renaming inside \"..\\\u8868\u793A\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
+        {L"Renaming inside \"{made}\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
     {"932, a yen sign is no backslash", 932, L"Trip", {Playlist, L"..\u00A5Trip"}, 1, {},
         "quorvane-cli: argument 2 "},
     {"932, a fullwidth dot and backslash are a name of their own", 932, L"Trip",
-        {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"}, 1, {L"Bad parametars, check fields!"}, ""},
+        {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"}, 1, {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
     {"a playlist that no code page holds is argument 1", 0, L"Trip",
         {L"..\\\U0001F3B5.m3u", L"..\\Trip"}, 1, {}, "quorvane-cli: argument 1 "},
     {"an option counts among the arguments", 0, L"Trip",

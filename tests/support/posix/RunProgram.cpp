@@ -26,17 +26,29 @@ std::string ReadAll(std::FILE* file)
 
 } // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::optional<std::string>& input)
 {
     const File out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
     if (!out || !err)
         throw std::runtime_error("no temporary file for the output of " + program);
+    int pipeEnds[2];
+    if (input && (pipe2(pipeEnds, O_CLOEXEC) != 0
+                     || write(pipeEnds[1], input->data(), input->size()) != static_cast<ssize_t>(input->size())))
+        throw std::runtime_error("no pipe for the input of " + program);
+    if (input)
+        close(pipeEnds[1]);
     const pid_t pid = Spawn(program, args, [&](posix_spawn_file_actions_t& actions) {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        if (input)
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        else
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     });
+    if (input)
+        close(pipeEnds[0]);
     int status;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

@@ -74,20 +74,35 @@ private:
 
 } // namespace
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder)
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::optional<std::string>& input)
 {
     std::vector<std::wstring> wide;
     for (const auto& arg : args)
         wide.push_back(Widened(arg));
-    return RunProgram(program, wide, folder);
+    return RunProgram(program, wide, folder, input);
 }
 
-ProgramRun RunProgram(const std::string& program, const std::vector<std::wstring>& args, const std::string& folder)
+ProgramRun RunProgram(const std::string& program, const std::vector<std::wstring>& args, const std::string& folder,
+    const std::optional<std::string>& input)
 {
     const Capture out, err;
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    const HANDLE nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-        OPEN_EXISTING, 0, nullptr);
+    HANDLE nothing = INVALID_HANDLE_VALUE;
+    if (input) {
+        HANDLE writeEnd;
+        DWORD written = 0;
+        if (!CreatePipe(&nothing, &writeEnd, &inherited, static_cast<DWORD>(input->size() + 1)))
+            throw std::runtime_error("no pipe for the input of " + program);
+        const bool wrote = WriteFile(writeEnd, input->data(), static_cast<DWORD>(input->size()), &written, nullptr)
+            && written == input->size();
+        CloseHandle(writeEnd);
+        if (!wrote)
+            throw std::runtime_error("no pipe for the input of " + program);
+    } else {
+        nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
+            nullptr);
+    }
     std::wstring commandLine = Quoted(Widened(program));
     for (const auto& arg : args)
         commandLine += L" " + Quoted(arg);
