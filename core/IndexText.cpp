@@ -2,15 +2,30 @@
 
 #include "core/ToolsUnt.h"
 
-std::string IndexText(int n)
+std::string IndexText(int n, int digits)
 {
-    if (n < 0)
-        return "00";
     // Padded in place: "0" + text trips a false -Wrestrict in GCC 12's -O3.
-    std::string text = std::to_string(n);
-    if (n < 10)
-        text.insert(text.begin(), '0');
+    std::string text = std::to_string(n < 0 ? 0 : n);
+    if (text.size() < static_cast<size_t>(digits))
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
     return text;
 }
 
-std::string NumberedName(int index, std::string_view name) { return Joined({IndexText(index), " - ", name}); }
+std::string NumberedName(int index, std::string_view name, int digits)
+{
+    return Joined({IndexText(index, digits), " - ", name});
+}
+
+size_t NumbersSize(std::string_view name)
+{
+    constexpr std::string_view Dash = " - ";
+    size_t size = 0;
+    for (;;) {
+        size_t digits = size;
+        while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
+            ++digits;
+        if (digits - size < 2 || name.substr(digits, Dash.size()) != Dash || digits + Dash.size() == name.size())
+            return size;
+        size = digits + Dash.size();
+    }
+}

@@ -8,8 +8,12 @@ namespace {
 const std::string HeaderStart = "Renaming inside \"";
 const std::string RenamedStart = "o -> \"";
 const std::string RenamedEnd = "\" got index ";
+const std::string InsteadOf = " instead of ";
+const std::string KeptEnd = "\" kept index ";
+const std::string GaveUpEnd = "\" gave up index ";
 const std::string NotRenamedStart = "x -> \"";
 const std::string NotRenamedEnd = "\" could not be found or renamed";
+const std::string SeveralNumberedEnd = "\" is there under more than one number";
 
 // Names may hold quotes themselves, so a line is read from both of its ends.
 std::optional<std::string_view> Between(std::string_view line, std::string_view start, std::string_view end)
@@ -19,11 +23,12 @@ std::optional<std::string_view> Between(std::string_view line, std::string_view 
     return line.substr(start.size(), line.size() - start.size() - end.size());
 }
 
-// The number as IndexText writes it, and only that: "07", "10", never "7" or "007".
+// A number as IndexText writes it: two digits or more, of which those in
+// front may be zeros; the undo checks that a run's numbers have its digits.
 std::optional<int> ReadIndex(std::string_view digits)
 {
     constexpr size_t MostDigits = 9; // more would overflow an int
-    if (digits.empty() || digits.size() > MostDigits)
+    if (digits.size() < static_cast<size_t>(FewestDigits) || digits.size() > MostDigits)
         return std::nullopt;
     int index = 0;
     for (const char digit : digits) {
@@ -31,19 +36,42 @@ std::optional<int> ReadIndex(std::string_view digits)
             return std::nullopt;
         index = index * 10 + (digit - '0');
     }
-    if (index < 1 || IndexText(index) != digits)
+    if (index < 1)
         return std::nullopt;
     return index;
+}
+
+// Numbers as runs put them in front of a name: "03", "01 - 03".
+bool AreNumbers(std::string_view numbers)
+{
+    return !numbers.empty() && NumbersSize(Joined({numbers, " - x"})) == numbers.size() + 3;
 }
 
 } // namespace
 
 std::string HeaderLine(const std::string& folderPath) { return HeaderStart + folderPath + "\""; }
 
-std::string RenamedLine(std::string_view name, int index)
+std::string RenamedLine(std::string_view name, int index, int digits)
 {
-    return Joined({RenamedStart, name, RenamedEnd, IndexText(index)});
+    return Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
 }
+
+std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore)
+{
+    return Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits), InsteadOf, numbersBefore});
+}
+
+std::string KeptIndexLine(std::string_view name, int index, int digits)
+{
+    return Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)});
+}
+
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore)
+{
+    return Joined({RenamedStart, name, GaveUpEnd, numbersBefore});
+}
+
+std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
 
 std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
 
@@ -53,21 +81,56 @@ std::optional<std::string> HeaderFolder(std::string_view line)
     return folder ? std::optional<std::string>(*folder) : std::nullopt;
 }
 
+std::string RenamedEntry::OldName() const
+{
+    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, " - ", Name});
+}
+
+std::string RenamedEntry::NewName() const
+{
+    return Number.empty() ? std::string(Name) : Joined({Number, " - ", Name});
+}
+
+// The name ends at the line's last quote, as none of the ends after it holds one.
 std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
 {
-    const size_t end = line.rfind(RenamedEnd);
-    if (end == std::string_view::npos)
+    const size_t quote = line.rfind('"');
+    if (quote == std::string_view::npos || quote < RenamedStart.size() || !line.starts_with(RenamedStart))
         return std::nullopt;
-    const auto name = Between(line.substr(0, end + 1), RenamedStart, "\"");
-    const auto index = ReadIndex(line.substr(end + RenamedEnd.size()));
-    if (!name || !index)
+    RenamedEntry entry;
+    entry.Name = line.substr(RenamedStart.size(), quote - RenamedStart.size());
+    const std::string_view end = line.substr(quote);
+    std::string_view number;
+    if (end.starts_with(GaveUpEnd)) {
+        entry.NumbersBefore = end.substr(GaveUpEnd.size());
+        return AreNumbers(entry.NumbersBefore) ? std::optional(entry) : std::nullopt;
+    }
+    if (end.starts_with(KeptEnd)) {
+        number = end.substr(KeptEnd.size());
+        entry.NumbersBefore = number;
+    } else if (end.starts_with(RenamedEnd)) {
+        number = end.substr(RenamedEnd.size());
+        if (const size_t instead = number.find(InsteadOf); instead != std::string_view::npos) {
+            entry.NumbersBefore = number.substr(instead + InsteadOf.size());
+            number = number.substr(0, instead);
+            if (!AreNumbers(entry.NumbersBefore))
+                return std::nullopt;
+        }
+    } else {
         return std::nullopt;
-    return RenamedEntry{*name, *index};
+    }
+    const auto index = ReadIndex(number);
+    if (!index)
+        return std::nullopt;
+    entry.Index = *index;
+    entry.Number = number;
+    return entry;
 }
 
 std::optional<std::string_view> ReadNotRenamedLine(std::string_view line)
 {
-    return Between(line, NotRenamedStart, NotRenamedEnd);
+    const auto name = Between(line, NotRenamedStart, NotRenamedEnd);
+    return name ? name : Between(line, NotRenamedStart, SeveralNumberedEnd);
 }
 
 std::string GivenBackLine(std::string_view name, std::string_view numbered)

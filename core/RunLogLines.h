@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/IndexText.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,22 +12,40 @@
 inline const std::string BadParametersLine = "Bad parametars, check fields!";
 
 std::string HeaderLine(const std::string& folderPath);
-std::string RenamedLine(std::string_view name, int index);
+std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits);
 std::string NotRenamedLine(std::string_view name);
+
+// A renumbering's lines for a file that had numbers in front of the name
+// before ("03", or "01 - 03" where runs put two): it got a new number in
+// their place, kept the one it had, or gave its numbers up for the moment,
+// so that an earlier entry could take that name.
+std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore);
+std::string KeptIndexLine(std::string_view name, int index, int digits);
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore);
+// A renumbering's line for an entry that more than one numbered file could be.
+std::string SeveralNumberedLine(std::string_view name);
 
 // The folder path of a header line; nothing for any other line.
 std::optional<std::string> HeaderFolder(std::string_view line);
 
-// The name, a view into the line read, and its number.
+// What a run's line says it did to one file of its folder, in views into
+// the line read.
 struct RenamedEntry {
-    std::string_view Name;
-    int Index;
+    std::string_view Name;          // as the line shows it, without the numbers shown apart
+    int Index = 0;                  // the number given; 0 when the file gave its numbers up
+    std::string_view Number;        // that number as written, "01" or "001"; empty when given up
+    std::string_view NumbersBefore; // as written; empty when the file had the name alone
+
+    std::string OldName() const;
+    std::string NewName() const;
 };
 
-// The name and number of a renamed entry's line; nothing for any other line.
+// What a line that renamed a file, or kept its number, says; nothing for
+// any other line.
 std::optional<RenamedEntry> ReadRenamedLine(std::string_view line);
 
-// The name of a not renamed entry's line; nothing for any other line.
+// The name of the line of an entry that left its file as it was; nothing
+// for any other line.
 std::optional<std::string_view> ReadNotRenamedLine(std::string_view line);
 
 // An undo's lines for one entry, in the run's style: the name given back

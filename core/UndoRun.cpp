@@ -3,9 +3,9 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
-#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,7 +15,23 @@ struct LoggedRun {
     std::string Folder;
     std::unique_ptr<FolderHold> Hold; // from the folder's check to the undo's end, as the run holds its own
     std::vector<RenamedEntry> Renamed;
+    int Numbered = 0; // the number of the last entry that has one
+    int Digits = 0;   // as many as its first number has
 };
+
+// A run's next line counts its numbers up from 01, all with the fewest
+// digits that the first one has; one that gave its numbers up counts none.
+bool NumbersOn(LoggedRun& run, const RenamedEntry& entry)
+{
+    if (entry.Index == 0)
+        return true;
+    if (entry.Index != run.Numbered + 1)
+        return false;
+    if (entry.Index == 1)
+        run.Digits = static_cast<int>(entry.Number.size());
+    run.Numbered = entry.Index;
+    return entry.Number == IndexText(entry.Index, run.Digits);
+}
 
 // The runs a log holds, with their folders held, or the reason it is none.
 struct ReadLog {
@@ -72,13 +88,14 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
             inRun = false;
             continue;
         }
-        // A name the run renamed stands in its folder, is no longer than
-        // the folder's file system takes, and its numbers count up from 01.
+        // A name the run renamed stands in its folder, and is no longer,
+        // with its numbers or without, than the folder's file system takes.
         // One it passed over is an entry's file name.
         const auto entry = ReadRenamedLine(line);
         const bool renamedEntry = inRun && entry && IsBareName(entry->Name, codePage)
-            && entry->Name.size() <= read.Runs.back().Hold->LongestNameInBytes()
-            && entry->Index == static_cast<int>(read.Runs.back().Renamed.size()) + 1;
+            && std::max(entry->OldName().size(), entry->NewName().size())
+                <= read.Runs.back().Hold->LongestNameInBytes()
+            && NumbersOn(read.Runs.back(), *entry);
         const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
         if (renamedEntry)
             read.Runs.back().Renamed.push_back(*entry);
@@ -90,21 +107,24 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
     return read;
 }
 
-// Gives one file its old name back, if it can without replacing anything.
+// Gives one file its old name back, if it can without replacing anything;
+// one that kept its number has it.
 bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log, FileServices& files)
 {
-    const std::string numbered = NumberedName(entry.Index, entry.Name);
-    const std::string name = Joined({folder, entry.Name});
+    const std::string numbered = entry.NewName();
+    const std::string name = entry.OldName();
+    if (name == numbered)
+        return true;
     if (!files.IsVisibleFile(folder + numbered)) {
-        log.Append(NotGivenBackLine(entry.Name, "\"" + numbered + "\" is gone"));
+        log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is gone"));
         return false;
     }
-    if (!files.RenameFile(folder + numbered, name)) {
-        log.Append(NotGivenBackLine(entry.Name,
-            files.Exists(name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
+    if (!files.RenameFile(folder + numbered, folder + name)) {
+        log.Append(NotGivenBackLine(
+            name, files.Exists(folder + name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
         return false;
     }
-    log.Append(GivenBackLine(entry.Name, numbered));
+    log.Append(GivenBackLine(name, numbered));
     return true;
 }
 

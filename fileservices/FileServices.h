@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <utility>
 
 // The playlist exists but can't be opened for reading.
@@ -31,6 +32,10 @@ public:
     // The length, in bytes, of the longest file name that the folder's file
     // system takes: a longer name can't be there.
     virtual size_t LongestNameInBytes() const = 0;
+
+    // The names of the folder's entries, but "." and "..", as the system
+    // lists them; none where it can't.
+    virtual std::vector<std::string> Names() const = 0;
 
 private:
     const std::string HeldPrefix;

@@ -144,6 +144,21 @@ public:
     // page spends more than 3 bytes on one.
     size_t LongestNameInBytes() const override { return 3 * 255; }
 
+    std::vector<std::string> Names() const override
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        const HANDLE search = FindFirstFileA((Prefix() + "*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return names;
+        do
+            if (std::string_view name = found.cFileName; name != "." && name != "..")
+                names.emplace_back(name);
+        while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
+
 private:
     UniqueHandle Folder;
 };

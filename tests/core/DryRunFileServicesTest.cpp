@@ -16,6 +16,7 @@ struct DryRunCase {
     const char* Says;
     Lines Files; // in the folder; "name/" is a folder, ".name" a hidden file, "name->target" a symlink
     std::string Playlist;
+    NumberingOptions Options = {};
 };
 
 class DryRunTest : public testing::TestWithParam<DryRunCase> {};
@@ -41,9 +42,9 @@ TEST_P(DryRunTest, GivesTheRunsLogAndChangesNothing)
 
     DryRunFileServices dryRun(PlatformFileServices());
     StringListLog dryLog, realLog;
-    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun, GetParam().Options);
     EXPECT_EQ(temp.Listing(), before);
-    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog, PlatformFileServices(), GetParam().Options);
     EXPECT_EQ(dryLog.Lines, realLog.Lines);
     EXPECT_NE(temp.Listing(), before) << "the real run renamed nothing to compare with";
 }
@@ -55,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Renames, DryRunTest, testing::Values(
     DryRunCase{"a name that an earlier rename freed can be taken", {"02 - b", "b"}, "02 - b\nb\n"},
     DryRunCase{"hidden files and folders are not found", {".h", "sub/", "a"}, ".h\nsub\na\n"},
     DryRunCase{"a folder in the way of a new name is not replaced", {"a", "01 - a/", "b"}, "a\nb\n"},
+    DryRunCase{"a renumbering gives numbers up and takes them", {"01 - x", "02 - x", "01 - a", "b"},
+        "02 - x\na\n01 - x\nb\n", {FewestDigits, true}},
+    DryRunCase{"a renumbering's new name in the way of a later one", {"01 - a", "a", "03 - a"},
+        "03 - a\na\n01 - a\n", {3, true}},
     // ext4 and most others take 255 bytes: the name fits, its numbered form not.
     DryRunCase{"a name whose numbered form is too long keeps its number for the next",
         {std::string(251, 'n'), "a"}, std::string(251, 'n') + "\na\n"}),

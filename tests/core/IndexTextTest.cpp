@@ -3,13 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
-TEST(IndexTextTest, HasAtLeastTwoDigits)
+TEST(IndexTextTest, HasAtLeastItsDigits)
 {
-    const std::vector<std::pair<int, std::string>> cases = {
-        {-5, "00"}, {-1, "00"}, {0, "00"}, {1, "01"}, {9, "09"}, {10, "10"}, {99, "99"}, {100, "100"}, {12345, "12345"}};
-    for (const auto& [n, text] : cases)
-        EXPECT_EQ(IndexText(n), text) << n;
+    const std::vector<std::tuple<int, int, std::string>> cases = {{-5, 2, "00"}, {-1, 2, "00"}, {0, 2, "00"},
+        {1, 2, "01"}, {9, 2, "09"}, {10, 2, "10"}, {99, 2, "99"}, {100, 2, "100"}, {12345, 2, "12345"},
+        {1, 3, "001"}, {120, 3, "120"}, {1000, 3, "1000"}, {-1, 4, "0000"}, {7, 9, "000000007"}};
+    for (const auto& [n, digits, text] : cases)
+        EXPECT_EQ(IndexText(n, digits), text) << n << " in " << digits;
+}
+
+TEST(IndexTextTest, NumbersAreTwoDigitsOrMoreAndADashBeforeAName)
+{
+    const std::vector<std::pair<std::string, size_t>> cases = {{"03 - a.mp3", 5}, {"001 - a", 6},
+        {"01 - 03 - a", 10}, {"a.mp3", 0}, {"1 - a", 0}, {"1984.mp3", 0}, {"03 -a", 0}, {"03 - ", 0},
+        {"02 - 01 - ", 5}, {" 03 - a", 0}, {"03 - 1 - a", 5}};
+    for (const auto& [name, size] : cases)
+        EXPECT_EQ(NumbersSize(name), size) << name;
 }

@@ -1,5 +1,7 @@
 #include "core/RenameByPlaylist.h"
 
+#include "core/IndexText.h"
+
 #include "tests/core/ExistenceTest.h"
 #include "tests/support/FaultInjectingFileServices.h"
 #include "tests/support/FileServicesDecorator.h"
@@ -29,12 +31,13 @@ protected:
             Temp.Write("music/" + name, "content of " + name);
     }
 
-    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices()) const
+    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices(),
+        const NumberingOptions& options = {}) const
     {
         Temp.Write("list.m3u", playlist);
         StringListLog log;
         log.Append("left from before");
-        RenameByPlaylist(Playlist(), Folder(), log, files);
+        RenameByPlaylist(Playlist(), Folder(), log, files, options);
         return log.Lines;
     }
 
@@ -155,6 +158,93 @@ TEST_F(RenameByPlaylistTest, NumbersGrowPastTwoDigits)
     EXPECT_EQ(log[2 + 99], "o -> \"t100\" got index 100");
     EXPECT_TRUE(fs::exists(Temp / "music/100 - t100"));
 }
+
+// The last number has as many digits as the first: the count of entries,
+// whether or not their files are there, is the largest number there can be.
+TEST_F(RenameByPlaylistTest, DigitsOfTheCountAreThoseOfTheEntries)
+{
+    AddFiles({"a", "b"});
+    const NumberingOptions byCount{DigitsOfTheCount};
+    for (const auto& [entries, first] : std::vector<std::pair<int, std::string>>{
+             {3, "01"}, {99, "01"}, {100, "001"}, {1000, "0001"}}) {
+        std::string playlist = "#EXTM3U\na\n";
+        for (int i = 2; i < entries; ++i)
+            playlist += "missing\n";
+        const Lines log = Run(playlist + "b\n", PlatformFileServices(), byCount);
+        const std::string second = IndexText(2, static_cast<int>(first.size()));
+        EXPECT_EQ(log[2], "o -> \"a\" got index " + first) << entries;
+        EXPECT_EQ(log.back(), "o -> \"b\" got index " + second) << entries;
+        fs::rename(Temp / ("music/" + first + " - a"), Temp / "music/a");
+        fs::rename(Temp / ("music/" + second + " - b"), Temp / "music/b");
+    }
+}
+
+// Every row's files hold "content of " and their first name; the folder
+// afterwards is given as new name -> first name.
+struct NumberingCase {
+    const char* Says;
+    Lines Files;
+    std::string Playlist;
+    NumberingOptions Options;
+    Lines Log; // after the header
+    std::map<std::string, std::string> Music;
+};
+
+class NumberingTest : public RenameByPlaylistTest, public testing::WithParamInterface<NumberingCase> {};
+
+TEST_P(NumberingTest, LogsAndNumbers)
+{
+    const NumberingCase& row = GetParam();
+    fs::create_directories(Temp / "music");
+    AddFiles(row.Files);
+    Lines expected = Header();
+    expected.insert(expected.end(), row.Log.begin(), row.Log.end());
+    EXPECT_EQ(Run(row.Playlist, PlatformFileServices(), row.Options), expected);
+    Listing music;
+    for (const auto& [name, was] : row.Music)
+        music[name] = "content of " + was;
+    EXPECT_EQ(Music(), music);
+}
+
+const NumberingOptions Renumbering{FewestDigits, true};
+
+INSTANTIATE_TEST_SUITE_P(Options, NumberingTest, testing::Values(
+    NumberingCase{"three digits for every number", {"a", "b"}, "a\nb\n", {3},
+        {"o -> \"a\" got index 001", "o -> \"b\" got index 002"}, {{"001 - a", "a"}, {"002 - b", "b"}}},
+    NumberingCase{"a reordered playlist's files get new numbers in place of the old",
+        {"01 - a", "02 - b", "03 - c"}, "c\na\nb\n", Renumbering,
+        {"o -> \"c\" got index 01 instead of 03", "o -> \"a\" got index 02 instead of 01",
+            "o -> \"b\" got index 03 instead of 02"},
+        {{"01 - c", "03 - c"}, {"02 - a", "01 - a"}, {"03 - b", "02 - b"}}},
+    NumberingCase{"a playlist of numbered names gets no second numbers", {"01 - a", "02 - b"},
+        "C:\\Music\\02 - b\n01 - a\n", Renumbering,
+        {"o -> \"b\" got index 01 instead of 02", "o -> \"a\" got index 02 instead of 01"},
+        {{"01 - b", "02 - b"}, {"02 - a", "01 - a"}}},
+    NumberingCase{"a file that has its number keeps it", {"01 - a", "b"}, "a\nb\n", Renumbering,
+        {"o -> \"a\" kept index 01", "o -> \"b\" got index 02"}, {{"01 - a", "01 - a"}, {"02 - b", "b"}}},
+    NumberingCase{"a number held by a file still to come is given up for the moment", {"01 - x", "02 - x"},
+        "02 - x\n01 - x\n", Renumbering,
+        {"o -> \"x\" gave up index 01", "o -> \"x\" got index 01 instead of 02", "o -> \"x\" got index 02"},
+        {{"01 - x", "02 - x"}, {"02 - x", "01 - x"}}},
+    NumberingCase{"numbers stacked by earlier runs all go", {"01 - 03 - a", "b"}, "b\na\n", Renumbering,
+        {"o -> \"b\" got index 01", "o -> \"a\" got index 02 instead of 01 - 03"},
+        {{"01 - b", "b"}, {"02 - a", "01 - 03 - a"}}},
+    NumberingCase{"a name under two numbers is left as it is", {"01 - a", "02 - a", "b"}, "a\nb\n", Renumbering,
+        {"x -> \"a\" is there under more than one number", "o -> \"b\" got index 01"},
+        {{"01 - a", "01 - a"}, {"02 - a", "02 - a"}, {"01 - b", "b"}}},
+    NumberingCase{"the file of the entry's own name takes part", {"a", "03 - a"}, "a\n", Renumbering,
+        {"o -> \"a\" got index 01"}, {{"01 - a", "a"}, {"03 - a", "03 - a"}}},
+    NumberingCase{"a file takes part for its first entry alone", {"03 - a"}, "a\n03 - a\n", Renumbering,
+        {"o -> \"a\" got index 01 instead of 03", "x -> \"03 - a\" could not be found or renamed"},
+        {{"01 - a", "03 - a"}}},
+    NumberingCase{"a numbered file that takes no part keeps its name, and the number goes on", {"03 - a", "01 - a", "b"},
+        "03 - a\nb\n", Renumbering,
+        {"x -> \"03 - a\" could not be found or renamed", "o -> \"b\" got index 01"},
+        {{"01 - a", "01 - a"}, {"03 - a", "03 - a"}, {"01 - b", "b"}}},
+    NumberingCase{"renumbering with three digits", {"01 - a", "02 - b"}, "b\na\n", {3, true},
+        {"o -> \"b\" got index 001 instead of 02", "o -> \"a\" got index 002 instead of 01"},
+        {{"001 - b", "02 - b"}, {"002 - a", "01 - a"}}}),
+    CaseName());
 
 TEST_F(RenameByPlaylistTest, ASecondRunFindsNoneOfTheRenamedFiles)
 {

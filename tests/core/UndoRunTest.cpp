@@ -29,11 +29,12 @@ protected:
             Temp.Write("music/" + name, "content of " + name);
     }
 
-    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices()) const
+    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices(),
+        const NumberingOptions& options = {}) const
     {
         Temp.Write("list.m3u", playlist);
         StringListLog log;
-        RenameByPlaylist(Temp / "list.m3u", Folder(), log, files);
+        RenameByPlaylist(Temp / "list.m3u", Folder(), log, files, options);
         return log.Lines;
     }
 
@@ -75,6 +76,7 @@ struct GiveBackCase {
     std::string Playlist;
     std::string LineEnd = "\n"; // of the saved log
     std::string Start = "";     // before its first line
+    NumberingOptions Options = {};
 };
 
 class GiveBackTest : public UndoRunTest, public testing::WithParamInterface<GiveBackCase> {};
@@ -83,7 +85,7 @@ TEST_P(GiveBackTest, UndoAfterARunGivesBackTheFolderExactly)
 {
     AddFiles(GetParam().Files);
     const Listing before = Music();
-    const Lines log = Run(GetParam().Playlist);
+    const Lines log = Run(GetParam().Playlist, PlatformFileServices(), GetParam().Options);
     Save(log, GetParam().LineEnd, GetParam().Start);
     ASSERT_NE(Music(), before) << "the run renamed nothing to give back";
 
@@ -91,7 +93,7 @@ TEST_P(GiveBackTest, UndoAfterARunGivesBackTheFolderExactly)
     EXPECT_EQ(Music(), before);
     size_t renamed = 0;
     for (const auto& line : log)
-        renamed += line.starts_with("o -> ");
+        renamed += line.starts_with("o -> ") && line.find("\" kept index ") == std::string::npos;
     EXPECT_EQ(UndoLog.size(), UndoHeader().size() + renamed);
 }
 
@@ -103,7 +105,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
     GiveBackCase{"a log with CR LF as the window's copied out", {"a", "b"}, "a\nb\n", "\r\n"},
     GiveBackCase{"a log saved after a UTF-8 byte order mark", {"a", "b"}, "a\nb\n", "\r\n", "\xEF\xBB\xBF"},
     GiveBackCase{"names with blanks, marks and other runs' numbers", {" a", "#1.mp3", "07 - x", "a.b.c"},
-        "\\ a\n:#1.mp3\n07 - x\na.b.c\n"}),
+        "\\ a\n:#1.mp3\n07 - x\na.b.c\n"},
+    GiveBackCase{"numbers of three digits", {"a", "b"}, "a\nb\n", "\n", "", {3}},
+    GiveBackCase{"a renumbering of a reordered playlist", {"01 - a", "02 - b", "03 - c", "d"}, "c\nd\na\nb\n",
+        "\n", "", {FewestDigits, true}},
+    GiveBackCase{"a renumbering that kept a number, gave one up and took stacked ones away",
+        {"01 - x", "02 - x", "02 - y", "01 - 04 - z"}, "02 - x\ny\n01 - x\nz\n", "\n", "", {FewestDigits, true}}),
     CaseName());
 
 TEST_F(UndoRunTest, NeverReplacesAndSaysWhatItCouldNotGiveBack)
@@ -212,7 +219,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
     ForeignCase{"a run's log with a line of its own after it",
         Header + "o -> \"a.mp3\" got index 01\no -> \"b.mp3\" got index 02\n-- the end\n", 5},
     ForeignCase{"a number out of order", Header + "o -> \"b.mp3\" got index 02\n", 3},
-    ForeignCase{"a number with a zero too many", Header + "o -> \"a.mp3\" got index 001\n", 3},
+    ForeignCase{"a number with a zero too many for its run",
+        Header + "o -> \"a.mp3\" got index 01\no -> \"b.mp3\" got index 002\n", 4},
+    ForeignCase{"a number with a zero too few for its run",
+        Header + "o -> \"a.mp3\" got index 001\no -> \"b.mp3\" got index 02\n", 4},
+    ForeignCase{"numbers before that are none", Header + "o -> \"a.mp3\" got index 01 instead of 3\n", 3},
+    ForeignCase{"numbers given up that are none", Header + "o -> \"a.mp3\" gave up index 03 -\n", 3},
+    ForeignCase{"a number kept that is none", Header + "o -> \"a.mp3\" kept index 1\n", 3},
+    ForeignCase{"a number kept out of order", Header + "o -> \"a.mp3\" kept index 02\n", 3},
     ForeignCase{"a number without its zero", Header + "o -> \"a.mp3\" got index 1\n", 3},
     ForeignCase{"a number that is no number", Header + "o -> \"a.mp3\" got index 0x1\n", 3},
     ForeignCase{"a name with a slash", Header + "o -> \"sub/a.mp3\" got index 01\n", 3},
