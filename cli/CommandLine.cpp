@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "core/RenameByPlaylist.h"
+
 #include <string_view>
 
 namespace {
@@ -28,6 +30,21 @@ const Option Options[] = {
             command.DryRun = true;
             return std::string();
         }},
+    {"--digits", "", true,
+        [](CommandLine& command, const std::string& digits) {
+            if (digits == "auto")
+                command.Digits = DigitsOfTheCount;
+            else if (digits.size() == 1 && digits[0] >= '2' && digits[0] <= '9')
+                command.Digits = digits[0] - '0';
+            else
+                return "invalid argument \"" + digits + "\" for \"--digits\": a number from 2 to 9, or auto";
+            return std::string();
+        }},
+    {"--renumber", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.Renumber = true;
+            return std::string();
+        }},
     {"--undo", "", true,
         [](CommandLine& command, const std::string& log) {
             if (command.UndoLog)
@@ -39,9 +56,12 @@ const Option Options[] = {
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-// The operands' fault: a run takes a playlist and a folder, an undo none.
+// The operands' fault: a run takes a playlist and a folder, an undo none,
+// and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
+    if (command.UndoLog && (command.Digits || command.Renumber))
+        return std::string("option \"") + (command.Digits ? "--digits" : "--renumber") + "\" is for a run, not --undo";
     const size_t wanted = command.UndoLog ? 0 : 2;
     if (operands.size() > wanted)
         return "extra operand " + Quoted(operands[wanted]);

@@ -10,6 +10,8 @@ struct CommandLine {
     bool Version = false;
     bool DryRun = false;
     std::optional<std::string> UndoLog;
+    std::optional<int> Digits; // DigitsOfTheCount for "auto"
+    bool Renumber = false;
     std::string Playlist; // "-" is standard input
     std::string Folder;
 };

@@ -27,7 +27,7 @@ enum Status {
 };
 
 const char* const Help =
-    "Usage: quorvane-cli [--dry-run] PLAYLIST FOLDER\n"
+    "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
     "       quorvane-cli [--dry-run] --undo LOGFILE\n"
     "\n"
     "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
@@ -36,6 +36,11 @@ const char* const Help =
     "A PLAYLIST or LOGFILE of \"-\" is standard input; a pipe is read to its end.\n"
     "\n"
     "  --dry-run       print the log the run would write, and rename nothing\n"
+    "  --digits=N      give every number at least N digits, from 2 (the default)\n"
+    "                  to 9; auto: as many as the count of entries has\n"
+    "  --renumber      an entry whose file is there only with numbers in front\n"
+    "                  (\"03 - Song.mp3\") takes part as that file, and every\n"
+    "                  file gets its new number in place of the numbers it had\n"
     "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
     "                  its old name back, last first\n"
     "  -h, --help      show this help and exit\n"
@@ -98,7 +103,8 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
     const auto folder = AbsolutePath(command.Folder, files.AnsiCodePage());
     if (!folder)
         return refuse(RefusalReason(command.Playlist, command.Folder, command.Folder, files));
-    RenameByPlaylist(command.Playlist, *folder, log, files);
+    RenameByPlaylist(command.Playlist, *folder, log, files,
+        NumberingOptions{command.Digits.value_or(FewestDigits), command.Renumber});
     if (log.FirstLine() == BadParametersLine) {
         Say(RefusalReason(command.Playlist, *folder, command.Folder, files));
         return Refused;

@@ -149,7 +149,10 @@ std::string_view NumbersBefore(const Part& part)
 
 // Finds every entry's file first, then numbers them in playlist order. A
 // number's name held by a file still to come is freed first: that file
-// gives its numbers up for the moment, and takes its own number in turn.
+// gives its numbers up for zeros, which no entry gets and which hide no
+// file by its name, and takes its own number in turn. A file that is no
+// longer there as a visible file when its turn comes (a link whose file an
+// earlier rename moved) is left as it is, as a run that finds it gone.
 void Renumber(std::string_view text, Numbering& numbering, const FolderHold& hold, RunLog& log,
     const CodePage& codePage)
 {
@@ -180,14 +183,15 @@ void Renumber(std::string_view text, Numbering& numbering, const FolderHold& hol
         if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
             const size_t laterPart = holder->second;
             Part& later = parts[laterPart];
-            if (numbering.Move(later.Current, later.Name)) {
-                log.Append(GaveUpIndexLine(later.Name, NumbersBefore(later)));
-                later.Current = later.Name;
+            const std::string aside = numbering.Numbered(0, later.Name);
+            if (numbering.IsThere(later.Current) && numbering.Move(later.Current, aside)) {
+                log.Append(GaveUpIndexLine(later.Name, NumbersBefore(later), numbering.Digits));
+                later.Current = aside;
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
             }
         }
-        if (!numbering.Move(part.Current, numbered)) {
+        if (!numbering.IsThere(part.Current) || !numbering.Move(part.Current, numbered)) {
             log.Append(NotRenamedLine(part.Listed));
             continue;
         }

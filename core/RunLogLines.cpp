@@ -11,6 +11,7 @@ const std::string RenamedEnd = "\" got index ";
 const std::string InsteadOf = " instead of ";
 const std::string KeptEnd = "\" kept index ";
 const std::string GaveUpEnd = "\" gave up index ";
+const std::string GaveUpFor = " for ";
 const std::string NotRenamedStart = "x -> \"";
 const std::string NotRenamedEnd = "\" could not be found or renamed";
 const std::string SeveralNumberedEnd = "\" is there under more than one number";
@@ -66,9 +67,9 @@ std::string KeptIndexLine(std::string_view name, int index, int digits)
     return Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)});
 }
 
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore)
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits)
 {
-    return Joined({RenamedStart, name, GaveUpEnd, numbersBefore});
+    return Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, digits)});
 }
 
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
@@ -102,8 +103,15 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
     const std::string_view end = line.substr(quote);
     std::string_view number;
     if (end.starts_with(GaveUpEnd)) {
-        entry.NumbersBefore = end.substr(GaveUpEnd.size());
-        return AreNumbers(entry.NumbersBefore) ? std::optional(entry) : std::nullopt;
+        const std::string_view rest = end.substr(GaveUpEnd.size());
+        const size_t zeros = rest.rfind(GaveUpFor);
+        if (zeros == std::string_view::npos)
+            return std::nullopt;
+        entry.NumbersBefore = rest.substr(0, zeros);
+        entry.Number = rest.substr(zeros + GaveUpFor.size());
+        const bool allZeros = entry.Number.find_first_not_of('0') == std::string_view::npos;
+        return AreNumbers(entry.NumbersBefore) && allZeros && AreNumbers(entry.Number) ? std::optional(entry)
+                                                                                       : std::nullopt;
     }
     if (end.starts_with(KeptEnd)) {
         number = end.substr(KeptEnd.size());

@@ -17,11 +17,11 @@ std::string NotRenamedLine(std::string_view name);
 
 // A renumbering's lines for a file that had numbers in front of the name
 // before ("03", or "01 - 03" where runs put two): it got a new number in
-// their place, kept the one it had, or gave its numbers up for the moment,
-// so that an earlier entry could take that name.
+// their place, kept the one it had, or gave its numbers up for zeros, a
+// number no entry gets, so that an earlier entry could take its name.
 std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore);
 std::string KeptIndexLine(std::string_view name, int index, int digits);
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore);
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits);
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 
@@ -32,8 +32,8 @@ std::optional<std::string> HeaderFolder(std::string_view line);
 // the line read.
 struct RenamedEntry {
     std::string_view Name;          // as the line shows it, without the numbers shown apart
-    int Index = 0;                  // the number given; 0 when the file gave its numbers up
-    std::string_view Number;        // that number as written, "01" or "001"; empty when given up
+    int Index = 0;                  // the number given; 0 when the file gave its numbers up for zeros
+    std::string_view Number;        // that number as written, "01" or "001", or the zeros
     std::string_view NumbersBefore; // as written; empty when the file had the name alone
 
     std::string OldName() const;

@@ -139,6 +139,57 @@ std::shared_ptr<void> WriteHugeName(const TempFolder& temp)
     return nullptr;
 }
 
+// A hundred entries, so that their count has three digits.
+std::shared_ptr<void> ListAHundred(const TempFolder& temp)
+{
+    std::string playlist = "a.mp3\n";
+    for (int i = 0; i < 98; ++i)
+        playlist += "missing.mp3\n";
+    temp.Write("hundred.m3u", playlist + "b.mp3\n");
+    return nullptr;
+}
+Lines HundredLog()
+{
+    Lines log = {RunLog[0], "", "o -> \"a.mp3\" got index 001"};
+    log.insert(log.end(), 98, RunLog[3]);
+    log.push_back("o -> \"b.mp3\" got index 002");
+    return log;
+}
+
+// The playlist reordered after a run, by the names it had and by the
+// numbered names a player lists after it.
+std::shared_ptr<void> Reorder(const TempFolder& temp)
+{
+    temp.Write("reordered.m3u", "b.mp3\na.mp3\n");
+    temp.Write("numbered.m3u", "C:\\Music\\02 - b.mp3\n01 - a.mp3\n");
+    return nullptr;
+}
+const Lines RenumberedLog = {RunLog[0], "", "o -> \"b.mp3\" got index 01 instead of 02",
+    "o -> \"a.mp3\" got index 02 instead of 01"};
+const Lines Renumbered = {"01 - b.mp3", "02 - a.mp3"};
+std::shared_ptr<void> RenumberAfterReorder(const TempFolder& temp)
+{
+    Command(temp, Run);
+    Reorder(temp);
+    temp.Write("saved.log", Command(temp, {"--renumber", "reordered.m3u", "music"}).Out);
+    return nullptr;
+}
+std::shared_ptr<void> NumberTwice(const TempFolder& temp)
+{
+    temp.Write("music/03 - c.mp3", "c");
+    temp.Write("music/04 - c.mp3", "another c");
+    temp.Write("c.m3u", "c.mp3\na.mp3\n");
+    return nullptr;
+}
+// Two files of one name, whose numbers the playlist swaps.
+std::shared_ptr<void> SwapNumbers(const TempFolder& temp)
+{
+    temp.Write("music/01 - x.mp3", "first x");
+    temp.Write("music/02 - x.mp3", "second x");
+    temp.Write("swap.m3u", "02 - x.mp3\n01 - x.mp3\n");
+    return nullptr;
+}
+
 } // namespace
 
 // Every row starts from list.m3u, which lists a.mp3, missing.mp3 and b.mp3,
@@ -266,6 +317,42 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         {}, "quorvane-cli: option \"--undo\" given twice", Numbered}),
     CaseName());
 
+INSTANTIATE_TEST_SUITE_P(Digits, CommandTest, testing::Values(
+    CommandCase{"digits as asked", {}, nullptr, {"--digits", "3", "list.m3u", "music"}, 0,
+        {RunLog[0], "", "o -> \"a.mp3\" got index 001", RunLog[3], "o -> \"b.mp3\" got index 002"}, "",
+        {"001 - a.mp3", "002 - b.mp3"}},
+    CommandCase{"digits of the count of entries", {}, ListAHundred, {"--digits=auto", "hundred.m3u", "music"}, 0,
+        HundredLog(), "", {"001 - a.mp3", "002 - b.mp3"}},
+    CommandCase{"undo of a run with more digits gives the names back", {"--digits=3", "list.m3u", "music"}, nullptr,
+        {"--undo", "saved.log"}, 0,
+        {UndoLog[0], "", "o -> \"b.mp3\" given back from \"002 - b.mp3\"",
+            "o -> \"a.mp3\" given back from \"001 - a.mp3\""}, "", Original},
+    CommandCase{"a digit too few is a usage error", {}, nullptr, {"--digits", "1", "list.m3u", "music"}, 64, {},
+        "quorvane-cli: invalid argument \"1\" for \"--digits\"", Original},
+    CommandCase{"digits for an undo are a usage error", Run, nullptr, {"--undo", "saved.log", "--digits=3"}, 64, {},
+        "quorvane-cli: option \"--digits\" is for a run, not --undo", Numbered}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
+    CommandCase{"a reordered playlist's files get their new numbers in place of the old", Run, Reorder,
+        {"--renumber", "reordered.m3u", "music"}, 0, RenumberedLog, "", Renumbered},
+    CommandCase{"a playlist of numbered names gets no second numbers", Run, Reorder,
+        {"--renumber", "numbered.m3u", "music"}, 0, RenumberedLog, "", Renumbered},
+    CommandCase{"a dry run of a renumbering renames nothing", Run, Reorder,
+        {"--dry-run", "--renumber", "reordered.m3u", "music"}, 0, RenumberedLog, "", Numbered},
+    CommandCase{"a name under two numbers is left as it is", {}, NumberTwice, {"--renumber", "c.m3u", "music"}, 0,
+        {RunLog[0], "", "x -> \"c.mp3\" is there under more than one number", RunLog[2]}, "",
+        {"01 - a.mp3", "03 - c.mp3", "04 - c.mp3", "b.mp3"}},
+    CommandCase{"a number taken by a file still to come does not block", {}, SwapNumbers,
+        {"--renumber", "swap.m3u", "music"}, 0,
+        {RunLog[0], "", "o -> \"x.mp3\" gave up index 01 for 00", "o -> \"x.mp3\" got index 01 instead of 02",
+            "o -> \"x.mp3\" got index 02 instead of 00"}, "", {"01 - x.mp3", "02 - x.mp3", "a.mp3", "b.mp3"}},
+    CommandCase{"undo of a renumbering gives the folder back as it was before it", {}, RenumberAfterReorder,
+        {"--undo", "saved.log"}, 0,
+        {UndoLog[0], "", "o -> \"01 - a.mp3\" given back from \"02 - a.mp3\"",
+            "o -> \"02 - b.mp3\" given back from \"01 - b.mp3\""}, "", Numbered}),
+    CaseName());
+
 #ifndef _WIN32
 // Windows names no pipe of its standard input; "-" names it there too.
 INSTANTIATE_TEST_SUITE_P(Pipes, CommandTest, testing::Values(
@@ -289,7 +376,7 @@ TEST(CommandTest, HelpAndVersionExitZero)
     for (const char* help : {"-h", "--help"}) {
         const ProgramRun run = Command(temp, {help, "--no-such-option"});
         EXPECT_EQ(run.Status, 0);
-        EXPECT_TRUE(run.Out.starts_with("Usage: quorvane-cli [--dry-run] PLAYLIST FOLDER")) << run.Out;
+        EXPECT_TRUE(run.Out.starts_with("Usage: quorvane-cli [--dry-run]")) << run.Out;
         for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  74 "})
             EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status;
     }
