@@ -1,7 +1,9 @@
-# Runs what the Windows cross build makes, tests included, under Wine: in a
-# Wine prefix of its own in the build folder, or the one that
-# tools/windows.sh last set up (QUORVANE_WINEPREFIX), quiet, with the
-# compiler's runtime DLLs and Qt's on Wine's PATH.
+# Runs what the Windows cross build makes, tests included, under Wine, with
+# the environment a Windows program of ours needs there (wine-run): in a Wine
+# prefix of its own in the build folder, or the one last set up for a run
+# (QUORVANE_WINEPREFIX), quiet, with the compiler's runtime DLLs and Qt's on
+# Wine's PATH, unless WINEPATH names other folders: a program from the
+# packages must find its DLLs beside itself.
 find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(NOT WINE)
     return()
@@ -12,7 +14,8 @@ list(TRANSFORM WindowsDllFolders PREPEND "Z:" OUTPUT_VARIABLE wine_path)
 # ones reach it as QT_. Qt writes its messages to standard error instead
 # of the debugger, and the offscreen platform finds the Liberation faces.
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/wine-run @ONLY CONTENT [[
-export WINEPREFIX="${QUORVANE_WINEPREFIX:-@CMAKE_BINARY_DIR@/wine}" WINEDEBUG="${WINEDEBUG:--all}" WINEPATH='@wine_path@'
+export WINEPREFIX="${QUORVANE_WINEPREFIX:-@CMAKE_BINARY_DIR@/wine}" WINEDEBUG="${WINEDEBUG:--all}"
+export WINEPATH="${WINEPATH-@wine_path@}"
 export WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:/usr/share/fonts/truetype/liberation2'
 exec '@WINE@' "$@"
 ]])

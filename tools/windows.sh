@@ -1,8 +1,6 @@
-# What the scripts that build the program for Windows and run it under Wine
-# share: the cross build in build-windows and the set-up of a Wine prefix.
-# tools/test-windows, tools/package-windows, tools/test-package-windows,
-# tools/run-windows and tools/screenshot-windows source it from the top of
-# the tree, after tools/install-deps has run.
+# What every script that builds the program for Windows or runs it under
+# Wine needs: the cross build in build-windows and the set-up of a Wine
+# prefix. Sourced from the top of the tree, once the Debian packages are in.
 
 windows_build=build-windows
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -31,12 +29,12 @@ start_wine() {
     "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "${2:-null}" /f >/dev/null 2>&1
     # As on Windows, a name beginning with "." hides nothing; only the attribute does.
     "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
-    # Wine brings no Windows faces: the window's come from their
-    # metric-compatible Liberation stand-ins, as on Linux.
-    local face
-    for face in "Courier New=Liberation Mono" "MS Sans Serif=Liberation Sans" "Microsoft Sans Serif=Liberation Sans"; do
-        "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${face%%=*}" /d "${face#*=}" /f >/dev/null 2>&1
-    done
+    # Wine brings no Windows faces: the window's come from the stand-ins
+    # the application takes where a system lacks them, as on Linux.
+    local face stand_in
+    while IFS='|' read -r face stand_in; do
+        "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$face" /d "$stand_in" /f </dev/null >/dev/null 2>&1
+    done < <(sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)"},$/\1|\2/p' ui/vcl/FontStandIns.h)
 }
 
 # windows_path PATH: the path as a Windows program under Wine names it.
@@ -45,15 +43,15 @@ windows_path() {
 }
 
 # cross_build [TARGET...]: the whole program and its tests, or only the
-# targets named, for Windows with MinGW-w64, against the Qt that
-# tools/cross-qt builds once, in build-windows, whose Wine prefix
-# (build-windows/wine) it starts for the build and the tests.
+# targets named, for Windows with MinGW-w64 (the preset "windows"), against
+# the Qt that tools/cross-qt builds once, and starts the build's Wine prefix
+# (build-windows/wine) for the build and the tests.
 cross_build() {
-    local toolchain=cmake/mingw-w64.cmake qt
-    qt=$(bash tools/cross-qt)
+    QUORVANE_CROSS_QT=$(bash tools/cross-qt)
+    export QUORVANE_CROSS_QT
 
     # GoogleTest from Debian's sources, built with the same toolchain.
-    cmake -S /usr/src/googletest -B "$windows_build/googletest" -DCMAKE_TOOLCHAIN_FILE="$PWD/$toolchain" \
+    cmake -S /usr/src/googletest -B "$windows_build/googletest" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
         -DCMAKE_INSTALL_PREFIX="$PWD/$windows_build/googletest-install" >/dev/null
     cmake --build "$windows_build/googletest" -j"$(nproc)" >/dev/null
@@ -69,11 +67,8 @@ cross_build() {
         localedef -i ja_JP -c -f UTF-8 "$windows_build/locale/ja_JP.UTF-8"
     fi
 
-    # Qt's generated toolchain finds its packages and chains the project's own.
-    cmake -S . -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$PWD/$toolchain" \
-        -DGTest_DIR="$PWD/$windows_build/googletest-install/lib/cmake/GTest" >/dev/null
+    cmake --preset windows >/dev/null
     local targets=()
     [ $# -eq 0 ] || targets=(--target "$@")
-    cmake --build "$windows_build" -j"$(nproc)" "${targets[@]}"
+    cmake --build --preset windows -j"$(nproc)" "${targets[@]}"
 }

@@ -1,5 +1,6 @@
 #include "ui/vcl/Forms.h"
 
+#include "ui/vcl/FontStandIns.h"
 #include "ui/vcl/SystemDialogs.h"
 #include "ui/vcl/WindowFrame.h"
 
@@ -120,11 +121,8 @@ TApplication::TApplication(char* programName) : Args{programName, nullptr}, Qt(A
 {
     Application = this;
     QAccessible::installFactory(FormAccessibility);
-    // Metric-compatible faces for the Windows faces the layouts name, where
-    // the system lacks those.
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Microsoft Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Courier New", "Liberation Mono");
+    for (const FontStandIn& font : FontStandIns)
+        QFont::insertSubstitution(font.Face, font.StandIn);
 }
 
 TApplication::~TApplication()

@@ -1,9 +1,6 @@
 # Builds for finding faults rather than for use: the whole project under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and, with clang, the
 # libFuzzer targets in fuzz/ on top of them.
-option(QUORVANE_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
-option(QUORVANE_FUZZ "Build the libFuzzer targets (clang only)" OFF)
-
 if(QUORVANE_SANITIZE OR QUORVANE_FUZZ)
     add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
