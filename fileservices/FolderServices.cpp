@@ -3,12 +3,20 @@
 std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage& ansi)
 {
     std::vector<std::string> folders;
+    const auto pass = [&folders](std::string folder) {
+        if (folders.empty() || folders.back() != folder)
+            folders.push_back(std::move(folder));
+    };
+    std::string_view previous;
     for (std::string_view character : ansi.CharactersOf(path)) {
         const size_t at = static_cast<size_t>(character.data() - path.data());
-        if (at > 0 && (character == WindowsSeparator || character == PosixSeparator))
-            folders.push_back(path.substr(0, at));
+        if (character == WindowsSeparator || character == PosixSeparator) {
+            const bool root = at == 0 || (folders.empty() && previous == DriveSeparator);
+            pass(path.substr(0, root ? at + 1 : at));
+        }
+        previous = character;
     }
     if (!path.empty())
-        folders.push_back(path);
+        pass(path);
     return folders;
 }

@@ -31,5 +31,5 @@ FolderServices& PlatformFolderServices();
 
 // The folders a path goes through, from the top down and ending with the
 // path itself: each part up to a "\" or "/", except one that is the second
-// byte of a double-byte character.
+// byte of a double-byte character. A root keeps its separator: "/", "C:\".
 std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage& ansi);

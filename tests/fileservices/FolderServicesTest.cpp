@@ -26,8 +26,11 @@ TEST_P(FoldersOnTheWayTest, GoesDownFromTheTop)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FoldersOnTheWayTest, testing::Values(
-    WayCase{"a drive path passes its drive", "C:\\Music\\New", CodePage::SingleByte(),
-        {"C:", "C:\\Music", "C:\\Music\\New"}},
+    WayCase{"a drive path passes its drive's root", "C:\\Music\\New", CodePage::SingleByte(),
+        {"C:\\", "C:\\Music", "C:\\Music\\New"}},
+    WayCase{"a POSIX path passes the root", "/home/Music", CodePage::SingleByte(), {"/", "/home", "/home/Music"}},
+    WayCase{"a root goes through itself alone", "C:\\", CodePage::SingleByte(), {"C:\\"}},
+    WayCase{"a relative path begins with its first folder", "Music\\New", CodePage::SingleByte(), {"Music", "Music\\New"}},
     WayCase{"either slash separates", "a/b\\c", CodePage::SingleByte(), {"a", "a/b", "a/b\\c"}},
     // 0x95 0x5C is one character in Shift_JIS, two bytes elsewhere.
     WayCase{"a Shift_JIS trail byte separates nothing", "\x95\\\\x", CodePage::ShiftJis(), {"\x95\\", "\x95\\\\x"}},

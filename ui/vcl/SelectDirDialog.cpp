@@ -112,20 +112,15 @@ void TSelectDirDialog::OpenFolder(const QString& path)
 
 void TSelectDirDialog::ShowCurrentFolder()
 {
-    const QString current = QDir::toNativeSeparators(FromAnsi(PlatformFolderServices().CurrentFolder()));
+    const std::string currentPath = PlatformFolderServices().CurrentFolder();
+    const QString current = QDir::toNativeSeparators(FromAnsi(currentPath));
     NameEdit->setText(current);
 
     // The folders from the root down to the current one, then its subfolders.
-    QStringList chain;
-    for (QDir folder(current);; ) {
-        chain.prepend(folder.absolutePath());
-        if (!folder.cdUp())
-            break;
-    }
     Folders->clear();
     QTreeWidgetItem* parent = nullptr;
-    for (const QString& path : chain) {
-        QTreeWidgetItem* item = FolderItem(path, QStyle::SP_DirOpenIcon, *style());
+    for (const std::string& path : FoldersOnTheWay(currentPath, PlatformFileServices().AnsiCodePage())) {
+        QTreeWidgetItem* item = FolderItem(QDir::fromNativeSeparators(FromAnsi(path)), QStyle::SP_DirOpenIcon, *style());
         parent ? parent->addChild(item) : Folders->addTopLevelItem(item);
         parent = item;
     }
