@@ -1,9 +1,8 @@
 #include "bench/Contender.h"
 
+#include "tests/ui/PersonActions.h"
 #include "ui/Main.h"
 #include "ui/StartUp.h"
-
-#include <QTest>
 
 #include <stdexcept>
 
@@ -27,7 +26,7 @@ void FillFields(const std::string& playlist, const std::string& folder)
 
 void PressDoIt()
 {
-    QTest::mouseClick(&Form1->DoIt, Qt::LeftButton);
+    Click(Form1->DoIt);
     // Until the window has shown what the click changed.
     QApplication::processEvents();
 }
