@@ -3,6 +3,17 @@
 #include <cctype>
 #include <string>
 
+namespace {
+
+// Windows' own rules for names and paths hold where the program runs there.
+#ifdef _WIN32
+constexpr bool OnWindows = true;
+#else
+constexpr bool OnWindows = false;
+#endif
+
+} // namespace
+
 CodePage::CodePage(std::initializer_list<ByteRange> leadRanges)
 {
     for (auto [first, last] : leadRanges)
@@ -55,6 +66,8 @@ bool IsBareName(std::string_view name, const CodePage& codePage)
 {
     if (name.empty() || name == "." || name == ".." || name.find(PosixSeparator) != std::string_view::npos)
         return false;
+    if (OnWindows && !IsWindowsFileName(name, codePage))
+        return false;
     // Only a byte of the value of "\" or ":" needs the code page to tell.
     if (name.find(WindowsSeparator) == std::string_view::npos && name.find(DriveSeparator) == std::string_view::npos)
         return true;
@@ -62,4 +75,32 @@ bool IsBareName(std::string_view name, const CodePage& codePage)
         if (IsFolderSeparator(character))
             return false;
     return true;
+}
+
+bool IsWindowsFileName(std::string_view name, const CodePage& codePage)
+{
+    const std::string_view refused = "<>:\"/\\|?*";
+    for (std::string_view character : codePage.CharactersOf(name))
+        if (character.size() == 1
+            && (static_cast<unsigned char>(character[0]) < ' ' || refused.find(character) != std::string_view::npos))
+            return false;
+    const std::string_view last = codePage.LastCharacter(name);
+    if (last == "." || last == " ")
+        return false;
+
+    // A device's name stands before the first dot, blanks after it aside.
+    std::string device(name.substr(0, name.find('.')));
+    device.erase(device.find_last_not_of(' ') + 1);
+    for (char& c : device)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9'
+        && (device.starts_with("COM") || device.starts_with("LPT"));
+    return !numbered && device != "CON" && device != "PRN" && device != "AUX" && device != "NUL"
+        && device != "CONIN$" && device != "CONOUT$";
+}
+
+bool IsBareDrive(std::string_view path)
+{
+    return OnWindows && path.size() == 2 && std::isalpha(static_cast<unsigned char>(path[0]))
+        && path.substr(1) == DriveSeparator;
 }

@@ -110,5 +110,19 @@ inline CodePage::Characters CodePage::CharactersOf(std::string_view text) const 
 // that a path built from a folder and the name stays in that folder. The
 // second byte of a double-byte character is never a separator, but a byte
 // of the value of "/" is one to a POSIX system wherever it stands, and so
-// here too.
+// here too. On Windows it must also be a name that Windows can hold
+// (IsWindowsFileName); a POSIX system takes any other.
 bool IsBareName(std::string_view name, const CodePage& codePage);
+
+// A name that Windows can hold as a file's name, and finds as that file
+// alone: none of <>:"/\|?* (wildcards match other files), no control
+// character, no dot or blank at its end (Windows drops them, so "a.mp3."
+// is "a.mp3"), and no device's name with an extension or without (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), which
+// Windows finds in every folder.
+bool IsWindowsFileName(std::string_view name, const CodePage& codePage);
+
+// A drive alone ("C:"), which on Windows names the drive's current folder:
+// a name follows it with no "\" between ("C:a.mp3"), since "C:\" is the
+// drive's root. Elsewhere "C:" is a folder's name like any other.
+bool IsBareDrive(std::string_view path);

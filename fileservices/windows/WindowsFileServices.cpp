@@ -296,7 +296,7 @@ private:
     {
         size_t start = 0;
         for (std::string_view character : Ansi.CharactersOf(path))
-            if (character == WindowsSeparator || character == PosixSeparator || character == DriveSeparator)
+            if (IsFolderSeparator(character))
                 start = static_cast<size_t>(character.data() - path.data()) + 1;
         return path.substr(start);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 struct BackslashCase {
@@ -11,13 +12,19 @@ struct BackslashCase {
     std::string Path;
     CodePage Ansi;
     std::string Expected;
+    std::optional<std::string> OnWindows = {}; // where Windows differs
 };
 
 class AddBackslashTest : public testing::TestWithParam<BackslashCase> {};
 
 TEST_P(AddBackslashTest, AddsOneUnlessTheLastCharacterIsOne)
 {
-    EXPECT_EQ(AddBackslash(GetParam().Path, GetParam().Ansi), GetParam().Expected);
+#ifdef _WIN32
+    const std::string expected = GetParam().OnWindows.value_or(GetParam().Expected);
+#else
+    const std::string expected = GetParam().Expected;
+#endif
+    EXPECT_EQ(AddBackslash(GetParam().Path, GetParam().Ansi), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, AddBackslashTest, testing::Values(
@@ -25,6 +32,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, AddBackslashTest, testing::Values(
     BackslashCase{"a folder with one keeps it alone", "C:\\Music\\", CodePage::SingleByte(), "C:\\Music\\"},
     BackslashCase{"a POSIX path gets one too", "/tmp/a", CodePage::SingleByte(), "/tmp/a\\"},
     BackslashCase{"an empty path stays empty", "", CodePage::SingleByte(), ""},
+    BackslashCase{"a bare drive is its current folder on Windows, a folder elsewhere", "C:", CodePage::SingleByte(),
+        "C:\\", "C:"},
+    BackslashCase{"a drive's root keeps its one", "C:\\", CodePage::SingleByte(), "C:\\"},
+    BackslashCase{"a folder ending in a colon is no drive", "ab:", CodePage::SingleByte(), "ab:\\"},
     BackslashCase{"a Shift_JIS character with trail byte 5C gets one", "C:\\\x95\\", CodePage::ShiftJis(), "C:\\\x95\\\\"},
     BackslashCase{"a GBK character with trail byte 5C gets one", "C:\\\xD4\\", CodePage::Gbk(), "C:\\\xD4\\\\"},
     BackslashCase{"a Big5 character with trail byte 5C gets one", "C:\\\xA5\\", CodePage::Big5(), "C:\\\xA5\\\\"},

@@ -239,12 +239,18 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
         Header + "o -> \"a.mp3\" got index 01\nBad parametars, check fields!\no -> \"b.mp3\" got index 02\n", 5}),
     CaseName());
 
+// Windows holds no name with a quote, so that no run there logs one.
 TEST_F(UndoRunTest, ANameWithQuotesIsReadUpToItsLastQuote)
 {
     AddFiles({"a"});
     Temp.Write("saved.log", "Renaming inside \"" + Folder() + "\"\n\no -> \"a\" got index 01\" got index 01\n");
+#ifdef _WIN32
+    EXPECT_EQ(Undo(), UndoResult::Refused);
+    EXPECT_EQ(UndoLog.back(), "Nothing given back: line 3 of \"" + SavedLog() + "\" is not a line of a run's log");
+#else
     EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
     EXPECT_EQ(UndoLog.back(), "x -> \"a\" got index 01\" not given back: \"01 - a\" got index 01\" is gone");
+#endif
 }
 
 TEST_F(UndoRunTest, ALogWhoseFolderIsGoneOrALogThatIsNotThereChangesNothing)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 struct CharsetCase {
@@ -33,23 +34,33 @@ INSTANTIATE_TEST_SUITE_P(Locales, CharsetTest, testing::Values(
     CharsetCase{"Big5 has A4", "BIG5", 0xA4, true},
     CharsetCase{"Big5-HKSCS starts above 80", "BIG5-HKSCS", 0x80, false}), CaseName());
 
+#ifdef _WIN32
+constexpr bool OnWindows = true;
+#else
+constexpr bool OnWindows = false;
+#endif
+
 struct BareNameCase {
     const char* Says;
     std::string Name;
     CodePage Ansi;
     bool IsBare;
+    std::optional<bool> IsBareOnWindows = {}; // where Windows judges otherwise
 };
 
 class IsBareNameTest : public testing::TestWithParam<BareNameCase> {};
 
 TEST_P(IsBareNameTest, TellsANameThatStaysInItsFolder)
 {
-    EXPECT_EQ(IsBareName(GetParam().Name, GetParam().Ansi), GetParam().IsBare);
+    const BareNameCase& row = GetParam();
+    EXPECT_EQ(IsBareName(row.Name, row.Ansi), OnWindows ? row.IsBareOnWindows.value_or(row.IsBare) : row.IsBare);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, IsBareNameTest, testing::Values(
     BareNameCase{"a file's name", "01 - Song.mp3", CodePage::SingleByte(), true},
-    BareNameCase{"dots that name neither folder", "...", CodePage::SingleByte(), true},
+    BareNameCase{"dots that name neither folder, but end in a dot", "...", CodePage::SingleByte(), true, false},
+    BareNameCase{"wildcards are plain characters to POSIX", "a*b?.mp3", CodePage::SingleByte(), true, false},
+    BareNameCase{"a device's name is a plain one to POSIX", "nul.mp3", CodePage::SingleByte(), true, false},
     BareNameCase{"an empty name is the folder itself", "", CodePage::SingleByte(), false},
     BareNameCase{"a dot is the folder itself", ".", CodePage::SingleByte(), false},
     BareNameCase{"two dots are its parent", "..", CodePage::SingleByte(), false},
@@ -61,3 +72,48 @@ INSTANTIATE_TEST_SUITE_P(Names, IsBareNameTest, testing::Values(
     BareNameCase{"a real one after such a character parts folders", "\x95\\\\b", CodePage::ShiftJis(), false},
     BareNameCase{"a trail byte of value colon is no separator", "\x81:b", CodePage::Uhc(), true},
     BareNameCase{"a trail byte of value slash is one all the same", "\x81/b", CodePage::Gbk(), false}), CaseName());
+
+struct WindowsNameCase {
+    const char* Says;
+    std::string Name;
+    CodePage Ansi;
+    bool Holds;
+};
+
+class WindowsFileNameTest : public testing::TestWithParam<WindowsNameCase> {};
+
+TEST_P(WindowsFileNameTest, TellsANameThatWindowsHoldsAsAFile)
+{
+    EXPECT_EQ(IsWindowsFileName(GetParam().Name, GetParam().Ansi), GetParam().Holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsFileNameTest, testing::Values(
+    WindowsNameCase{"a file's name", "01 - Song.mp3", CodePage::SingleByte(), true},
+    WindowsNameCase{"a star", "*.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a question mark", "?ntro.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"angle brackets", "a<b>.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a quote", "a\"b.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a bar", "a|b.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a colon", "a:b.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a slash", "a/b.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a backslash", "a\\b.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a tab", "a\tb.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a byte 1F", "a\x1F.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"DEL is no control character here", "a\x7F.mp3", CodePage::SingleByte(), true},
+    WindowsNameCase{"a trailing dot", "a.mp3.", CodePage::SingleByte(), false},
+    WindowsNameCase{"a trailing blank", "b.mp3 ", CodePage::SingleByte(), false},
+    WindowsNameCase{"a leading blank", " b.mp3", CodePage::SingleByte(), true},
+    WindowsNameCase{"a device with an extension", "nul.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a device alone", "CON", CodePage::SingleByte(), false},
+    WindowsNameCase{"a numbered port", "com1.txt", CodePage::SingleByte(), false},
+    WindowsNameCase{"the last numbered printer", "LPT9", CodePage::SingleByte(), false},
+    WindowsNameCase{"the console's input", "CONIN$", CodePage::SingleByte(), false},
+    WindowsNameCase{"the console's output with an extension", "conout$.log", CodePage::SingleByte(), false},
+    WindowsNameCase{"a device with blanks before its extension", "aux .tar.gz", CodePage::SingleByte(), false},
+    WindowsNameCase{"a port numbered 10 is a plain name", "COM10.mp3", CodePage::SingleByte(), true},
+    WindowsNameCase{"a port numbered 0 is a plain name", "LPT0", CodePage::SingleByte(), true},
+    WindowsNameCase{"a longer word is a plain name", "NULL.mp3", CodePage::SingleByte(), true},
+    WindowsNameCase{"a device's name after the first dot is a plain name", "a.CON", CodePage::SingleByte(), true},
+    WindowsNameCase{"a Shift_JIS trail byte of value bar is no bar", "\x95|.mp3", CodePage::ShiftJis(), true},
+    WindowsNameCase{"the same bytes in a single-byte page are one", "\x95|.mp3", CodePage::SingleByte(), false},
+    WindowsNameCase{"a Shift_JIS trail byte 5C at the end", "\x95\\", CodePage::ShiftJis(), true}), CaseName());

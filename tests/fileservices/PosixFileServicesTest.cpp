@@ -188,4 +188,25 @@ INSTANTIATE_TEST_SUITE_P(Posix, ExistenceTest, testing::Values(
     ExistenceCase{"a link to a file is renamed itself", MakeFileLink, "link.mp3", "link.mp3", ExistenceCase::Found},
     ExistenceCase{"a link to a folder is not found", MakeFolderLink, "link.mp3", "link.mp3", ExistenceCase::NotFound},
     ExistenceCase{"a dangling link is not found", MakeDanglingLink, "link.mp3", "link.mp3", ExistenceCase::NotFound},
-    ExistenceCase{"a FIFO is not found", MakeFifo, "fifo.mp3", "fifo.mp3", ExistenceCase::NotFound}), CaseName());
+    ExistenceCase{"a FIFO is not found", MakeFifo, "fifo.mp3", "fifo.mp3", ExistenceCase::NotFound},
+    // Names that Windows can't hold are plain ones here.
+    ExistenceCase{"wildcards are plain characters", MakeFile, "a*b?.mp3", "a*b?.mp3", ExistenceCase::Found},
+    ExistenceCase{"a Windows device's name is a plain one", MakeFile, "nul.mp3", "nul.mp3", ExistenceCase::Found},
+    ExistenceCase{"a trailing dot stays", MakeFile, "a.mp3.", "a.mp3.", ExistenceCase::Found}), CaseName());
+
+// "C:" is a folder's name here like any other, counted from the current
+// folder: the run adds its separator.
+TEST(PosixFileServicesTest, AFolderNamedLikeADriveIsAPlainOne)
+{
+    TempFolder temp;
+    temp.Write("C:/a.mp3", "a");
+    temp.Write("list.m3u", "a.mp3\n");
+    const fs::path previous = fs::current_path();
+    fs::current_path(temp.Path());
+    StringListLog log;
+    RenameByPlaylist("list.m3u", "C:", log);
+    fs::current_path(previous);
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"Renaming inside \"C:\"", "", "o -> \"a.mp3\" got index 01"}));
+    EXPECT_EQ(temp.Listing(), (std::map<std::string, std::string>{{"C:", "<dir>"}, {"C:/01 - a.mp3", "a"},
+                                  {"list.m3u", "a.mp3\n"}}));
+}

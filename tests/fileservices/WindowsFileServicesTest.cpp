@@ -1,5 +1,6 @@
 #include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
+#include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
 
@@ -152,3 +153,104 @@ INSTANTIATE_TEST_SUITE_P(Names, ShortNameTest, testing::Values(
     ShortNameCase{"the short name in small letters is not found",
         [](const std::string&, const std::string& shortName) { return InCase(shortName, tolower); }, false}),
     CaseName());
+
+// Names Windows can't hold as a file's name are not looked for, in the run
+// and the dry run alike: wildcards would match other files, a device is
+// found in every folder, and a trailing dot or blank would be dropped, so
+// that "a.mp3." would rename a.mp3. The folder holds the file each name
+// could reach.
+struct WindowsNameRunCase {
+    const char* Says;
+    std::string File; // in the folder
+    std::string Entry;
+};
+
+class WindowsNameRunTest : public testing::TestWithParam<WindowsNameRunCase> {};
+
+TEST_P(WindowsNameRunTest, LooksForNoNameThatWindowsCantHold)
+{
+    const WindowsNameRunCase& row = GetParam();
+    TempFolder temp;
+    temp.Write("music/" + row.File, "file");
+    temp.Write("list.m3u", row.Entry + "\n");
+    const auto before = temp.Listing();
+    const std::vector<std::string> log = {"Renaming inside \"" + (temp / "music") + "\"", "",
+        "x -> \"" + row.Entry + "\" could not be found or renamed"};
+
+    StringListLog dryLog, realLog;
+    DryRunFileServices dryRun(PlatformFileServices());
+    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
+    EXPECT_EQ(dryLog.Lines, log);
+    EXPECT_EQ(realLog.Lines, log);
+    EXPECT_EQ(temp.Listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsNameRunTest, testing::Values(
+    WindowsNameRunCase{"a star", "a.mp3", "*.mp3"},
+    WindowsNameRunCase{"a question mark", "intro.mp3", "?ntro.mp3"},
+    WindowsNameRunCase{"a star at the end", "Song.mp3", "S*"},
+    WindowsNameRunCase{"the null device with an extension", "a.mp3", "nul.mp3"},
+    WindowsNameRunCase{"the console", "a.mp3", "CON"},
+    WindowsNameRunCase{"a port with an extension", "a.mp3", "com1.txt"},
+    WindowsNameRunCase{"the console's input", "a.mp3", "CONIN$"},
+    WindowsNameRunCase{"a trailing dot", "a.mp3", "a.mp3."},
+    WindowsNameRunCase{"a trailing blank", "b.mp3", "b.mp3 "},
+    WindowsNameRunCase{"angle brackets", "a.mp3", "<a.mp3>"},
+    WindowsNameRunCase{"a tab", "a.mp3", "a\t.mp3"}), CaseName());
+
+// A bare drive ("C:") is the drive's current folder: the run checks it and
+// renames there, and "C:\" is the drive's root, which does not hold the
+// file. The undo takes "C:" as the relative path it is, which it refuses,
+// never as the root. Each row runs in the folder cur, on the drive of the
+// temporary folder, which holds song.mp3.
+struct BareDriveCase {
+    const char* Says;
+    std::string AfterDrive;
+    bool DryRun;
+    bool Found;
+};
+
+class BareDriveTest : public testing::TestWithParam<BareDriveCase> {};
+
+TEST_P(BareDriveTest, WorksInTheFolderItChecked)
+{
+    const BareDriveCase& row = GetParam();
+    TempFolder temp;
+    temp.Write("cur/song.mp3", "song");
+    temp.Write("list.m3u", "song.mp3\n");
+    const std::string folder = (temp / "cur").substr(0, 1) + ":" + row.AfterDrive;
+    char previous[MAX_PATH];
+    ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryA((temp / "cur").c_str()));
+    auto expected = temp.Listing();
+    if (row.Found && !row.DryRun) {
+        expected.erase("cur/song.mp3");
+        expected["cur/01 - song.mp3"] = "song";
+    }
+
+    StringListLog log;
+    DryRunFileServices dryRun(PlatformFileServices());
+    RenameByPlaylist(temp / "list.m3u", folder, log, row.DryRun ? static_cast<FileServices&>(dryRun)
+                                                                : PlatformFileServices());
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"Renaming inside \"" + folder + "\"", "",
+                             row.Found ? "o -> \"song.mp3\" got index 01"
+                                       : "x -> \"song.mp3\" could not be found or renamed"}));
+    EXPECT_EQ(temp.Listing(), expected);
+
+    std::string saved;
+    for (const auto& line : log.Lines)
+        saved += line + "\n";
+    temp.Write("run.log", saved);
+    StringListLog undoLog;
+    const UndoResult undone = UndoRun(temp / "run.log", undoLog);
+    std::filesystem::remove(AnsiPath(temp / "run.log"));
+    EXPECT_EQ(undone, row.AfterDrive.empty() ? UndoResult::Refused : UndoResult::GivenBack);
+    EXPECT_EQ(temp.Listing(), expected);
+    SetCurrentDirectoryA(previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, BareDriveTest, testing::Values(
+    BareDriveCase{"a bare drive is its current folder", "", false, true},
+    BareDriveCase{"the dry run looks there too", "", true, true},
+    BareDriveCase{"a drive and a backslash are its root", "\\", false, false}), CaseName());
