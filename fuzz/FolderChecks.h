@@ -3,6 +3,7 @@
 // What the run and undo fuzzers share: the code page an input picks, and
 // the checks of a scratch folder against how its files started.
 
+#include "core/IndexText.h"
 #include "fileservices/FileServices.h"
 
 #include "fuzz/Check.h"
@@ -24,7 +25,9 @@ inline FileServices& FileServicesFor(uint8_t firstByte)
     return *services[firstByte % std::size(services)];
 }
 
-enum class Numbers { Gained, Lost };
+// Which way numbers went: only put in front, only taken away, or changed
+// in any way, the name after them staying.
+enum class Numbers { Gained, Lost, Changed };
 
 // What a scratch folder's entry holds: a file's content, or a link's target
 // after "-> ", as the starting files give them.
@@ -36,7 +39,7 @@ inline std::string ContentOf(const std::filesystem::directory_entry& entry)
 
 // Every file that started in the folder (relative path -> content, unique)
 // is there once, with its content, in its folder, its name changed only by
-// numbers that went the one way. Returns how many did.
+// numbers that went the one way. Returns how many did, when they went one.
 inline int CountNumbers(const std::filesystem::path& music, const std::map<std::string, std::string>& startingFiles,
     Numbers way)
 {
@@ -54,10 +57,15 @@ inline int CountNumbers(const std::filesystem::path& music, const std::map<std::
         const std::filesystem::path was = pathOf[content];
         Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
         const std::string name = entry.path().filename().string();
-        const int changed = way == Numbers::Gained ? NumbersGained(name, was.filename().string())
-                                                   : NumbersGained(was.filename().string(), name);
-        Check(changed >= 0, way == Numbers::Gained ? "a name only gains numbers" : "a name only loses numbers");
-        numbers += changed;
+        const std::string wasName = was.filename().string();
+        if (way == Numbers::Changed) {
+            Check(name.substr(NumbersSize(name)) == wasName.substr(NumbersSize(wasName)),
+                "a name changes only in its numbers");
+        } else {
+            const int changed = way == Numbers::Gained ? NumbersGained(name, wasName) : NumbersGained(wasName, name);
+            Check(changed >= 0, way == Numbers::Gained ? "a name only gains numbers" : "a name only loses numbers");
+            numbers += changed;
+        }
         ++seen[content];
     }
     Check(seen.size() == startingFiles.size(), "no file is lost");

@@ -1,10 +1,12 @@
 // A whole run over any playlist bytes, under every code page the program
 // knows, in a scratch folder set up afresh for each input. The first byte
 // picks the code page; the second says how many of the bytes after it end
-// the folder's name (up to three) and whether its path ends in a "\"; the
-// rest is the playlist. The playlist loads as it was written; the log has
-// one line per entry with numbers that count up; no file is lost, doubled or
-// changed; every name only gains numbers; nothing beside the folder moves.
+// the folder's name (up to three), whether its path ends in a "\", the
+// numbers' digits and whether the run renumbers; the rest is the playlist.
+// The playlist loads as it was written; the log has one line per entry with
+// numbers that count up in their digits; no file is lost, doubled or
+// changed; every name only gains numbers, or when renumbered changes only
+// in its numbers; nothing beside the folder moves.
 // A dry run before writes the same log and changes nothing, also where a
 // link points at a file renamed before it or a numbered name is too long;
 // the undo of the run's log gives every name back.
@@ -19,6 +21,7 @@
 #include "tests/support/SplitLines.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -37,7 +40,8 @@ using Files = std::map<std::string, std::string>;
 // stands, fits the file system, its numbered form not.
 Files StartingFiles(const std::string& longName)
 {
-    Files files = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"}, {".hidden", ".hidden"},
+    Files files = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"}, {"02 - b.mp3", "02 - b.mp3"},
+        {"03 - c", "03 - c"}, {"04 - d", "04 - d"}, {"01 - 05 - d", "01 - 05 - d"}, {".hidden", ".hidden"},
         {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"},
         {"outside", "outside"}};
     files[longName] = "long";
@@ -100,24 +104,37 @@ void ResetScratch(const TempFolder& scratch, const std::string& folder, const Fi
 }
 
 // Returns how many entries got a number.
-int CheckLog(const std::vector<std::string>& log, const std::string& folder, std::string_view playlist)
+int CheckLog(
+    const std::vector<std::string>& log, const std::string& folder, std::string_view playlist, NumberingOptions options)
 {
     size_t entries = 0;
     for (std::string_view line : SplitLines(playlist))
         entries += IsEntry(line);
-    Check(log.size() == 2 + entries, "one log line per entry after the header");
-    Check(log[0] == "Renaming inside \"" + folder + "\"" && log[1].empty(), "the header names the folder");
+    const int digits = options.Digits == DigitsOfTheCount
+        ? std::max(FewestDigits, static_cast<int>(std::to_string(entries).size()))
+        : options.Digits;
+    Check(log.size() >= 2 && log[0] == "Renaming inside \"" + folder + "\"" && log[1].empty(),
+        "the header names the folder");
 
     int renamed = 0;
+    size_t gaveUp = 0;
     for (size_t i = 2; i < log.size(); ++i) {
         const std::string& line = log[i];
-        const std::string got = "\" got index " + IndexText(renamed + 1);
-        const std::string failed = "\" could not be found or renamed";
-        if (line.starts_with("o -> \"") && line.ends_with(got))
+        const std::string number = IndexText(renamed + 1, digits);
+        const bool renumbered = options.Renumber
+            && (line.find("\" got index " + number + " instead of ") != std::string::npos
+                || line.ends_with("\" kept index " + number));
+        if (line.starts_with("o -> \"") && (line.ends_with("\" got index " + number) || renumbered))
             ++renamed;
+        else if (options.Renumber && line.starts_with("o -> \"") && line.ends_with(" for " + IndexText(0, digits)))
+            ++gaveUp;
         else
-            Check(line.starts_with("x -> \"") && line.ends_with(failed), "a log line says got or could not");
+            Check(line.starts_with("x -> \"")
+                    && (line.ends_with("\" could not be found or renamed")
+                        || (options.Renumber && line.ends_with("\" is there under more than one number"))),
+                "a log line says got or could not");
     }
+    Check(log.size() == 2 + entries + gaveUp, "one log line per entry after the header, and one per number given up");
     return renamed;
 }
 
@@ -130,6 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FileServices& files = FileServicesFor(data[0]);
     const size_t endingSize = std::min<size_t>(data[1] & 3, size - 2);
     const bool typedBackslash = data[1] & 4;
+    const NumberingOptions options{std::array{FewestDigits, 3, DigitsOfTheCount, 9}[(data[1] >> 3) & 3],
+        (data[1] & 32) != 0};
     const std::string_view ending(reinterpret_cast<const char*>(data) + 2, endingSize);
     std::string playlist(reinterpret_cast<const char*>(data) + 2 + endingSize, size - 2 - endingSize);
 
@@ -153,20 +172,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     StringListLog dryLog;
     DryRunFileServices dryRun(files);
-    RenameByPlaylist(scratch / "list.m3u", folderPath, dryLog, dryRun);
+    RenameByPlaylist(scratch / "list.m3u", folderPath, dryLog, dryRun, options);
     Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
 
     StringListLog log;
-    RenameByPlaylist(scratch / "list.m3u", folderPath, log, files);
+    RenameByPlaylist(scratch / "list.m3u", folderPath, log, files, options);
     Check(dryLog.Lines == log.Lines, "a dry run writes the run's log");
 
     // A lead byte alone at the end is refused, and so is the character that
     // a "\" after it makes: no folder has that name.
     if (endsInLeadByte)
         Check(log.Lines == std::vector<std::string>{"Bad parametars, check fields!"}, "half a character is refused");
-    const int renamed = endsInLeadByte ? 0 : CheckLog(log.Lines, folderPath, playlist);
-    Check(CountNumbers(music, startingFiles, Numbers::Gained) == renamed,
-        "the files gained as many numbers as the log gave");
+    const int renamed = endsInLeadByte ? 0 : CheckLog(log.Lines, folderPath, playlist, options);
+    if (options.Renumber)
+        CountNumbers(music, startingFiles, Numbers::Changed);
+    else
+        Check(CountNumbers(music, startingFiles, Numbers::Gained) == renamed,
+            "the files gained as many numbers as the log gave");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves");
 
     std::string saved;

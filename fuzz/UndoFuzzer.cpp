@@ -1,8 +1,9 @@
 // An undo of any log text, under every code page the program knows (the
 // first byte picks it), over a scratch folder set up afresh for each input,
 // with numbered files in it. No file is lost, doubled or changed; every
-// name only loses numbers, one for each name given back; a refused log
-// changes nothing, in one line; nothing outside the folder moves.
+// name only loses numbers, one for each name given back, or where the log
+// renumbered changes only in its numbers; a refused log changes nothing, in
+// one line; nothing outside the folder moves.
 
 #include "core/UndoRun.h"
 
@@ -20,7 +21,7 @@ namespace {
 // Relative path -> content, which is the relative path it started with.
 const std::map<std::string, std::string> StartingFiles = {{"a", "a"}, {"01 - a", "01 - a"},
     {"02 - 01 - b.mp3", "02 - 01 - b.mp3"}, {"01 - .hidden", "01 - .hidden"}, {"sub/01 - inner", "sub/01 - inner"},
-    {"01 - \x95\\a", "01 - \x95\\a"}};
+    {"01 - \x95\\a", "01 - \x95\\a"}, {"001 - c", "001 - c"}, {"02 - c", "02 - c"}, {"00 - d", "00 - d"}};
 
 void ResetScratch(const TempFolder& scratch)
 {
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text.replace(at, 5, folder);
     scratch.Write("saved.log", text);
     const auto before = Beside(scratch, "music");
+    const auto folderBefore = scratch.Listing();
 
     StringListLog log;
     const UndoResult result = UndoRun(scratch / "saved.log", log, files);
@@ -57,9 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         givenBack += line.starts_with("o -> \"");
         notGivenBack += line.starts_with("x -> \"");
     }
-    const int lost = CountNumbers(scratch.Path() / "music", StartingFiles, Numbers::Lost);
-    Check(lost == givenBack, "one number is gone for each name given back");
-    Check(result != UndoResult::Refused || (lost == 0 && log.Lines.size() == 1), "a refused log changes nothing");
+    // A renumbering's undo gives numbers back in place of others.
+    const bool renumbered = text.find(" instead of ") != std::string::npos
+        || text.find("\" gave up index ") != std::string::npos;
+    const int lost = CountNumbers(scratch.Path() / "music", StartingFiles, renumbered ? Numbers::Changed : Numbers::Lost);
+    Check(renumbered || lost == givenBack, "one number is gone for each name given back");
+    Check(result != UndoResult::Refused || (scratch.Listing() == folderBefore && log.Lines.size() == 1),
+        "a refused log changes nothing");
     Check((result == UndoResult::NotAllGivenBack) == (notGivenBack > 0), "some not given back, all said");
     Check(Beside(scratch, "music") == before, "nothing outside the folder moves");
     return 0;
