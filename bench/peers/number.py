@@ -14,7 +14,7 @@ log = []
 for line in text.splitlines():
     if not line or line.startswith(b"#"):
         continue
-    name = re.split(rb"[\\:]", line)[-1]
+    name = re.split(rb"[\\/:]", line)[-1]
     source = os.path.join(folder, name)
     target = os.path.join(folder, b"%02d - %s" % (n, name))
     try:

@@ -6,7 +6,7 @@ n=1
 while IFS= read -r line || [ -n "$line" ]; do
     line=${line%"$cr"}
     case $line in '' | '#'*) continue ;; esac
-    name=${line##*[\\:]}
+    name=${line##*[\\/:]}
     if [ "$n" -lt 10 ]; then index=0$n; else index=$n; fi
     # mv -n keeps an existing target; the source is then still there.
     if [ -f "$2/$name" ] && mv -n "$2/$name" "$2/$index - $name" && [ ! -e "$2/$name" ]; then
