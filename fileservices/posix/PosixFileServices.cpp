@@ -229,9 +229,9 @@ bool SameFile(const Location& a, const Location& b)
 
 // The target already names the very file the source does, as a rename by
 // hard link leaves it when it is cut off before its unlink: the rename is
-// finished by unlinking the source. A file system that numbers its files
-// loosely gives one link to each, so two names count as one file only
-// while it counts them as two links.
+// finished by unlinking the source. Only a file of more than one link
+// counts: a file system that numbers its files loosely may give two files
+// one number, but then each has a single link.
 bool FinishInterruptedRename(const Location& source, const Location& target)
 {
     struct stat info;
