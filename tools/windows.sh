@@ -26,7 +26,16 @@ start_wine() {
     wine_prefixes+=("$WINEPREFIX")
     "$wineserver" -p
     "$wine" wineboot -i >/dev/null 2>&1
-    "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "${2:-null}" /f >/dev/null 2>&1
+    # The session that wineboot starts keeps the display driver it found: a
+    # prefix that had another, a new one among them, starts it again.
+    local driver=${2:-null}
+    if ! "$wine" reg query 'HKCU\Software\Wine\Drivers' /v Graphics 2>/dev/null | tr -d '\r' | grep -q " $driver$"; then
+        "$wine" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d "$driver" /f >/dev/null 2>&1
+        "$wineserver" -k
+        "$wineserver" -w
+        "$wineserver" -p
+        "$wine" wineboot >/dev/null 2>&1
+    fi
     # As on Windows, a name beginning with "." hides nothing; only the attribute does.
     "$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
     # Wine brings no Windows faces: the window's come from the stand-ins
