@@ -54,7 +54,12 @@ const Option Options[] = {
         }},
 };
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Built by appending: "\"" + text trips a false -Wrestrict in GCC 12's -O3.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    return quoted.append(text).append("\"");
+}
 
 // The operands' fault: a run takes a playlist and a folder, an undo none,
 // and follows its log's numbers.

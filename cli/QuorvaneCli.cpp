@@ -44,7 +44,7 @@ const char* const Help =
     "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
     "                  its old name back, last first\n"
     "  -h, --help      show this help and exit\n"
-    "  --version       show the version and exit\n"
+    "  --version       show the version and the licence, and exit\n"
     "\n"
     "Exit status:\n"
     "  0   the run went through; with --undo, every name was given back\n"
@@ -53,6 +53,11 @@ const char* const Help =
     "  3   with --undo, some names were not given back\n"
     "  64  the command line is wrong\n"
     "  74  the log could not be written; the run stopped there\n";
+
+const char* const VersionText =
+    "quorvane-cli " QUORVANE_VERSION "\n"
+    "Copyright " QUORVANE_COPYRIGHT "\n"
+    "Released under the MIT licence; it comes with no warranty.\n";
 
 // A path as standard error shows it: quoted, with its line breaks as C
 // writes them, so that the message stays one line.
@@ -156,7 +161,7 @@ int Command(const std::vector<std::string>& args)
         return Done;
     }
     if (read.Command.Version) {
-        std::printf("quorvane-cli %s\n", QUORVANE_VERSION);
+        std::fputs(VersionText, stdout);
         return Done;
     }
     return Run(read.Command);

@@ -313,6 +313,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         {}, "quorvane-cli: option \"--dry-run\" doesn't allow an argument", Original},
     CommandCase{"undo with paths to run is an extra operand", Run, nullptr,
         {"--undo", "saved.log", "list.m3u", "music"}, 64, {}, "quorvane-cli: extra operand \"list.m3u\"", Numbered},
+    CommandCase{"the version says the licence", {}, nullptr, {"--version", "--no-such-option"}, 0,
+        {"quorvane-cli " QUORVANE_VERSION, "Copyright 2026 the Quorvane authors",
+            "Released under the MIT licence; it comes with no warranty."},
+        "", Original},
     CommandCase{"undo given twice is a usage error", Run, nullptr, {"--undo", "saved.log", "--undo=saved.log"}, 64,
         {}, "quorvane-cli: option \"--undo\" given twice", Numbered}),
     CaseName());
@@ -370,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(DryRuns, CommandTest, testing::Values(
     CaseName());
 #endif
 
-TEST(CommandTest, HelpAndVersionExitZero)
+TEST(CommandTest, HelpExitsZero)
 {
     TempFolder temp;
     for (const char* help : {"-h", "--help"}) {
@@ -380,7 +384,4 @@ TEST(CommandTest, HelpAndVersionExitZero)
         for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  74 "})
             EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status;
     }
-    const ProgramRun version = Command(temp, {"--version"});
-    EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(LinesOf(version.Out), Lines{"quorvane-cli " QUORVANE_VERSION});
 }
