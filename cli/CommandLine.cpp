@@ -54,13 +54,6 @@ const Option Options[] = {
         }},
 };
 
-// Built by appending: "\"" + text trips a false -Wrestrict in GCC 12's -O3.
-std::string Quoted(std::string_view text)
-{
-    std::string quoted = "\"";
-    return quoted.append(text).append("\"");
-}
-
 // The operands' fault: a run takes a playlist and a folder, an undo none,
 // and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
@@ -78,6 +71,15 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
 }
 
 } // namespace
+
+std::string Quoted(std::string_view text)
+{
+    // Built by appending: "\"" + text trips a false -Wrestrict in GCC 12's -O3.
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted.append(c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string_view(&c, 1));
+    return quoted.append("\"");
+}
 
 ReadCommandLine ParseCommandLine(const std::vector<std::string>& args)
 {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What the command line asks of the command.
@@ -28,3 +29,7 @@ struct ReadCommandLine {
 // never abbreviated, so that a script's line keeps its meaning as options
 // are added. "--help" and "--version" end the reading where they stand.
 ReadCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// An argument or a path as the command's messages show it: quoted, with its
+// line breaks as C writes them, so that a message stays one line.
+std::string Quoted(std::string_view text);

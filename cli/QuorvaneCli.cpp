@@ -59,16 +59,6 @@ const char* const VersionText =
     "Copyright " QUORVANE_COPYRIGHT "\n"
     "Released under the MIT licence; it comes with no warranty.\n";
 
-// A path as standard error shows it: quoted, with its line breaks as C
-// writes them, so that the message stays one line.
-std::string Quoted(const std::string& path)
-{
-    std::string quoted = "\"";
-    for (const char c : path)
-        quoted += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
-    return quoted + "\"";
-}
-
 void Say(const std::string& message) { std::fprintf(stderr, "quorvane-cli: %s\n", message.c_str()); }
 
 int Usage(const std::string& fault)
