@@ -78,12 +78,14 @@ void Number(std::string_view text, Numbering& numbering, RunLog& log, const Code
     }
 }
 
-// An entry of a renumbering and the file that takes part for it, if one does.
+// An entry of a renumbering and the file that takes part for it, if one
+// does. The names are views into the playlist's text, as a name may be as
+// long as the playlist; the file's fits the folder.
 struct Part {
-    std::string Listed;  // the entry's file name
-    std::string Name;    // without its numbers
-    std::string Current; // the file's name as it is now; empty when none takes part
-    bool Several = false; // more than one numbered file could be the entry's
+    std::string_view Listed; // the entry's file name
+    std::string_view Name;   // without its numbers
+    std::string Current;     // the file's name as it is now; empty when none takes part
+    bool Several = false;    // more than one numbered file could be the entry's
 };
 
 // The entry's file: the one of its name, or else the one file whose name is
@@ -98,18 +100,19 @@ public:
 
     Part Find(std::string_view listed)
     {
-        Part part{std::string(listed), std::string(listed.substr(NumbersSize(listed))), {}};
+        Part part{listed, listed.substr(NumbersSize(listed)), {}};
         if (!IsBareName(listed, Code))
             return part;
         std::vector<std::string> found;
         if (Folder.IsThere(listed)) {
-            found.push_back(part.Listed);
+            found.emplace_back(listed);
         } else {
             if (part.Name != part.Listed && Folder.IsThere(part.Name))
-                found.push_back(part.Name);
-            for (const std::string& numbered : NumberedIn()[part.Name])
-                if (numbered != part.Listed && Folder.IsThere(numbered))
-                    found.push_back(numbered);
+                found.emplace_back(part.Name);
+            if (const auto numbered = NumberedIn().find(part.Name); numbered != NumberedIn().end())
+                for (const std::string& name : numbered->second)
+                    if (name != part.Listed && Folder.IsThere(name))
+                        found.push_back(name);
         }
         part.Several = found.size() > 1;
         if (found.size() == 1 && Taken.insert(found[0]).second)
@@ -120,7 +123,7 @@ public:
 private:
     // The folder's names that have numbers in front, by the name after them,
     // listed when an entry first needs them.
-    std::map<std::string, std::vector<std::string>>& NumberedIn()
+    std::map<std::string, std::vector<std::string>, std::less<>>& NumberedIn()
     {
         if (!Listed) {
             Listed.emplace();
@@ -134,7 +137,7 @@ private:
     Numbering& Folder;
     const FolderHold& Hold;
     const CodePage& Code;
-    std::optional<std::map<std::string, std::vector<std::string>>> Listed;
+    std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Listed;
     std::set<std::string> Taken;
 };
 
