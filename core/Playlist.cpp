@@ -23,11 +23,4 @@ bool IsEntry(std::string_view line)
     return !line.empty() && line.front() != '#';
 }
 
-std::string_view EntryFileName(std::string_view entry, const CodePage& codePage)
-{
-    std::string_view name = entry;
-    for (std::string_view character : codePage.CharactersOf(entry))
-        if (IsFolderSeparator(character))
-            name = std::string_view(character.data() + 1, entry.data() + entry.size());
-    return name;
-}
+std::string_view EntryFileName(std::string_view entry, const CodePage& codePage) { return LastName(entry, codePage); }

@@ -104,3 +104,12 @@ bool IsBareDrive(std::string_view path)
     return OnWindows && path.size() == 2 && std::isalpha(static_cast<unsigned char>(path[0]))
         && path.substr(1) == DriveSeparator;
 }
+
+std::string_view LastName(std::string_view path, const CodePage& codePage)
+{
+    std::string_view name = path;
+    for (std::string_view character : codePage.CharactersOf(path))
+        if (IsFolderSeparator(character))
+            name = std::string_view(character.data() + 1, path.data() + path.size());
+    return name;
+}

@@ -126,3 +126,8 @@ bool IsWindowsFileName(std::string_view name, const CodePage& codePage);
 // a name follows it with no "\" between ("C:a.mp3"), since "C:\" is the
 // drive's root. Elsewhere "C:" is a folder's name like any other.
 bool IsBareDrive(std::string_view path);
+
+// What follows the path's last separator, "\", "/" or ":", the whole path
+// when it has none. The second byte of a double-byte character is never a
+// separator.
+std::string_view LastName(std::string_view path, const CodePage& codePage);

@@ -239,7 +239,7 @@ public:
     // nor loses its long name.
     bool IsVisibleFile(const std::string& path) override
     {
-        const std::string_view name = LastName(path);
+        const std::string_view name = LastName(path, Ansi);
         FindSearch search(path);
         while (search.HasEntry() && ((search.Attributes() & NotAVisibleFile) || !IsSameName(search.Name(), name)))
             search.Next();
@@ -291,16 +291,6 @@ public:
     }
 
 private:
-    // What follows the path's last separator: "\", "/" or a drive's ":".
-    std::string_view LastName(std::string_view path) const
-    {
-        size_t start = 0;
-        for (std::string_view character : Ansi.CharactersOf(path))
-            if (IsFolderSeparator(character))
-                start = static_cast<size_t>(character.data() - path.data()) + 1;
-        return path.substr(start);
-    }
-
     const CodePage Ansi;
     const SizelessText Sizeless;
 };
