@@ -8,8 +8,8 @@
 
 #include <functional>
 
-// What a person does at the window, for the window's tests and the probe
-// that the program's test puts into the real program.
+// What a person does at the window, as real mouse and key events, so that
+// the window meets them as it meets a person's.
 
 inline void Click(QAbstractButton& button)
 {
