@@ -46,6 +46,7 @@ TEST(ProgramFileTest, IsAGuiProgramWithItsIconAndVersion)
     EXPECT_EQ(VersionText(info, "FileVersion"), QUORVANE_VERSION);
     EXPECT_EQ(VersionText(info, "ProductName"), "Quorvane");
     EXPECT_EQ(VersionText(info, "FileDescription"), "Velko's Quorvane");
+    EXPECT_EQ(VersionText(info, "LegalCopyright"), "Copyright 2026 the Quorvane authors, under the MIT licence");
 }
 
 } // namespace
