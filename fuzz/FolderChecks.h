@@ -4,6 +4,7 @@
 // the checks of a scratch folder against how its files started.
 
 #include "core/IndexText.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
 
 #include "fuzz/Check.h"
@@ -16,12 +17,17 @@
 #include <memory>
 #include <string>
 
-// The file services in the code page the input's first byte picks.
+// The file services in the code page the input's first byte picks. Windows
+// reads paths in its own code page alone.
 inline FileServices& FileServicesFor(uint8_t firstByte)
 {
+#ifdef _WIN32
+    static const std::unique_ptr<FileServices> services[] = {CreatePlatformFileServices(SystemCodePage())};
+#else
     static const std::unique_ptr<FileServices> services[] = {CreatePlatformFileServices(CodePage::SingleByte()),
         CreatePlatformFileServices(CodePage::ShiftJis()), CreatePlatformFileServices(CodePage::Gbk()),
         CreatePlatformFileServices(CodePage::Uhc()), CreatePlatformFileServices(CodePage::Big5())};
+#endif
     return *services[firstByte % std::size(services)];
 }
 

@@ -9,7 +9,9 @@
 // in its numbers; nothing beside the folder moves.
 // A dry run before writes the same log and changes nothing, also where a
 // link points at a file renamed before it or a numbered name is too long;
-// the undo of the run's log gives every name back.
+// the undo of the run's log gives every name back. On Windows the folder
+// holds the files that its own names reach: a short name, wildcards,
+// devices' names, trailing dots and blanks.
 
 #include "core/DryRunFileServices.h"
 #include "core/IndexText.h"
@@ -19,6 +21,7 @@
 
 #include "fuzz/FolderChecks.h"
 #include "tests/support/SplitLines.h"
+#include "tests/support/SystemFiles.h"
 
 #include <algorithm>
 #include <array>
@@ -34,6 +37,10 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
+#ifdef _WIN32
+const std::string WindowsLongName = "Song with a long name.mp3";
+#endif
+
 // Relative path -> content: the relative path it started with, or "-> " and
 // a link's target. "l" points at a file the run may rename before it, "k"
 // at a name the run may give. The long name, for which the input's "LONG"
@@ -42,9 +49,18 @@ Files StartingFiles(const std::string& longName)
 {
     Files files = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"}, {"02 - b.mp3", "02 - b.mp3"},
         {"03 - c", "03 - c"}, {"04 - d", "04 - d"}, {"01 - 05 - d", "01 - 05 - d"}, {".hidden", ".hidden"},
-        {"sub/inner", "sub/inner"}, {"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"},
-        {"outside", "outside"}};
+        {"sub/inner", "sub/inner"}, {"outside", "outside"}};
+#ifdef _WIN32
+    // Windows holds no "\" in a name, and links only for those who may make
+    // them; a short name, for which the input's "SHORT" stands, also finds
+    // a file of a long name, and so may a wildcard, a device's name or a
+    // trailing dot.
+    files[WindowsLongName] = WindowsLongName;
+    (void)longName;
+#else
+    files.insert({{"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"}});
     files[longName] = "long";
+#endif
     return files;
 }
 
@@ -56,8 +72,16 @@ std::string LongName(const TempFolder& scratch)
 }
 
 // Whether a byte of the folder's name would part its path or the log's
-// header line, which the undo reads back.
-bool PartsPathOrLine(char byte) { return byte == '/' || byte == '\0' || byte == '\n' || byte == '\r'; }
+// header line, which the undo reads back. Windows holds a narrower set in a
+// name, and the folder checks read names in ASCII there.
+bool PartsPathOrLine(char byte)
+{
+#ifdef _WIN32
+    return byte < ' ' || byte > '~' || std::string_view("<>:\"/\\|?*. ").find(byte) != std::string_view::npos;
+#else
+    return byte == '/' || byte == '\0' || byte == '\n' || byte == '\r';
+#endif
+}
 
 // The folder's name: "music" and the ending the input gives, where a byte
 // that parts the path or the line, or a "\" that is no trail byte, becomes
@@ -68,7 +92,7 @@ std::string FolderName(std::string_view ending, const CodePage& codePage, bool& 
     endsInLeadByte = false;
     for (size_t i = 0; i < ending.size(); ++i) {
         const char byte = ending[i];
-        const bool lead = codePage.IsLeadByte(static_cast<unsigned char>(byte));
+        const bool lead = !PartsPathOrLine(byte) && codePage.IsLeadByte(static_cast<unsigned char>(byte));
         name += PartsPathOrLine(byte) || byte == '\\' ? 'a' : byte;
         if (lead && ++i < ending.size())
             name += PartsPathOrLine(ending[i]) ? 'a' : ending[i];
@@ -97,7 +121,9 @@ void ResetScratch(const TempFolder& scratch, const std::string& folder, const Fi
             scratch.Write(folder + "/" + name, content);
         if (name.find('/') == std::string::npos && content != "long") {
             scratch.Write(folder + name, "decoy");
+#ifndef _WIN32
             scratch.Write(folder + "\\" + name, "decoy");
+#endif
         }
     }
     scratch.Write("outside", "outside");
@@ -160,6 +186,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const Files startingFiles = StartingFiles(longName);
     for (size_t at = playlist.find("LONG"); at != std::string::npos; at = playlist.find("LONG", at + longName.size()))
         playlist.replace(at, 4, longName);
+#ifdef _WIN32
+    static const std::string shortName = [] {
+        ResetScratch(scratch, "music", startingFiles);
+        return ShortName(scratch / ("music/" + WindowsLongName));
+    }();
+    for (size_t at = playlist.find("SHORT"); at != std::string::npos; at = playlist.find("SHORT", at + shortName.size()))
+        playlist.replace(at, 5, shortName);
+#endif
     bool endsInLeadByte = false;
     const std::string folder = FolderName(ending, files.AnsiCodePage(), endsInLeadByte);
     const fs::path music = scratch.Path() / folder;

@@ -121,9 +121,8 @@ TEST_P(ShortNameTest, FindsAFileByItsOwnNameAlone)
     TempFolder temp;
     const std::string longName = "Song with a long name.mp3";
     temp.Write("music/" + longName, "long");
-    char shortPath[MAX_PATH];
-    ASSERT_GT(GetShortPathNameA((temp / "music/" + longName).c_str(), shortPath, MAX_PATH), 0u);
-    const std::string shortName = fs::path(shortPath).filename().string();
+    const std::string shortName = ShortName(temp / "music/" + longName);
+    ASSERT_FALSE(shortName.empty());
     ASSERT_NE(shortName, longName);
     const std::string entry = row.Entry(longName, shortName);
     temp.Write("list.m3u", entry + "\n");

@@ -14,6 +14,11 @@
 std::filesystem::path AnsiPath(const std::string& path);
 std::string AnsiText(const std::filesystem::path& path);
 
+#ifdef _WIN32
+// The file's short 8.3 name, by which the system finds it too: "SONGWI~1.MP3".
+std::string ShortName(const std::string& path);
+#endif
+
 // Makes the file count as hidden: the hidden attribute on Windows; on POSIX
 // only a name beginning with "." hides a file, so there it checks the name.
 void HideFile(const std::string& path);

@@ -21,6 +21,13 @@ std::string AnsiText(const std::filesystem::path& path)
     return text;
 }
 
+std::string ShortName(const std::string& path)
+{
+    std::string shortPath(MAX_PATH, '\0');
+    shortPath.resize(GetShortPathNameA(path.c_str(), shortPath.data(), MAX_PATH));
+    return shortPath.substr(shortPath.find_last_of("\\/") + 1);
+}
+
 void HideFile(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
