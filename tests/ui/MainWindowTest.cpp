@@ -138,6 +138,45 @@ TEST_F(MainWindowTest, DoItNumbersTheListedFilesAndARunAgainReplacesTheLog)
                               "x -> \"c.mp3\" could not be found or renamed"}));
 }
 
+TEST_F(MainWindowTest, DoItTakesTheNameAfterTheLastSlashToo)
+{
+    Temp.Write("trip.m3u", "/home/me/Music/a.mp3\nfile:///C:/Music/My%20b.mp3\nx/../../outside.mp3\n");
+    Temp.Write("music/a.mp3", "a");
+    Temp.Write("music/My%20b.mp3", "b");
+    Temp.Write("music/outside.mp3", "inside");
+    Temp.Write("outside.mp3", "beside");
+    Type(Form.EdM3U, Folder("trip.m3u"));
+    Type(Form.EdDir, Folder("music"));
+
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("music") + "\"", "", "o -> \"a.mp3\" got index 01",
+                              "o -> \"My%20b.mp3\" got index 02", "o -> \"outside.mp3\" got index 03"}));
+    EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"music", "<dir>"}, {"music/01 - a.mp3", "a"},
+                                  {"music/02 - My%20b.mp3", "b"}, {"music/03 - outside.mp3", "inside"},
+                                  {"outside.mp3", "beside"}, {"trip.m3u", TempFolder::Read(Temp / "trip.m3u")}}));
+}
+
+// A run cut off between the hard link and the unlink of a rename left the
+// file under both names; DO IT finishes that rename.
+TEST_F(MainWindowTest, DoItFinishesARenameThatLeftTheFileUnderBothNames)
+{
+    Temp.Write("trip.m3u", "a.mp3\n");
+    Temp.Write("music/a.mp3", "a");
+    std::filesystem::create_hard_link(Temp / "music/a.mp3", Temp / "music/01 - a.mp3");
+    Type(Form.EdM3U, Folder("trip.m3u"));
+    Type(Form.EdDir, Folder("music"));
+
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("music") + "\"", "", "o -> \"a.mp3\" got index 01"}));
+    std::map<std::string, std::string> after{
+        {"music", "<dir>"}, {"music/01 - a.mp3", "a"}, {"trip.m3u", TempFolder::Read(Temp / "trip.m3u")}};
+    // Wine's MoveFileA takes another name of the same file for the file's
+    // own in other letters' case and succeeds, leaving both names.
+    if (UnderWine())
+        after["music/a.mp3"] = "a";
+    EXPECT_EQ(Temp.Listing(), after);
+}
+
 // A button pressed again while a run works: the press reaches the window
 // from another thread once the run has numbered its first file, while it
 // looks for many missing ones, before it numbers the last; the run ends
