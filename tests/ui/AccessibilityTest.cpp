@@ -53,8 +53,9 @@ void ExpectNamed(QAccessibleInterface& window, const Named& named)
     const std::string which = named.Name.toStdString();
     EXPECT_EQ(control.role(), named.Role) << which;
     EXPECT_EQ(control.text(QAccessible::Name), named.Name) << which;
-    if (named.LabelledBy)
+    if (named.LabelledBy) {
         EXPECT_EQ(LabelsOf(named.Control), QList<QObject*>{named.LabelledBy}) << which;
+    }
     EXPECT_GE(window.indexOfChild(&control), 0) << which;
 }
 

@@ -23,6 +23,11 @@ QAccessibleInterface* FormAccessibility(const QString& className, QObject* objec
         : nullptr;
 }
 
+// Swallows every input event, for as long as it filters the application's.
+class TInputDropper final : public QObject {
+    bool eventFilter(QObject*, QEvent* event) override { return event->isInputEvent(); }
+};
+
 } // namespace
 
 TForm::TForm(const TFormLayout& layout)
@@ -156,15 +161,6 @@ void TApplication::HandleEvent(const std::function<void()>& handler)
     }
     DropPendingInput();
 }
-
-namespace {
-
-// Swallows every input event, for as long as it filters the application's.
-class TInputDropper final : public QObject {
-    bool eventFilter(QObject*, QEvent* event) override { return event->isInputEvent(); }
-};
-
-} // namespace
 
 void TApplication::DropPendingInput()
 {
