@@ -12,11 +12,11 @@
 
 namespace {
 
-// Finds an entry's file in the folder and gives it its number. The paths
-// are built in the same two strings from entry to entry, so that an entry
-// takes next to no new memory. A name longer than the folder's file system
-// takes can't be there, nor be given: no path is built from it, and a dry
-// run knows it as the run does.
+// Looks for names in the folder and renames them there, giving numbers in
+// the run's digits. The paths are built in the same two strings from entry
+// to entry, so that an entry takes next to no new memory. A name longer
+// than the folder's file system takes can't be there, nor be given: no path
+// is built from it, and a dry run knows it as the run does.
 class Numbering {
 public:
     Numbering(FileServices& files, const FolderHold& hold, int digits)
