@@ -89,13 +89,16 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
             continue;
         }
         // A name the run renamed stands in its folder, and is no longer,
-        // with its numbers or without, than the folder's file system takes.
-        // One it passed over is an entry's file name.
+        // with its numbers or without, than the folder's file system takes;
+        // the name alone is measured first, so that one too long for the
+        // folder is never copied into its numbered forms. One it passed
+        // over is an entry's file name.
         const auto entry = ReadRenamedLine(line);
-        const bool renamedEntry = inRun && entry && IsBareName(entry->Name, codePage)
-            && std::max(entry->OldName().size(), entry->NewName().size())
-                <= read.Runs.back().Hold->LongestNameInBytes()
-            && NumbersOn(read.Runs.back(), *entry);
+        const auto fits = [&read](std::string_view name) {
+            return name.size() <= read.Runs.back().Hold->LongestNameInBytes();
+        };
+        const bool renamedEntry = inRun && entry && IsBareName(entry->Name, codePage) && fits(entry->Name)
+            && fits(entry->OldName()) && fits(entry->NewName()) && NumbersOn(read.Runs.back(), *entry);
         const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
         if (renamedEntry)
             read.Runs.back().Renamed.push_back(*entry);
