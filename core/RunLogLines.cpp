@@ -76,11 +76,7 @@ std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenam
 
 std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
 
-std::optional<std::string> HeaderFolder(std::string_view line)
-{
-    const auto folder = Between(line, HeaderStart, "\"");
-    return folder ? std::optional<std::string>(*folder) : std::nullopt;
-}
+std::optional<std::string_view> HeaderFolder(std::string_view line) { return Between(line, HeaderStart, "\""); }
 
 std::string RenamedEntry::OldName() const
 {

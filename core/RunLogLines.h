@@ -26,7 +26,7 @@ std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefor
 std::string SeveralNumberedLine(std::string_view name);
 
 // The folder path of a header line; nothing for any other line.
-std::optional<std::string> HeaderFolder(std::string_view line);
+std::optional<std::string_view> HeaderFolder(std::string_view line);
 
 // What a run's line says it did to one file of its folder, in views into
 // the line read.

@@ -72,13 +72,18 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
         }
         if (firstEmptyLine)
             return notALogLine(firstEmptyLine);
-        if (const auto folder = HeaderFolder(line)) {
-            if (!IsAbsolutePath(*folder))
-                return {{}, NothingGivenBackLine("\"" + *folder + "\" is not an absolute path")};
-            auto hold = HoldUsableFolder(*folder, files);
+        if (const auto header = HeaderFolder(line)) {
+            // A path longer than the system takes names no folder: it is
+            // never copied into paths or messages.
+            if (header->size() > LongestPathInBytes())
+                return notALogLine(number);
+            const std::string folder(*header);
+            if (!IsAbsolutePath(folder))
+                return {{}, NothingGivenBackLine("\"" + folder + "\" is not an absolute path")};
+            auto hold = HoldUsableFolder(folder, files);
             if (!hold)
-                return {{}, NothingGivenBackLine("\"" + *folder + "\" is not a folder")};
-            read.Runs.push_back({*folder, std::move(hold), {}});
+                return {{}, NothingGivenBackLine("\"" + folder + "\" is not a folder")};
+            read.Runs.push_back({folder, std::move(hold), {}});
             inRun = true;
             headerEnded = false;
             continue;

@@ -116,6 +116,10 @@ std::string StandardInputErrorText(std::string reason);
 // form here (a POSIX folder whose name holds a "\").
 std::optional<std::string> AbsolutePath(const std::string& path, const CodePage& ansi);
 
+// The length, in bytes, of the longest path the system takes: a longer one
+// names nothing.
+size_t LongestPathInBytes();
+
 // The path names the same from any current folder: one that begins with a
 // separator on POSIX systems; a drive's "C:\..." or a share's "\\server\..."
 // on Windows.

@@ -11,6 +11,7 @@
 #include "fileservices/TextAssembly.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -455,6 +456,9 @@ std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&
         return std::nullopt;
     return absolute;
 }
+
+// PATH_MAX counts the closing zero byte.
+size_t LongestPathInBytes() { return PATH_MAX - 1; }
 
 bool IsAbsolutePath(std::string_view path)
 {

@@ -302,6 +302,10 @@ std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&
     return path.empty() ? std::nullopt : FullPath(path);
 }
 
+// A path of the form \\?\C:\... takes 32767 UTF-16 units, and no ANSI code
+// page spends more than 3 bytes on one.
+size_t LongestPathInBytes() { return 3 * 32767; }
+
 bool IsAbsolutePath(std::string_view path)
 {
     const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };

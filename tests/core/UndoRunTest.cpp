@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
     ForeignCase{"plain text", "hello\nworld\n", 1},
     ForeignCase{"a log saved as UTF-16", std::string("R\0e\0n\0", 6), 1},
     ForeignCase{"an entry before any header", "o -> \"a.mp3\" got index 01\n", 1},
+    ForeignCase{"a folder longer than any path", "Renaming inside \"{folder}" + std::string(200000, 'a') + "\"\n\n", 1},
     ForeignCase{"a header without its quotes", "Renaming inside {folder}\n\no -> \"a.mp3\" got index 01\n", 1},
     ForeignCase{"another line among the entries", Header + "o -> \"a.mp3\" got index 01\nhello\n", 4},
     ForeignCase{"a header right after a header", "Renaming inside \"{folder}\"\n" + Header + "o -> \"a.mp3\" got index 01\n",
