@@ -55,8 +55,9 @@ MemoLog::~MemoLog()
     QTextCursor end(Memo.document());
     end.movePosition(QTextCursor::End);
     for (std::string& block : Blocks) {
-        end.insertText(Shown(FromAnsi(block)));
+        const QString text = Shown(FromAnsi(block));
         std::string().swap(block);
+        end.insertText(text);
     }
 }
 
