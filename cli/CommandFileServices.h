@@ -20,6 +20,7 @@ public:
     std::optional<std::string> LinkTarget(const std::string& path) override { return System->LinkTarget(path); }
     bool RenameFile(const std::string& from, const std::string& to) override { return System->RenameFile(from, to); }
     const CodePage& AnsiCodePage() override { return System->AnsiCodePage(); }
+    std::string NameKey(const std::string& path) override { return System->NameKey(path); }
 
 private:
     const std::unique_ptr<FileServices> System;

@@ -170,7 +170,7 @@ int wmain(int argc, wchar_t** argv)
     for (int i = 1; i < argc; ++i) {
         const auto arg = WideToAnsiPath(argv[i]);
         if (!arg) {
-            std::fprintf(stderr, "quorvane-cli: argument %d holds characters that the code page lacks\n", i);
+            Say("argument " + std::to_string(i) + " holds characters that the code page lacks");
             return Refused;
         }
         args.push_back(*arg);

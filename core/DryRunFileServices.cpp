@@ -2,9 +2,10 @@
 
 std::optional<std::string> DryRunFileServices::RealPath(const std::string& path) const
 {
-    if (const auto renamed = RenamedTo.find(path); renamed != RenamedTo.end())
+    const std::string key = Real.NameKey(path);
+    if (const auto renamed = RenamedTo.find(key); renamed != RenamedTo.end())
         return renamed->second;
-    if (RenamedAway.contains(path))
+    if (RenamedAway.contains(key))
         return std::nullopt;
     return path;
 }
@@ -59,8 +60,9 @@ bool DryRunFileServices::RenameFile(const std::string& from, const std::string& 
 {
     if (!Exists(from) || Exists(to) || LinkTarget(to))
         return false;
-    RenamedTo[to] = *RealPath(from);
-    RenamedTo.erase(from);
-    RenamedAway.insert(from);
+    const std::string real = *RealPath(from);
+    RenamedTo.erase(Real.NameKey(from));
+    RenamedAway.insert(Real.NameKey(from));
+    RenamedTo[Real.NameKey(to)] = real;
     return true;
 }

@@ -12,11 +12,12 @@
 // if the renames so far had been made. A run over them writes the log it
 // would write for real and changes nothing.
 //
-// Paths are told apart by their spelling, as the run builds them all on the
-// one folder path it was given, and a link's target as the link spells
-// it. What the system alone decides is not foreseen: a rename it would
-// refuse for want of rights, two spellings it takes for one name (letter
-// case, where it ignores case; a link's target spelt another way), a new
+// Paths are told apart by their name keys (letter case aside on Windows),
+// as the run builds them all on the one folder path it was given, and a
+// link's target as the link spells it. What the system alone decides is not
+// foreseen: a rename it would refuse for want of rights, two spellings it
+// takes for one name otherwise (letter case on a POSIX file system that
+// ignores it; a link's target spelt another way), a new
 // name that is already a second name of the file, which the real rename
 // takes, or a hidden name on a link whose way the renames changed, which
 // the system would judge by the link's name and the dry run by the name at
@@ -35,6 +36,7 @@ public:
     std::optional<std::string> LinkTarget(const std::string& path) override;
     bool RenameFile(const std::string& from, const std::string& to) override;
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
+    std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
 
 private:
     // Where the entry that the path names would really be now: at the path
@@ -48,6 +50,8 @@ private:
     std::optional<std::string> AskedPath(const std::string& path);
 
     FileServices& Real;
+    // By the paths' name keys, so that two spellings the file system takes
+    // for one are one here too.
     std::map<std::string, std::string> RenamedTo; // path -> the real path of the entry renamed to it
     std::set<std::string> RenamedAway;            // paths whose entry was renamed away
 };

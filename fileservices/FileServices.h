@@ -81,6 +81,11 @@ public:
 
     virtual const CodePage& AnsiCodePage() = 0;
 
+    // A key that two paths share exactly where the file system takes them
+    // for one: the path itself on POSIX systems, its letters in one case on
+    // Windows, which ignores their case.
+    virtual std::string NameKey(const std::string& path) = 0;
+
     // Something exists at the path, folder or not.
     bool Exists(const std::string& path) { return IsExistingNonFolder(path) || IsFolder(path); }
 };

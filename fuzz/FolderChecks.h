@@ -11,6 +11,7 @@
 #include "tests/support/NumberedNames.h"
 #include "tests/support/TempFolder.h"
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,18 @@ inline FileServices& FileServicesFor(uint8_t firstByte)
 
 // Which way numbers went: only put in front, only taken away, or changed
 // in any way, the name after them staying.
+// A name of the scratch folder, which is ASCII, as the system compares it:
+// Windows takes either letter case for one, and a run there gives a file
+// the letters its entry writes.
+inline std::string InOneCase(std::string name)
+{
+#ifdef _WIN32
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return name;
+}
+
 enum class Numbers { Gained, Lost, Changed };
 
 // What a scratch folder's entry holds: a file's content, or a link's target
@@ -62,8 +75,8 @@ inline int CountNumbers(const std::filesystem::path& music, const std::map<std::
         Check(pathOf.contains(content), "every file keeps its content");
         const std::filesystem::path was = pathOf[content];
         Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
-        const std::string name = entry.path().filename().string();
-        const std::string wasName = was.filename().string();
+        const std::string name = InOneCase(entry.path().filename().string());
+        const std::string wasName = InOneCase(was.filename().string());
         if (way == Numbers::Changed) {
             Check(name.substr(NumbersSize(name)) == wasName.substr(NumbersSize(wasName)),
                 "a name changes only in its numbers");

@@ -396,6 +396,10 @@ public:
 
     const CodePage& AnsiCodePage() override { return Ansi; }
 
+    // Where a file system ignores case (vfat, a casefolded folder), the
+    // system alone knows.
+    std::string NameKey(const std::string& path) override { return path; }
+
     std::string CurrentFolder() override { return CurrentFolderPath(); }
 
     bool SetCurrentFolder(const std::string& path) override { return chdir(NativePath(path).c_str()) == 0; }

@@ -263,6 +263,14 @@ public:
 
     const CodePage& AnsiCodePage() override { return Ansi; }
 
+    // Its UTF-16 in capitals by the system's table, as IsSameName compares.
+    std::string NameKey(const std::string& path) override
+    {
+        std::wstring wide = Widened(path);
+        CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+    }
+
     std::string CurrentFolder() override
     {
         std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');

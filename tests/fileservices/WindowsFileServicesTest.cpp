@@ -253,3 +253,24 @@ INSTANTIATE_TEST_SUITE_P(Drives, BareDriveTest, testing::Values(
     BareDriveCase{"a bare drive is its current folder", "", false, true},
     BareDriveCase{"the dry run looks there too", "", true, true},
     BareDriveCase{"a drive and a backslash are its root", "\\", false, false}), CaseName());
+
+// Windows takes names in either letter case for one, and the dry run tells
+// them apart as it does: an entry in other letters finds the file, one
+// renamed before is gone, and a new name is found in other letters too.
+TEST(WindowsFileServicesTest, ADryRunTakesLetterCaseAsTheRunDoes)
+{
+    TempFolder temp;
+    temp.Write("music/a", "a");
+    temp.Write("music/b.mp3", "b");
+    temp.Write("list.m3u", "A\na\n01 - a\nB.MP3\nb.mp3\n");
+    const std::vector<std::string> log = {"Renaming inside \"" + (temp / "music") + "\"", "",
+        "o -> \"A\" got index 01", "x -> \"a\" could not be found or renamed", "o -> \"01 - a\" got index 02",
+        "o -> \"B.MP3\" got index 03", "x -> \"b.mp3\" could not be found or renamed"};
+
+    StringListLog dryLog, realLog;
+    DryRunFileServices dryRun(PlatformFileServices());
+    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
+    EXPECT_EQ(dryLog.Lines, log);
+    EXPECT_EQ(realLog.Lines, log);
+}

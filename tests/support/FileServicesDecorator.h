@@ -19,6 +19,7 @@ public:
     std::optional<std::string> LinkTarget(const std::string& path) override { return Real.LinkTarget(path); }
     bool RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
+    std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
 
 protected:
     FileServices& Real;
