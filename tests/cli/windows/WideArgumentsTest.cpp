@@ -106,3 +106,25 @@ std::vector<WideArgumentsCase> RowsOfThisCodePage()
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePages, WideArgumentsTest, testing::ValuesIn(RowsOfThisCodePage()), CaseName());
+
+// A bare drive is the drive's current folder, which the command runs in: it
+// renames there, not in the drive's root, and its log names the folder by
+// the absolute path (Wine's ends in a "\").
+TEST(BareDriveCommandTest, RenamesInTheDrivesCurrentFolder)
+{
+    TempFolder temp;
+    temp.Write("list.m3u", "a.mp3\n");
+    temp.Write("cur/a.mp3", "a");
+    const std::string cur = temp / "cur";
+    const std::wstring drive = {static_cast<wchar_t>(cur[0]), L':'};
+
+    const ProgramRun run = RunProgram(QUORVANE_CLI, std::vector<std::wstring>{Playlist, drive}, cur);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    std::vector<std::string> out;
+    for (const auto line : SplitLines(run.Out))
+        out.emplace_back(line);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(out[0].starts_with("Renaming inside \"" + cur)) << out[0];
+    EXPECT_EQ(out[2], "o -> \"a.mp3\" got index 01");
+    EXPECT_TRUE(fs::exists(temp.Path() / "cur" / "01 - a.mp3"));
+}
