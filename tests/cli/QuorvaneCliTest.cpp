@@ -90,17 +90,6 @@ std::shared_ptr<void> MoveFolder(const TempFolder& temp)
     return nullptr;
 }
 
-// A name of 251 bytes fits ext4 and most others, its numbered form not; a
-// link points at a file that the same run renames before it.
-const std::string LongName(251, 'n');
-std::shared_ptr<void> AddLongNameAndLink(const TempFolder& temp)
-{
-    temp.Write("music/" + LongName, "long");
-    fs::create_symlink("a.mp3", temp / "music/l.mp3");
-    temp.Write("more.m3u", "a.mp3\n" + LongName + "\nl.mp3\nb.mp3\n");
-    return nullptr;
-}
-
 // Names no Windows file system takes, so that there the folder is not made:
 // the command refuses the name before it looks for it all the same.
 const std::string LineBreakFolder = ".\"\nRenaming inside \"music";
@@ -363,6 +352,21 @@ INSTANTIATE_TEST_SUITE_P(Pipes, CommandTest, testing::Values(
     CommandCase{"a playlist that is a pipe is read to its end", {}, nullptr, {"/dev/stdin", "music"}, 0, RunLog, "",
         Numbered, "", PlaylistText}),
     CaseName());
+
+namespace {
+
+// A name of 251 bytes fits ext4 and most others, its numbered form not; a
+// link points at a file that the same run renames before it.
+const std::string LongName(251, 'n');
+std::shared_ptr<void> AddLongNameAndLink(const TempFolder& temp)
+{
+    temp.Write("music/" + LongName, "long");
+    fs::create_symlink("a.mp3", temp / "music/l.mp3");
+    temp.Write("more.m3u", "a.mp3\n" + LongName + "\nl.mp3\nb.mp3\n");
+    return nullptr;
+}
+
+} // namespace
 
 // Windows' services take a link as itself, and measure a name in UTF-16.
 INSTANTIATE_TEST_SUITE_P(DryRuns, CommandTest, testing::Values(
