@@ -55,14 +55,26 @@ std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& pat
 }
 
 // Succeeds where the real rename, which never replaces, would: a link that
-// points nowhere takes its name too.
+// points nowhere takes its name too, and a name that is already another of
+// the file's own keeps it, as the old name goes.
 bool DryRunFileServices::RenameFile(const std::string& from, const std::string& to)
 {
-    if (!Exists(from) || Exists(to) || LinkTarget(to))
+    if (!Exists(from))
+        return false;
+    const bool taken = Exists(to) || LinkTarget(to);
+    if (taken && !AreOneFile(from, to))
         return false;
     const std::string real = *RealPath(from);
     RenamedTo.erase(Real.NameKey(from));
     RenamedAway.insert(Real.NameKey(from));
-    RenamedTo[Real.NameKey(to)] = real;
+    if (!taken)
+        RenamedTo[Real.NameKey(to)] = real;
     return true;
+}
+
+bool DryRunFileServices::AreOneFile(const std::string& a, const std::string& b)
+{
+    const auto realA = RealPath(a);
+    const auto realB = RealPath(b);
+    return realA && realB && Real.AreOneFile(*realA, *realB);
 }

@@ -17,11 +17,9 @@
 // link's target as the link spells it. What the system alone decides is not
 // foreseen: a rename it would refuse for want of rights, two spellings it
 // takes for one name otherwise (letter case on a POSIX file system that
-// ignores it; a link's target spelt another way), a new
-// name that is already a second name of the file, which the real rename
-// takes, or a hidden name on a link whose way the renames changed, which
-// the system would judge by the link's name and the dry run by the name at
-// its end.
+// ignores it; a link's target spelt another way), or a hidden name on a
+// link whose way the renames changed, which the system would judge by the
+// link's name and the dry run by the name at its end.
 class DryRunFileServices final : public FileServices {
 public:
     explicit DryRunFileServices(FileServices& real) : Real(real) {}
@@ -35,6 +33,8 @@ public:
     bool IsVisibleFile(const std::string& path) override;
     std::optional<std::string> LinkTarget(const std::string& path) override;
     bool RenameFile(const std::string& from, const std::string& to) override;
+    // Asks the system about the names' real paths.
+    bool AreOneFile(const std::string& a, const std::string& b) override;
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
 

@@ -74,10 +74,13 @@ public:
     virtual std::optional<std::string> LinkTarget(const std::string& path) = 0;
 
     // Renames a file; fails rather than replace anything at the new path.
-    // A new path that already names the very file, as a rename by hard link
-    // cut off before its unlink leaves it, finishes that rename: only the
-    // old name goes.
+    // A new path that already names the very file (AreOneFile) finishes
+    // that rename: only the old name goes.
     virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+
+    // Both paths are names of one file that has more than one name, as a
+    // rename by hard link cut off before its unlink leaves it.
+    virtual bool AreOneFile(const std::string& a, const std::string& b) = 0;
 
     virtual const CodePage& AnsiCodePage() = 0;
 

@@ -8,7 +8,8 @@
 // changed; every name only gains numbers, or when renumbered changes only
 // in its numbers; nothing beside the folder moves.
 // A dry run before writes the same log and changes nothing, also where a
-// link points at a file renamed before it or a numbered name is too long;
+// link points at a file renamed before it, a numbered name is too long or
+// already another name of the entry's file;
 // the undo of the run's log gives every name back. On Windows the folder
 // holds the files that its own names reach: a short name, wildcards,
 // devices' names, trailing dots and blanks.
@@ -42,9 +43,10 @@ const std::string WindowsLongName = "Song with a long name.mp3";
 #endif
 
 // Relative path -> content: the relative path it started with, or "-> " and
-// a link's target. "l" points at a file the run may rename before it, "k"
-// at a name the run may give. The long name, for which the input's "LONG"
-// stands, fits the file system, its numbered form not.
+// a link's target; a content twice is one file under two names. "l" points
+// at a file the run may rename before it, "k" at a name the run may give.
+// The long name, for which the input's "LONG" stands, fits the file system,
+// its numbered form not.
 Files StartingFiles(const std::string& longName)
 {
     Files files = {{"a", "a"}, {"b.mp3", "b.mp3"}, {"01 - a", "01 - a"}, {"02 - b.mp3", "02 - b.mp3"},
@@ -61,6 +63,13 @@ Files StartingFiles(const std::string& longName)
     files.insert({{"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"}});
     files[longName] = "long";
 #endif
+    // "e.mp3" under the name a run gives it too, as a rename by hard link
+    // cut off before its unlink leaves it. Wine, unlike Windows, renames a
+    // file onto another of its names as POSIX rename does: it succeeds and
+    // both names stay, so there the folder holds the one name.
+    files["e.mp3"] = "e.mp3";
+    if (!UnderWine())
+        files["01 - e.mp3"] = "e.mp3";
     return files;
 }
 
@@ -114,9 +123,12 @@ void ResetScratch(const TempFolder& scratch, const std::string& folder, const Fi
     // would move into "01 - sub"; "../outside" finds the folder's own
     // "outside", never the one beside it.
     fs::create_directories(scratch.Path() / folder / "01 - sub");
+    std::map<std::string, std::string> firstNameOf; // content -> the name it was written under
     for (const auto& [name, content] : startingFiles) {
         if (content.starts_with("-> "))
             fs::create_symlink(content.substr(3), scratch.Path() / folder / name);
+        else if (const auto [first, isNew] = firstNameOf.emplace(content, name); !isNew)
+            fs::create_hard_link(scratch.Path() / folder / first->second, scratch.Path() / folder / name);
         else
             scratch.Write(folder + "/" + name, content);
         if (name.find('/') == std::string::npos && content != "long") {
@@ -207,7 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringListLog dryLog;
     DryRunFileServices dryRun(files);
     RenameByPlaylist(scratch / "list.m3u", folderPath, dryLog, dryRun, options);
-    Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "a dry run renames nothing");
+    Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0 && NamesGone(music, startingFiles) == 0,
+        "a dry run renames nothing");
 
     StringListLog log;
     RenameByPlaylist(scratch / "list.m3u", folderPath, log, files, options);
@@ -221,8 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (options.Renumber)
         CountNumbers(music, startingFiles, Numbers::Changed);
     else
-        Check(CountNumbers(music, startingFiles, Numbers::Gained) == renamed,
-            "the files gained as many numbers as the log gave");
+        Check(CountNumbers(music, startingFiles, Numbers::Gained) + NamesGone(music, startingFiles) == renamed,
+            "the files gained as many numbers as the log gave, or lost a name to a rename finished");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves");
 
     std::string saved;

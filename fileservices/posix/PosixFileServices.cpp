@@ -228,16 +228,21 @@ bool SameFile(const Location& a, const Location& b)
         && infoA.st_ino == infoB.st_ino;
 }
 
-// The target already names the very file the source does, as a rename by
-// hard link leaves it when it is cut off before its unlink: the rename is
-// finished by unlinking the source. Only a file of more than one link
+// Both names are links to one file of more than one link. Only such a file
 // counts: a file system that numbers its files loosely may give two files
 // one number, but then each has a single link.
-bool FinishInterruptedRename(const Location& source, const Location& target)
+bool AreNamesOfOneFile(const Location& a, const Location& b)
 {
     struct stat info;
-    return fstatat(source.Folder, source.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_nlink > 1
-        && SameFile(source, target) && unlinkat(source.Folder, source.Path, 0) == 0;
+    return fstatat(a.Folder, a.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_nlink > 1 && SameFile(a, b);
+}
+
+// The target already names the very file the source does, as a rename by
+// hard link leaves it when it is cut off before its unlink: the rename is
+// finished by unlinking the source.
+bool FinishInterruptedRename(const Location& source, const Location& target)
+{
+    return AreNamesOfOneFile(source, target) && unlinkat(source.Folder, source.Path, 0) == 0;
 }
 
 // The errors by which a file system says it lacks a call or a flag.
@@ -392,6 +397,11 @@ public:
         if (errno != ENOENT)
             return false;
         return renameat(source.Folder, source.Path, target.Folder, target.Path) == 0;
+    }
+
+    bool AreOneFile(const std::string& a, const std::string& b) override
+    {
+        return AreNamesOfOneFile(Locate(a), Locate(b));
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }

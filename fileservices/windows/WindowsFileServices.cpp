@@ -175,15 +175,6 @@ std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::string& path)
     return info;
 }
 
-// Both paths are names of one file that has more than one name.
-bool AreOneFile(const std::string& a, const std::string& b)
-{
-    const auto infoA = FileIdentity(a);
-    const auto infoB = FileIdentity(b);
-    return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
-        && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
-}
-
 class WindowsFileServices final : public FileServices, public FolderServices {
 public:
     WindowsFileServices(const CodePage& ansi, SizelessText sizeless) : Ansi(ansi), Sizeless(sizeless) {}
@@ -259,6 +250,14 @@ public:
         if (MoveFileA(from.c_str(), to.c_str()))
             return true;
         return GetLastError() == ERROR_ALREADY_EXISTS && AreOneFile(from, to) && DeleteFileA(from.c_str());
+    }
+
+    bool AreOneFile(const std::string& a, const std::string& b) override
+    {
+        const auto infoA = FileIdentity(a);
+        const auto infoB = FileIdentity(b);
+        return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
+            && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }

@@ -90,6 +90,20 @@ std::shared_ptr<void> MoveFolder(const TempFolder& temp)
     return nullptr;
 }
 
+// One file under its name and the name a run gives it, as a run or an undo
+// that was killed between the hard link and the unlink of its rename leaves
+// it.
+std::shared_ptr<void> LeaveARunUnderTwoNames(const TempFolder& temp)
+{
+    fs::create_hard_link(temp / "music/a.mp3", temp / "music/01 - a.mp3");
+    return nullptr;
+}
+std::shared_ptr<void> LeaveAnUndoUnderTwoNames(const TempFolder& temp)
+{
+    fs::create_hard_link(temp / "music/01 - a.mp3", temp / "music/a.mp3");
+    return nullptr;
+}
+
 // Names no Windows file system takes, so that there the folder is not made:
 // the command refuses the name before it looks for it all the same.
 const std::string LineBreakFolder = ".\"\nRenaming inside \"music";
@@ -251,6 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         Numbered, "", PlaylistText},
     CommandCase{"a dry run exits 0 with the run's log and renames nothing", {}, nullptr,
         {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", Original},
+    CommandCase{"a dry run finishes a rename left under two names as the run does", {}, LeaveARunUnderTwoNames,
+        {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", {"01 - a.mp3", "a.mp3", "b.mp3"}},
     CommandCase{"undo after a run exits 0 with every name given back", Run, nullptr, {"--undo", "saved.log"}, 0,
         UndoLog, "", Original},
     CommandCase{"undo from another folder gives back in the run's folder", Run, MakeOtherFolder,
@@ -259,6 +275,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         Original, "", TextOf(RunLog)},
     CommandCase{"a dry run of the undo tells and gives back nothing", Run, nullptr,
         {"--dry-run", "--undo", "saved.log"}, 0, UndoLog, "", Numbered},
+    CommandCase{"a dry run of the undo finishes a giving back left under two names as the undo does", Run,
+        LeaveAnUndoUnderTwoNames, {"--dry-run", "--undo", "saved.log"}, 0, UndoLog, "",
+        {"01 - a.mp3", "02 - b.mp3", "a.mp3"}},
     CommandCase{"undo with a name taken again exits 3", Run, TakeNameAgain, {"--undo", "saved.log"}, 3,
         {UndoLog[0], "", UndoLog[2], "x -> \"a.mp3\" not given back: the name is taken"},
         "quorvane-cli: \"saved.log\": not every name was given back", {"01 - a.mp3", "a.mp3", "b.mp3"}},

@@ -14,7 +14,9 @@ using Lines = std::vector<std::string>;
 
 struct DryRunCase {
     const char* Says;
-    Lines Files; // in the folder; "name/" is a folder, ".name" a hidden file, "name->target" a symlink
+    // In the folder; "name/" is a folder, ".name" a hidden file, "name->target" a symlink, "name=file" a
+    // second name of a file before it (a hard link).
+    Lines Files;
     std::string Playlist;
     NumberingOptions Options = {};
 };
@@ -30,6 +32,9 @@ TEST_P(DryRunTest, GivesTheRunsLogAndChangesNothing)
     for (const auto& name : GetParam().Files) {
         if (const size_t arrow = name.find("->"); arrow != std::string::npos)
             fs::create_symlink(name.substr(arrow + 2), temp / ("music/" + name.substr(0, arrow)));
+        else if (const size_t equals = name.find('='); equals != std::string::npos)
+            fs::create_hard_link(
+                temp / ("music/" + name.substr(equals + 1)), temp / ("music/" + name.substr(0, equals)));
         else if (name.back() == '/')
             fs::create_directory(temp / ("music/" + name));
         else
@@ -56,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Renames, DryRunTest, testing::Values(
     DryRunCase{"a name that an earlier rename freed can be taken", {"02 - b", "b"}, "02 - b\nb\n"},
     DryRunCase{"hidden files and folders are not found", {".h", "sub/", "a"}, ".h\nsub\na\n"},
     DryRunCase{"a folder in the way of a new name is not replaced", {"a", "01 - a/", "b"}, "a\nb\n"},
+    // As a rename by hard link cut off before its unlink leaves it.
+    DryRunCase{"a new name that is already the file's own finishes the rename", {"a", "01 - a=a", "b"}, "a\nb\n"},
     DryRunCase{"a renumbering gives numbers up and takes them", {"01 - x", "02 - x", "01 - a", "b"},
         "02 - x\na\n01 - x\nb\n", {FewestDigits, true}},
     DryRunCase{"a renumbering's new name in the way of a later one", {"01 - a", "a", "03 - a"},
