@@ -399,19 +399,51 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, ExistenceTest, testing::Values(
     ExistenceCase{"a one-letter wildcard renames nothing", MakeFile, "a.mp3", "?.mp3", ExistenceCase::NotFound}),
     CaseName());
 
-TEST_F(RenameByPlaylistTest, DoubleByteNamesKeepTheirTrailBackslash)
+// Windows reads paths in its own code page alone, so each run there takes
+// the rows of that one; Wine runs the suite in Shift_JIS too.
+template <class Case, size_t Count>
+std::vector<Case> RowsForThisSystem(const Case (&table)[Count])
 {
-    // In Shift_JIS, 0x95 0x5C is one character whose second byte is "\".
-    if (!TakesPathsIn(CodePage::ShiftJis()))
-        GTEST_SKIP() << "the system's code page is not Shift_JIS";
-    const std::string name = "\x95\\.mp3";
-    AddFiles({name});
-    const auto files = CreatePlatformFileServices(CodePage::ShiftJis());
-    Lines expected = Header();
-    expected.push_back("o -> \"" + name + "\" got index 01");
-    EXPECT_EQ(Run("C:\\Music\\" + name + "\n", *files), expected);
-    EXPECT_EQ(Music(), (Listing{{"01 - " + name, "content of " + name}}));
+    std::vector<Case> rows;
+    for (const Case& row : table)
+        if (TakesPathsIn(row.Ansi))
+            rows.push_back(row);
+    return rows;
 }
+
+// An entry's "\" parts its name only where it is no second byte of a
+// double-byte character: the name after the entry's folder is the file
+// renamed.
+struct TrailBackslashCase {
+    const char* Says;
+    CodePage Ansi;
+    std::string Name; // after "C:\Music\" in the entry
+    std::string File; // the name the code page reads in it, of the file in the folder
+};
+
+class TrailBackslashTest : public RenameByPlaylistTest, public testing::WithParamInterface<TrailBackslashCase> {};
+
+TEST_P(TrailBackslashTest, PartsTheNameOnlyWhereItIsNoTrailByte)
+{
+    const TrailBackslashCase& row = GetParam();
+    AddFiles({row.File});
+    Lines expected = Header();
+    expected.push_back("o -> \"" + row.File + "\" got index 01");
+    EXPECT_EQ(Run("C:\\Music\\" + row.Name + "\n", *CreatePlatformFileServices(row.Ansi)), expected);
+    EXPECT_EQ(Music(), (Listing{{"01 - " + row.File, "content of " + row.File}}));
+}
+
+// 95 5C is a character in Shift_JIS, D4 5C in GBK, A5 5C in Big5.
+const TrailBackslashCase TrailBackslashes[] = {
+    {"single byte, a backslash after a byte that leads elsewhere parts the name", CodePage::SingleByte(),
+        "\x95\\a.mp3", "a.mp3"},
+    {"Shift_JIS, a trail byte 5C", CodePage::ShiftJis(), "\x95\\.mp3", "\x95\\.mp3"},
+    {"GBK, a trail byte 5C", CodePage::Gbk(), "\xD4\\.mp3", "\xD4\\.mp3"},
+    {"Big5, a trail byte 5C", CodePage::Big5(), "\xA5\\.mp3", "\xA5\\.mp3"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, TrailBackslashTest, testing::ValuesIn(RowsForThisSystem(TrailBackslashes)), CaseName());
 
 // The folder's last character, read in the code page, decides whether the
 // run adds a "\": a double-byte character whose second byte is "\" needs
@@ -471,18 +503,8 @@ const FolderEndingCase FolderEndings[] = {
     {"Big5, a lone lead byte", CodePage::Big5(), "music\xA5", "", "music\xA5\\Song.mp3", true},
 };
 
-// Windows reads paths in its own code page alone, so each run there takes
-// the rows of that one; Wine runs the suite in Shift_JIS too.
-std::vector<FolderEndingCase> RowsForThisSystem()
-{
-    std::vector<FolderEndingCase> rows;
-    for (const auto& row : FolderEndings)
-        if (TakesPathsIn(row.Ansi))
-            rows.push_back(row);
-    return rows;
-}
-
-INSTANTIATE_TEST_SUITE_P(CodePages, FolderEndingTest, testing::ValuesIn(RowsForThisSystem()), CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, FolderEndingTest, testing::ValuesIn(RowsForThisSystem(FolderEndings)), CaseName());
 
 struct BadPathsCase {
     const char* Says;
