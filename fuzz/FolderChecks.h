@@ -36,8 +36,6 @@ inline FileServices& FileServicesFor(uint8_t firstByte)
     return *services[firstByte % std::size(services)];
 }
 
-// Which way numbers went: only put in front, only taken away, or changed
-// in any way, the name after them staying.
 // A name of the scratch folder, which is ASCII, as the system compares it:
 // Windows takes either letter case for one, and a run there gives a file
 // the letters its entry writes.
@@ -50,6 +48,8 @@ inline std::string InOneCase(std::string name)
     return name;
 }
 
+// Which way numbers went: only put in front, only taken away, or changed
+// in any way, the name after them staying.
 enum class Numbers { Gained, Lost, Changed };
 
 // What a scratch folder's entry holds: a file's content, or a link's target

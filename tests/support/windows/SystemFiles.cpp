@@ -21,11 +21,16 @@ std::string AnsiText(const std::filesystem::path& path)
     return text;
 }
 
+// Asked of the file's own folder alone: under Wine, GetShortPathNameA looks
+// up every folder on the way, and a busy shared Temp folder can fail it.
 std::string ShortName(const std::string& path)
 {
-    std::string shortPath(MAX_PATH, '\0');
-    shortPath.resize(GetShortPathNameA(path.c_str(), shortPath.data(), MAX_PATH));
-    return shortPath.substr(shortPath.find_last_of("\\/") + 1);
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return "";
+    FindClose(search);
+    return found.cAlternateFileName;
 }
 
 void HideFile(const std::string& path)
