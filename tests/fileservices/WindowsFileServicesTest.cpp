@@ -27,6 +27,18 @@ INSTANTIATE_TEST_SUITE_P(Handles, PlaylistHoldTest, testing::Values(
         Opened<GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE>, false}), CaseName());
 
 // Attributes, not names, hide a file here.
+// Runs the folder's playlist as a dry run, then for real: both must log
+// what the run is expected to.
+static void ExpectDryRunAndRunToLog(const TempFolder& temp, const std::vector<std::string>& log)
+{
+    StringListLog dryLog, realLog;
+    DryRunFileServices dryRun(PlatformFileServices());
+    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
+    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
+    EXPECT_EQ(dryLog.Lines, log);
+    EXPECT_EQ(realLog.Lines, log);
+}
+
 static void MakeWithAttributes(const TempFolder& temp, const std::string& name, DWORD attributes)
 {
     MakeFile(temp, name);
@@ -134,12 +146,7 @@ TEST_P(ShortNameTest, FindsAFileByItsOwnNameAlone)
     const std::vector<std::string> log = {"Renaming inside \"" + (temp / "music") + "\"", "",
         row.Found ? "o -> \"" + entry + "\" got index 01" : "x -> \"" + entry + "\" could not be found or renamed"};
 
-    StringListLog dryLog, realLog;
-    DryRunFileServices dryRun(PlatformFileServices());
-    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
-    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
-    EXPECT_EQ(dryLog.Lines, log);
-    EXPECT_EQ(realLog.Lines, log);
+    ExpectDryRunAndRunToLog(temp, log);
     EXPECT_EQ(temp.Listing(), expected);
 }
 
@@ -176,12 +183,7 @@ TEST_P(WindowsNameRunTest, LooksForNoNameThatWindowsCantHold)
     const std::vector<std::string> log = {"Renaming inside \"" + (temp / "music") + "\"", "",
         "x -> \"" + row.Entry + "\" could not be found or renamed"};
 
-    StringListLog dryLog, realLog;
-    DryRunFileServices dryRun(PlatformFileServices());
-    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
-    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
-    EXPECT_EQ(dryLog.Lines, log);
-    EXPECT_EQ(realLog.Lines, log);
+    ExpectDryRunAndRunToLog(temp, log);
     EXPECT_EQ(temp.Listing(), before);
 }
 
@@ -267,10 +269,5 @@ TEST(WindowsFileServicesTest, ADryRunTakesLetterCaseAsTheRunDoes)
         "o -> \"A\" got index 01", "x -> \"a\" could not be found or renamed", "o -> \"01 - a\" got index 02",
         "o -> \"B.MP3\" got index 03", "x -> \"b.mp3\" could not be found or renamed"};
 
-    StringListLog dryLog, realLog;
-    DryRunFileServices dryRun(PlatformFileServices());
-    RenameByPlaylist(temp / "list.m3u", temp / "music", dryLog, dryRun);
-    RenameByPlaylist(temp / "list.m3u", temp / "music", realLog);
-    EXPECT_EQ(dryLog.Lines, log);
-    EXPECT_EQ(realLog.Lines, log);
+    ExpectDryRunAndRunToLog(temp, log);
 }
