@@ -18,7 +18,7 @@ public:
     std::string ReadWholeFile(const std::string& path) override;
     bool IsVisibleFile(const std::string& path) override { return System->IsVisibleFile(path); }
     std::optional<std::string> LinkTarget(const std::string& path) override { return System->LinkTarget(path); }
-    bool RenameFile(const std::string& from, const std::string& to) override { return System->RenameFile(from, to); }
+    RenameResult RenameFile(const std::string& from, const std::string& to) override { return System->RenameFile(from, to); }
     bool AreOneFile(const std::string& a, const std::string& b) override { return System->AreOneFile(a, b); }
     const CodePage& AnsiCodePage() override { return System->AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return System->NameKey(path); }

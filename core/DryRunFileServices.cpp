@@ -57,19 +57,19 @@ std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& pat
 // Succeeds where the real rename, which never replaces, would: a link that
 // points nowhere takes its name too, and a name that is already another of
 // the file's own keeps it, as the old name goes.
-bool DryRunFileServices::RenameFile(const std::string& from, const std::string& to)
+RenameResult DryRunFileServices::RenameFile(const std::string& from, const std::string& to)
 {
     if (!Exists(from))
-        return false;
+        return {RenameResult::Outcome::Refused, "No such file"};
     const bool taken = Exists(to) || LinkTarget(to);
     if (taken && !AreOneFile(from, to))
-        return false;
+        return {RenameResult::Outcome::Taken, {}};
     const std::string real = *RealPath(from);
     RenamedTo.erase(Real.NameKey(from));
     RenamedAway.insert(Real.NameKey(from));
     if (!taken)
         RenamedTo[Real.NameKey(to)] = real;
-    return true;
+    return {};
 }
 
 bool DryRunFileServices::AreOneFile(const std::string& a, const std::string& b)

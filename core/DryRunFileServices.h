@@ -32,7 +32,7 @@ public:
     std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
     bool IsVisibleFile(const std::string& path) override;
     std::optional<std::string> LinkTarget(const std::string& path) override;
-    bool RenameFile(const std::string& from, const std::string& to) override;
+    RenameResult RenameFile(const std::string& from, const std::string& to) override;
     // Asks the system about the names' real paths.
     bool AreOneFile(const std::string& a, const std::string& b) override;
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }

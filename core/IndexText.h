@@ -4,16 +4,24 @@
 #include <string>
 #include <string_view>
 
-// The fewest digits a number has: the window's, and the command's unless
-// told otherwise.
+// What stands between a file's number and its name: "01 - Song.mp3".
+inline constexpr std::string_view NumberSeparator = " - ";
+
+// The digits of a number: never fewer than the fewest, nor more than the
+// most, which an int still holds. A run gives and the undo reads only these.
 inline constexpr int FewestDigits = 2;
+inline constexpr int MostDigits = 9;
+
+// The digits of the window's numbers, and of the command's unless told
+// otherwise.
+inline constexpr int DefaultDigits = FewestDigits;
 
 // A track number as the new names and the log show it: at least `digits`
 // digits, zeros for anything below zero.
-std::string IndexText(int n, int digits = FewestDigits);
+std::string IndexText(int n, int digits = DefaultDigits);
 
 // The name a file gets with its number: "01 - Song.mp3".
-std::string NumberedName(int index, std::string_view name, int digits = FewestDigits);
+std::string NumberedName(int index, std::string_view name, int digits = DefaultDigits);
 
 // How many bytes of the name are the numbers that runs put in front of it,
 // each of at least two digits and then " - ": 5 for "03 - Song.mp3", 10

@@ -39,7 +39,7 @@ public:
             return false;
         Source.assign(Folder).append(from);
         Target.assign(Folder).append(to);
-        return Files.RenameFile(Source, Target);
+        return static_cast<bool>(Files.RenameFile(Source, Target));
     }
 
     const int Digits;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/RunReasons.h"
+
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The log of one run: 8-bit text lines, in order. Empty lines are allowed.
@@ -9,6 +12,9 @@ public:
     virtual ~RunLog() = default;
     virtual void Clear() = 0;
     virtual void Append(const std::string& line) = 0;
+    // Why the entry whose line was appended last got no number, which the
+    // line does not say; a log of lines alone has no use for it.
+    virtual void AppendReason(std::string_view /*name*/, const EntryReason& /*reason*/) {}
 };
 
 // A log that keeps its lines in memory.

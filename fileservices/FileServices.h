@@ -41,6 +41,19 @@ private:
     const std::string HeldPrefix;
 };
 
+// What a rename did, and why it did not.
+struct RenameResult {
+    enum class Outcome {
+        Renamed,
+        Taken,   // the new name names something already, which stays
+        Refused, // by the system, for the reason it gave
+    };
+    Outcome Done = Outcome::Renamed;
+    std::string Reason; // the system's own words, when refused
+
+    explicit operator bool() const { return Done == Outcome::Renamed; }
+};
+
 // The few file operations the renaming run needs. Paths are 8-bit strings
 // in Windows form ("\" between folders), passed on exactly as given.
 class FileServices {
@@ -76,7 +89,7 @@ public:
     // Renames a file; fails rather than replace anything at the new path.
     // A new path that already names the very file (AreOneFile) finishes
     // that rename: only the old name goes.
-    virtual bool RenameFile(const std::string& from, const std::string& to) = 0;
+    virtual RenameResult RenameFile(const std::string& from, const std::string& to) = 0;
 
     // Both paths are names of one file that has more than one name, as a
     // rename by hard link cut off before its unlink leaves it.

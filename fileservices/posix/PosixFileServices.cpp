@@ -348,7 +348,12 @@ public:
         return (folderEnd == std::string::npos ? std::string() : path.substr(0, folderEnd + 1)) + text;
     }
 
-    bool RenameFile(const std::string& from, const std::string& to) override
+    RenameResult RenameFile(const std::string& from, const std::string& to) override
+    {
+        return Rename(from, to) ? RenameResult{} : RenameResult{RenameResult::Outcome::Refused, {}};
+    }
+
+    bool Rename(const std::string& from, const std::string& to)
     {
         const Location source = Locate(from);
         const Location target = Locate(to);

@@ -245,7 +245,12 @@ public:
     // is already a second name of the very file, as a rename by hard link
     // cut off before its unlink leaves it (on a POSIX system, say), finishes
     // that rename: only the old name goes.
-    bool RenameFile(const std::string& from, const std::string& to) override
+    RenameResult RenameFile(const std::string& from, const std::string& to) override
+    {
+        return Rename(from, to) ? RenameResult{} : RenameResult{RenameResult::Outcome::Refused, {}};
+    }
+
+    bool Rename(const std::string& from, const std::string& to)
     {
         if (MoveFileA(from.c_str(), to.c_str()))
             return true;

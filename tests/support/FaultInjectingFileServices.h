@@ -14,11 +14,11 @@ public:
     {
     }
 
-    bool RenameFile(const std::string& from, const std::string& to) override
+    RenameResult RenameFile(const std::string& from, const std::string& to) override
     {
         for (const auto& name : RefusedNames)
             if (from.size() >= name.size() && from.compare(from.size() - name.size(), name.size(), name) == 0)
-                return false;
+                return {RenameResult::Outcome::Refused, "Device or resource busy"};
         return Real.RenameFile(from, to);
     }
 

@@ -17,7 +17,7 @@ public:
     std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
     bool IsVisibleFile(const std::string& path) override { return Real.IsVisibleFile(path); }
     std::optional<std::string> LinkTarget(const std::string& path) override { return Real.LinkTarget(path); }
-    bool RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }
+    RenameResult RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }
     bool AreOneFile(const std::string& a, const std::string& b) override { return Real.AreOneFile(a, b); }
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return Real.NameKey(path); }

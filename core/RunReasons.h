@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Why a run refused its two paths, from the one check both pass. The log
+// shows only "Bad parametars, check fields!"; the command says which.
+enum class RunRefusal {
+    None,
+    PlaylistMissing,
+    PlaylistIsFolder,
+    FolderMissing,
+    FolderNotAFolder,
+    FolderEndsInLeadByte, // its "\" would become a double-byte character's second byte
+    FolderGone,           // passed its check, gone before it could be held
+};
+
+// Why an entry got no number. Its log line says only that it "could not be
+// found or renamed"; the command says which of these it was.
+struct EntryReason {
+    enum class Fault {
+        NoFileName,  // its file name is empty, "." or "..", or no name the folder can hold
+        NotInFolder,
+        NotPlainFile, // a folder, a hidden or system file, or anything but a plain file
+        NameTaken,    // the numbered name names something already
+        NameTooLong,  // the numbered name is longer than the folder's file system takes
+        Refused,      // the system refused the rename, for SystemReason
+        SeveralNumbered, // renumbering: more than one numbered file could be the entry's
+    };
+    Fault Why = Fault::NotInFolder;
+    std::string Numbered;     // the numbered name, for NameTaken and NameTooLong
+    std::string SystemReason; // for Refused
+};
+
+// The refusal and the reason as the command's messages say them, after the
+// path or the entry's name: "no such folder", "\"01 - a.mp3\" is taken".
+std::string_view RefusalText(RunRefusal refusal);
+std::string ReasonText(const EntryReason& reason);
