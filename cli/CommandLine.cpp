@@ -6,6 +6,8 @@
 
 namespace {
 
+static_assert(FewestDigits > 0 && MostDigits < 10, "--digits takes one digit");
+
 struct Option {
     std::string_view Name;  // "--undo"
     std::string_view Short; // "-h", or empty
@@ -34,10 +36,11 @@ const Option Options[] = {
         [](CommandLine& command, const std::string& digits) {
             if (digits == "auto")
                 command.Digits = DigitsOfTheCount;
-            else if (digits.size() == 1 && digits[0] >= '2' && digits[0] <= '9')
+            else if (digits.size() == 1 && digits[0] >= '0' + FewestDigits && digits[0] <= '0' + MostDigits)
                 command.Digits = digits[0] - '0';
             else
-                return "invalid argument \"" + digits + "\" for \"--digits\": a number from 2 to 9, or auto";
+                return "invalid argument \"" + digits + "\" for \"--digits\": a number from "
+                    + std::to_string(FewestDigits) + " to " + std::to_string(MostDigits) + ", or auto";
             return std::string();
         }},
     {"--renumber", "", false,

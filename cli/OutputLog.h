@@ -22,7 +22,7 @@ private:
 // A run's log written to a stream line by line as the run appends it, so
 // that a reader sees each line right after its entry was handled, and a
 // line that can't be written stops the run (throws OutputError).
-class OutputLog final : public RunLog {
+class OutputLog : public RunLog {
 public:
     explicit OutputLog(std::FILE* stream) : Stream(stream) {}
 

@@ -10,6 +10,7 @@
 #include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,33 +27,40 @@ enum Status {
     CannotWrite = 74,
 };
 
-const char* const Help =
-    "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
-    "       quorvane-cli [--dry-run] --undo LOGFILE\n"
-    "\n"
-    "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
-    "its name begins with its number in playlist order: \"Song.mp3\" becomes\n"
-    "\"01 - Song.mp3\". Prints the run's log line by line. Nothing is replaced.\n"
-    "A PLAYLIST or LOGFILE of \"-\" is standard input; a pipe is read to its end.\n"
-    "\n"
-    "  --dry-run       print the log the run would write, and rename nothing\n"
-    "  --digits=N      give every number at least N digits, from 2 (the default)\n"
-    "                  to 9; auto: as many as the count of entries has\n"
-    "  --renumber      an entry whose file is there only with numbers in front\n"
-    "                  (\"03 - Song.mp3\") takes part as that file, and every\n"
-    "                  file gets its new number in place of the numbers it had\n"
-    "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
-    "                  its old name back, last first\n"
-    "  -h, --help      show this help and exit\n"
-    "  --version       show the version and the licence, and exit\n"
-    "\n"
-    "Exit status:\n"
-    "  0   the run went through; with --undo, every name was given back\n"
-    "  1   the paths were refused; with --undo, the log or its folder\n"
-    "  2   the playlist or the log could not be opened\n"
-    "  3   with --undo, some names were not given back\n"
-    "  64  the command line is wrong\n"
-    "  74  the log could not be written; the run stopped there\n";
+// The help, with the digits' limits as the run keeps them.
+std::string Help()
+{
+    const std::string fewest = std::to_string(FewestDigits);
+    const std::string most = std::to_string(MostDigits);
+    const std::string byDefault = DefaultDigits == FewestDigits ? fewest + " (the default)" : fewest;
+    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
+           "       quorvane-cli [--dry-run] --undo LOGFILE\n"
+           "\n"
+           "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
+           "its name begins with its number in playlist order: \"Song.mp3\" becomes\n"
+           "\"" + NumberedName(1, "Song.mp3") + "\". Prints the run's log line by line. Nothing is replaced.\n"
+           "A PLAYLIST or LOGFILE of \"-\" is standard input; a pipe is read to its end.\n"
+           "Each entry that gets no number is named on standard error with the reason.\n"
+           "\n"
+           "  --dry-run       print the log the run would write, and rename nothing\n"
+           "  --digits=N      give every number at least N digits, from " + byDefault + "\n"
+           "                  to " + most + "; auto: as many as the count of entries has\n"
+           "  --renumber      an entry whose file is there only with numbers in front\n"
+           "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
+           "                  file gets its new number in place of the numbers it had\n"
+           "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
+           "                  its old name back, last first\n"
+           "  -h, --help      show this help and exit\n"
+           "  --version       show the version and the licence, and exit\n"
+           "\n"
+           "Exit status:\n"
+           "  0   the run went through; with --undo, every name was given back\n"
+           "  1   the paths were refused; with --undo, the log or its folder\n"
+           "  2   the playlist or the log could not be opened\n"
+           "  3   with --undo, some names were not given back\n"
+           "  64  the command line is wrong\n"
+           "  74  the log could not be written; the run stopped there\n";
+}
 
 const char* const VersionText =
     "quorvane-cli " QUORVANE_VERSION "\n"
@@ -61,50 +69,48 @@ const char* const VersionText =
 
 void Say(const std::string& message) { std::fprintf(stderr, "quorvane-cli: %s\n", message.c_str()); }
 
+// What is wrong with a path or an entry's name.
+void SayOf(std::string_view what, std::string_view why) { Say(Quoted(what) + ": " + std::string(why)); }
+
 int Usage(const std::string& fault)
 {
     Say(fault + "\nTry \"quorvane-cli --help\".");
     return UsageError;
 }
 
-// Why the run refuses its paths, which its log does not say: `folder` is the
-// folder's path as checked, `folderAsGiven` as the command line gave it.
-std::string RefusalReason(const std::string& playlist, const std::string& folder, const std::string& folderAsGiven,
-    FileServices& files)
-{
-    if (!files.IsExistingNonFolder(playlist))
-        return Quoted(playlist) + (files.IsFolder(playlist) ? ": is a folder" : ": no such file");
-    if (!files.IsFolder(folder))
-        return Quoted(folderAsGiven) + (files.Exists(folder) ? ": not a folder" : ": no such folder");
-    if (files.AnsiCodePage().EndsInLeadByte(folder))
-        return Quoted(folderAsGiven) + ": ends in the first byte of a double-byte character";
-    return Quoted(folderAsGiven) + ": its absolute path can't be told, or holds a \"\\\" that paths here take as a separator";
-}
+// The run's log on standard output, and beside it on standard error why
+// each entry that got no number got none, so that a script can tell a
+// missing file from a clash.
+class CommandLog final : public OutputLog {
+public:
+    using OutputLog::OutputLog;
+
+    void AppendReason(std::string_view name, const EntryReason& reason) override
+    {
+        SayOf(name, ReasonText(reason));
+    }
+};
 
 // The run, over the folder's absolute path, so that its log names the one
 // folder it worked in wherever its undo is started. A path with a line
 // break is refused: in the log it would part the header into two lines.
 int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
 {
-    const auto refuse = [&log](const std::string& reason) {
+    const auto refuse = [&log](const std::string& path, std::string_view reason) {
         log.Clear();
         log.Append(BadParametersLine);
-        Say(reason);
+        SayOf(path, reason);
         return Refused;
     };
     for (const std::string* path : {&command.Playlist, &command.Folder})
         if (path->find_first_of("\r\n") != std::string::npos)
-            return refuse(Quoted(*path) + ": holds a line break, which would part the log's lines");
-    const auto folder = AbsolutePath(command.Folder, files.AnsiCodePage());
-    if (!folder)
-        return refuse(RefusalReason(command.Playlist, command.Folder, command.Folder, files));
-    RenameByPlaylist(command.Playlist, *folder, log, files,
-        NumberingOptions{command.Digits.value_or(FewestDigits), command.Renumber});
-    if (log.FirstLine() == BadParametersLine) {
-        Say(RefusalReason(command.Playlist, *folder, command.Folder, files));
-        return Refused;
-    }
-    return Done;
+            return refuse(*path, "holds a line break, which would part the log's lines");
+    const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
+        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true});
+    if (refusal == RunRefusal::None)
+        return Done;
+    SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));
+    return Refused;
 }
 
 int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
@@ -122,21 +128,36 @@ int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
     return NotAllGivenBack;
 }
 
+// A write error, as for the log: a reader gone needs no message.
+int CannotWriteOut(const OutputError& error, std::string_view what)
+{
+    if (!error.ReaderGone())
+        Say("can't write " + std::string(what) + ": " + error.what());
+    return CannotWrite;
+}
+
+// The help or the version on standard output, which may fail as the log's lines may.
+int Print(const std::string& text, std::string_view what)
+{
+    errno = 0;
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return CannotWriteOut(OutputError(errno ? errno : EIO), what);
+    return Done;
+}
+
 int Run(const CommandLine& command)
 {
     CommandFileServices system;
     DryRunFileServices dryRun(system);
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
-    OutputLog log(stdout);
+    CommandLog log(stdout);
     try {
         return command.UndoLog ? Undo(command, log, files) : Rename(command, log, files);
     } catch (const FileOpenError& error) {
         Say(error.what());
         return CannotOpen;
     } catch (const OutputError& error) {
-        if (!error.ReaderGone())
-            Say(std::string("can't write the log: ") + error.what());
-        return CannotWrite;
+        return CannotWriteOut(error, "the log");
     }
 }
 
@@ -146,14 +167,8 @@ int Command(const std::vector<std::string>& args)
     const ReadCommandLine read = ParseCommandLine(args);
     if (!read.Fault.empty())
         return Usage(read.Fault);
-    if (read.Command.Help) {
-        std::fputs(Help, stdout);
-        return Done;
-    }
-    if (read.Command.Version) {
-        std::fputs(VersionText, stdout);
-        return Done;
-    }
+    if (read.Command.Help || read.Command.Version)
+        return read.Command.Help ? Print(Help(), "the help") : Print(VersionText, "the version");
     return Run(read.Command);
 }
 

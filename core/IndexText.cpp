@@ -13,19 +13,19 @@ std::string IndexText(int n, int digits)
 
 std::string NumberedName(int index, std::string_view name, int digits)
 {
-    return Joined({IndexText(index, digits), " - ", name});
+    return Joined({IndexText(index, digits), NumberSeparator, name});
 }
 
-size_t NumbersSize(std::string_view name)
+size_t NumberPrefixLength(std::string_view name)
 {
-    constexpr std::string_view Dash = " - ";
     size_t size = 0;
     for (;;) {
         size_t digits = size;
         while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
             ++digits;
-        if (digits - size < 2 || name.substr(digits, Dash.size()) != Dash || digits + Dash.size() == name.size())
+        if (digits - size < static_cast<size_t>(FewestDigits) || name.substr(digits, NumberSeparator.size()) != NumberSeparator
+            || digits + NumberSeparator.size() == name.size())
             return size;
-        size = digits + Dash.size();
+        size = digits + NumberSeparator.size();
     }
 }

@@ -27,4 +27,4 @@ std::string NumberedName(int index, std::string_view name, int digits = DefaultD
 // each of at least two digits and then " - ": 5 for "03 - Song.mp3", 10
 // for "01 - 03 - Song.mp3", 0 for "1984.mp3". A name is never all numbers:
 // "01 - " is itself the name after the numbers of "02 - 01 - ".
-size_t NumbersSize(std::string_view name);
+size_t NumberPrefixLength(std::string_view name);

@@ -24,3 +24,14 @@ bool IsEntry(std::string_view line)
 }
 
 std::string_view EntryFileName(std::string_view entry, const CodePage& codePage) { return LastName(entry, codePage); }
+
+Entries::Iterator& Entries::Iterator::operator++()
+{
+    for (std::string_view line; Lines.Next(line);)
+        if (IsEntry(line)) {
+            Current = {line, EntryFileName(line, *Code)};
+            return *this;
+        }
+    Ended = true;
+    return *this;
+}

@@ -2,6 +2,7 @@
 
 #include "fileservices/CodePage.h"
 
+#include <iterator>
 #include <string_view>
 
 // The lines of a text one at a time, views into it, so that a long playlist
@@ -26,3 +27,40 @@ bool IsEntry(std::string_view line);
 // none: the last segment of a "file:" address too, its escapes as they
 // stand. The second byte of a double-byte character is never a separator.
 std::string_view EntryFileName(std::string_view entry, const CodePage& codePage);
+
+// An entry of a playlist: its line as written, and the file name it lists.
+struct Entry {
+    std::string_view Line;
+    std::string_view FileName;
+};
+
+// The entries of a playlist's text in order, read as the loop asks for
+// them: `for (const Entry entry : Entries(text, codePage))`. Every walk of
+// a playlist goes through here, so that all of them agree on what an entry
+// is and what it names.
+class Entries {
+public:
+    Entries(std::string_view text, const CodePage& codePage) : Text(text), Code(codePage) {}
+
+    class Iterator {
+    public:
+        Iterator(std::string_view text, const CodePage& codePage) : Lines(text), Code(&codePage) { ++*this; }
+
+        const Entry& operator*() const { return Current; }
+        Iterator& operator++();
+        bool operator==(std::default_sentinel_t) const { return Ended; }
+
+    private:
+        LineReader Lines;
+        const CodePage* Code;
+        Entry Current;
+        bool Ended = false;
+    };
+
+    Iterator begin() const { return {Text, Code}; }
+    std::default_sentinel_t end() const { return {}; }
+
+private:
+    std::string_view Text;
+    const CodePage& Code;
+};

@@ -12,69 +12,102 @@
 
 namespace {
 
-// Looks for names in the folder and renames them there, giving numbers in
-// the run's digits. The paths are built in the same two strings from entry
-// to entry, so that an entry takes next to no new memory. A name longer
-// than the folder's file system takes can't be there, nor be given: no path
-// is built from it, and a dry run knows it as the run does.
-class Numbering {
+using Fault = EntryReason::Fault;
+
+// Looks for names in the held folder and renames them there, giving numbers
+// in the run's digits, and says why when it can't. The paths are built in
+// the same two strings from entry to entry, so that an entry takes next to
+// no new memory. A name longer than the folder's file system takes can't be
+// there, nor be given: no path is built from it, and a dry run knows it as
+// the run does.
+class FolderRenamer {
 public:
-    Numbering(FileServices& files, const FolderHold& hold, int digits)
-        : Digits(digits), Files(files), Folder(hold.Prefix()), LongestName(hold.LongestNameInBytes())
+    FolderRenamer(FileServices& files, const FolderHold& hold, int digits)
+        : Digits(digits), Files(files), Prefix(hold.Prefix()), LongestName(hold.LongestNameInBytes())
     {
     }
 
     bool IsThere(std::string_view name)
     {
-        return name.size() <= LongestName && Files.IsVisibleFile(Source.assign(Folder).append(name));
+        return name.size() <= LongestName && Files.IsVisibleFile(Source.assign(Prefix).append(name));
     }
 
-    bool Give(std::string_view name, int number) { return IsThere(name) && Move(name, Numbered(number, name)); }
+    // IsThere, or why not: something else may stand at the name.
+    bool IsThere(std::string_view name, EntryReason& why)
+    {
+        if (IsThere(name))
+            return true;
+        const bool other = name.size() <= LongestName && Files.Exists(Source);
+        why = {other ? Fault::NotPlainFile : Fault::NotInFolder};
+        return false;
+    }
 
     std::string Numbered(int number, std::string_view name) const { return NumberedName(number, name, Digits); }
 
-    bool Move(std::string_view from, std::string_view to)
+    bool Move(std::string_view from, std::string_view to, EntryReason& why)
     {
-        if (to.size() > LongestName)
+        if (to.size() > LongestName) {
+            why = {Fault::NameTooLong, std::string(to)};
             return false;
-        Source.assign(Folder).append(from);
-        Target.assign(Folder).append(to);
-        return static_cast<bool>(Files.RenameFile(Source, Target));
+        }
+        Source.assign(Prefix).append(from);
+        Target.assign(Prefix).append(to);
+        RenameResult renamed = Files.RenameFile(Source, Target);
+        switch (renamed.Done) {
+        case RenameResult::Outcome::Renamed:
+            return true;
+        case RenameResult::Outcome::Taken:
+            why = {Fault::NameTaken, std::string(to)};
+            return false;
+        case RenameResult::Outcome::Refused:
+            why = {Fault::Refused, {}, std::move(renamed.Reason)};
+            return false;
+        }
+        return false;
+    }
+
+    // Gives the name there its number.
+    bool Give(std::string_view name, int number, EntryReason& why)
+    {
+        return IsThere(name, why) && Move(name, Numbered(number, name), why);
     }
 
     const int Digits;
 
 private:
     FileServices& Files;
-    const std::string& Folder;
+    const std::string& Prefix;
     const size_t LongestName;
     std::string Source;
     std::string Target;
 };
 
-int DigitsFor(std::string_view text, const NumberingOptions& options)
+void LogNotNumbered(RunLog& log, std::string_view name, const EntryReason& why)
+{
+    log.Append(why.Why == Fault::SeveralNumbered ? SeveralNumberedLine(name) : NotRenamedLine(name));
+    log.AppendReason(name, why);
+}
+
+int DigitsFor(std::string_view text, const NumberingOptions& options, const CodePage& codePage)
 {
     if (options.Digits != DigitsOfTheCount)
         return options.Digits;
     size_t entries = 0;
-    LineReader lines(text);
-    for (std::string_view line; lines.Next(line);)
-        entries += IsEntry(line);
+    for ([[maybe_unused]] const Entry entry : Entries(text, codePage))
+        ++entries;
     return std::max(FewestDigits, static_cast<int>(std::to_string(entries).size()));
 }
 
-void Number(std::string_view text, Numbering& numbering, RunLog& log, const CodePage& codePage)
+void NumberInOrder(std::string_view text, FolderRenamer& renamer, RunLog& log, const CodePage& codePage)
 {
     int counter = 1;
-    LineReader lines(text);
-    for (std::string_view line; lines.Next(line);) {
-        if (!IsEntry(line))
-            continue;
-        const std::string_view name = EntryFileName(line, codePage);
-        const bool renamed = IsBareName(name, codePage) && numbering.Give(name, counter);
-        if (renamed)
-            ++counter;
-        log.Append(renamed ? RenamedLine(name, counter - 1, numbering.Digits) : NotRenamedLine(name));
+    for (const Entry entry : Entries(text, codePage)) {
+        const std::string_view name = entry.FileName;
+        EntryReason why{Fault::NoFileName};
+        if (IsBareName(name, codePage) && renamer.Give(name, counter, why))
+            log.Append(RenamedLine(name, counter++, renamer.Digits));
+        else
+            LogNotNumbered(log, name, why);
     }
 }
 
@@ -82,10 +115,10 @@ void Number(std::string_view text, Numbering& numbering, RunLog& log, const Code
 // does. The names are views into the playlist's text, as a name may be as
 // long as the playlist; the file's fits the folder.
 struct Part {
-    std::string_view Listed; // the entry's file name
-    std::string_view Name;   // without its numbers
-    std::string Current;     // the file's name as it is now; empty when none takes part
-    bool Several = false;    // more than one numbered file could be the entry's
+    std::string_view EntryName; // the entry's file name
+    std::string_view Name;      // without its numbers
+    std::string Current;        // the file's name as it is now; empty when none takes part
+    EntryReason Missing;        // why none takes part
 };
 
 // The entry's file: the one of its name, or else the one file whose name is
@@ -93,29 +126,32 @@ struct Part {
 // takes part once, for the first entry that finds it.
 class PartFinder {
 public:
-    PartFinder(Numbering& folder, const FolderHold& hold, const CodePage& codePage)
-        : Folder(folder), Hold(hold), Code(codePage)
+    PartFinder(FolderRenamer& renamer, const FolderHold& hold, const CodePage& codePage)
+        : Renamer(renamer), Hold(hold), Code(codePage)
     {
     }
 
-    Part Find(std::string_view listed)
+    Part Find(std::string_view entryName)
     {
-        Part part{listed, listed.substr(NumbersSize(listed)), {}};
-        if (!IsBareName(listed, Code))
+        Part part{entryName, entryName.substr(NumberPrefixLength(entryName)), {}, {Fault::NoFileName}};
+        if (!IsBareName(entryName, Code))
             return part;
         std::vector<std::string> found;
-        if (Folder.IsThere(listed)) {
-            found.emplace_back(listed);
+        if (Renamer.IsThere(entryName, part.Missing)) {
+            found.emplace_back(entryName);
         } else {
-            if (part.Name != part.Listed && Folder.IsThere(part.Name))
+            if (part.Name != part.EntryName && Renamer.IsThere(part.Name))
                 found.emplace_back(part.Name);
-            if (const auto numbered = NumberedIn().find(part.Name); numbered != NumberedIn().end())
+            if (const auto numbered = NumberedByName().find(part.Name); numbered != NumberedByName().end())
                 for (const std::string& name : numbered->second)
-                    if (name != part.Listed && Folder.IsThere(name))
+                    if (name != part.EntryName && Renamer.IsThere(name))
                         found.push_back(name);
         }
-        part.Several = found.size() > 1;
-        if (found.size() == 1 && Taken.insert(found[0]).second)
+        if (found.size() > 1)
+            part.Missing = {Fault::SeveralNumbered};
+        else if (found.size() == 1 && !Taken.insert(found[0]).second)
+            part.Missing = {Fault::NotInFolder}; // an earlier entry's file
+        else if (found.size() == 1)
             part.Current = found[0];
         return part;
     }
@@ -123,21 +159,21 @@ public:
 private:
     // The folder's names that have numbers in front, by the name after them,
     // listed when an entry first needs them.
-    std::map<std::string, std::vector<std::string>, std::less<>>& NumberedIn()
+    std::map<std::string, std::vector<std::string>, std::less<>>& NumberedByName()
     {
-        if (!Listed) {
-            Listed.emplace();
+        if (!Numbered) {
+            Numbered.emplace();
             for (std::string& name : Hold.Names())
-                if (const size_t numbers = NumbersSize(name))
-                    (*Listed)[name.substr(numbers)].push_back(std::move(name));
+                if (const size_t prefix = NumberPrefixLength(name))
+                    (*Numbered)[name.substr(prefix)].push_back(std::move(name));
         }
-        return *Listed;
+        return *Numbered;
     }
 
-    Numbering& Folder;
+    FolderRenamer& Renamer;
     const FolderHold& Hold;
     const CodePage& Code;
-    std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Listed;
+    std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Numbered;
     std::set<std::string> Taken;
 };
 
@@ -146,8 +182,8 @@ private:
 std::string_view NumbersBefore(const Part& part)
 {
     const std::string_view current = part.Current;
-    const size_t numbers = current.size() - part.Name.size();
-    return numbers ? current.substr(0, numbers - 3) : std::string_view();
+    const size_t prefix = current.size() - part.Name.size();
+    return prefix ? current.substr(0, prefix - NumberSeparator.size()) : std::string_view();
 }
 
 // Finds every entry's file first, then numbers them in playlist order. A
@@ -156,17 +192,14 @@ std::string_view NumbersBefore(const Part& part)
 // file by its name, and takes its own number in turn. A file that is no
 // longer there as a visible file when its turn comes (a link whose file an
 // earlier rename moved) is left as it is, as a run that finds it gone.
-void Renumber(std::string_view text, Numbering& numbering, const FolderHold& hold, RunLog& log,
+void Renumber(std::string_view text, FolderRenamer& renamer, const FolderHold& hold, RunLog& log,
     const CodePage& codePage)
 {
-    PartFinder finder(numbering, hold, codePage);
+    PartFinder finder(renamer, hold, codePage);
     std::vector<Part> parts;
     std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
-    LineReader lines(text);
-    for (std::string_view line; lines.Next(line);) {
-        if (!IsEntry(line))
-            continue;
-        parts.push_back(finder.Find(EntryFileName(line, codePage)));
+    for (const Entry entry : Entries(text, codePage)) {
+        parts.push_back(finder.Find(entry.FileName));
         if (!parts.back().Current.empty())
             toCome[parts.back().Current] = parts.size() - 1;
     }
@@ -174,55 +207,63 @@ void Renumber(std::string_view text, Numbering& numbering, const FolderHold& hol
     int counter = 1;
     for (Part& part : parts) {
         if (part.Current.empty()) {
-            log.Append(part.Several ? SeveralNumberedLine(part.Listed) : NotRenamedLine(part.Listed));
+            LogNotNumbered(log, part.EntryName, part.Missing);
             continue;
         }
         toCome.erase(part.Current);
-        const std::string numbered = numbering.Numbered(counter, part.Name);
+        const std::string numbered = renamer.Numbered(counter, part.Name);
         if (numbered == part.Current) {
-            log.Append(KeptIndexLine(part.Name, counter++, numbering.Digits));
+            log.Append(KeptIndexLine(part.Name, counter++, renamer.Digits));
             continue;
         }
+        EntryReason why;
         if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
             const size_t laterPart = holder->second;
             Part& later = parts[laterPart];
-            const std::string aside = numbering.Numbered(0, later.Name);
-            if (numbering.IsThere(later.Current) && numbering.Move(later.Current, aside)) {
-                log.Append(GaveUpIndexLine(later.Name, NumbersBefore(later), numbering.Digits));
+            const std::string aside = renamer.Numbered(0, later.Name);
+            if (renamer.IsThere(later.Current) && renamer.Move(later.Current, aside, why)) {
+                log.Append(GaveUpIndexLine(later.Name, NumbersBefore(later), renamer.Digits));
                 later.Current = aside;
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
             }
         }
-        if (!numbering.IsThere(part.Current) || !numbering.Move(part.Current, numbered)) {
-            log.Append(NotRenamedLine(part.Listed));
+        if (!renamer.IsThere(part.Current, why) || !renamer.Move(part.Current, numbered, why)) {
+            LogNotNumbered(log, part.EntryName, why);
             continue;
         }
         const std::string_view before = NumbersBefore(part);
-        log.Append(before.empty() ? RenamedLine(part.Name, counter, numbering.Digits)
-                                  : RenumberedLine(part.Name, counter, numbering.Digits, before));
+        log.Append(before.empty() ? RenamedLine(part.Name, counter, renamer.Digits)
+                                  : RenumberedLine(part.Name, counter, renamer.Digits, before));
         ++counter;
     }
 }
 
 } // namespace
 
-void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
+RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
     FileServices& files, const NumberingOptions& options)
 {
     log.Clear();
-    const auto hold = files.IsExistingNonFolder(playlistPath) ? HoldUsableFolder(folderPath, files) : nullptr;
-    if (!hold) {
+    RunRefusal refusal = PlaylistRefusal(playlistPath, files);
+    UsableFolder folder;
+    if (refusal == RunRefusal::None) {
+        folder = HoldUsableFolder(folderPath, files, options.LogAbsoluteFolder);
+        refusal = folder.Refusal;
+    }
+    if (refusal != RunRefusal::None) {
         log.Append(BadParametersLine);
-        return;
+        return refusal;
     }
     const std::string text = files.ReadWholeFile(playlistPath);
+    const CodePage& codePage = files.AnsiCodePage();
 
-    log.Append(HeaderLine(folderPath));
+    log.Append(HeaderLine(folder.Path));
     log.Append("");
-    Numbering numbering(files, *hold, DigitsFor(text, options));
+    FolderRenamer renamer(files, *folder.Hold, DigitsFor(text, options, codePage));
     if (options.Renumber)
-        Renumber(text, numbering, *hold, log, files.AnsiCodePage());
+        Renumber(text, renamer, *folder.Hold, log, codePage);
     else
-        Number(text, numbering, log, files.AnsiCodePage());
+        NumberInOrder(text, renamer, log, codePage);
+    return RunRefusal::None;
 }

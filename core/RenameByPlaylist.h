@@ -2,6 +2,7 @@
 
 #include "core/IndexText.h"
 #include "core/RunLog.h"
+#include "core/RunReasons.h"
 #include "fileservices/FileServices.h"
 
 #include <string>
@@ -12,19 +13,24 @@ inline constexpr int DigitsOfTheCount = 0;
 
 // How a run numbers beyond the window's way, which is the default.
 struct NumberingOptions {
-    // The fewest digits of a number, from 2 to 9, or DigitsOfTheCount (and
-    // still at least 2).
-    int Digits = FewestDigits;
+    // The fewest digits of a number, from FewestDigits to MostDigits, or
+    // DigitsOfTheCount (and still at least FewestDigits).
+    int Digits = DefaultDigits;
     // An entry whose file is not in the folder, but is there once with
     // numbers in front of its name, takes part as that file; every file
     // that takes part ends up with its new number alone in front of its
     // name, and nothing is replaced on the way.
     bool Renumber = false;
+    // The log names the folder by its absolute path rather than as given,
+    // so that its undo finds the one folder worked in from anywhere.
+    bool LogAbsoluteFolder = false;
 };
 
 // Renames every file the playlist lists and the folder holds, so that its
 // name begins with its running number: "Song.mp3" becomes "01 - Song.mp3".
-// Writes one log line per entry; bad paths are a log line too. Lets the
-// playlist's FileOpenError through and raises nothing of its own.
-void RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
+// Writes one log line per entry, and for an entry that got no number its
+// reason too; bad paths are a log line, and the refusal returned says
+// which was bad (None when the run went through). Lets the playlist's
+// FileOpenError through and raises nothing of its own.
+RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& folderPath, RunLog& log,
     FileServices& files = PlatformFileServices(), const NumberingOptions& options = {});

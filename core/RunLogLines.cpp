@@ -28,8 +28,7 @@ std::optional<std::string_view> Between(std::string_view line, std::string_view 
 // front may be zeros; the undo checks that a run's numbers have its digits.
 std::optional<int> ReadIndex(std::string_view digits)
 {
-    constexpr size_t MostDigits = 9; // more would overflow an int
-    if (digits.size() < static_cast<size_t>(FewestDigits) || digits.size() > MostDigits)
+    if (digits.size() < static_cast<size_t>(FewestDigits) || digits.size() > static_cast<size_t>(MostDigits))
         return std::nullopt;
     int index = 0;
     for (const char digit : digits) {
@@ -45,7 +44,7 @@ std::optional<int> ReadIndex(std::string_view digits)
 // Numbers as runs put them in front of a name: "03", "01 - 03".
 bool AreNumbers(std::string_view numbers)
 {
-    return !numbers.empty() && NumbersSize(Joined({numbers, " - x"})) == numbers.size() + 3;
+    return !numbers.empty() && NumberPrefixLength(Joined({numbers, NumberSeparator, "x"})) == numbers.size() + NumberSeparator.size();
 }
 
 } // namespace
@@ -80,12 +79,12 @@ std::optional<std::string_view> HeaderFolder(std::string_view line) { return Bet
 
 std::string RenamedEntry::OldName() const
 {
-    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, " - ", Name});
+    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, NumberSeparator, Name});
 }
 
 std::string RenamedEntry::NewName() const
 {
-    return Number.empty() ? std::string(Name) : Joined({Number, " - ", Name});
+    return Number.empty() ? std::string(Name) : Joined({Number, NumberSeparator, Name});
 }
 
 // The name ends at the line's last quote, as none of the ends after it holds one.

@@ -15,12 +15,19 @@ std::string_view RefusalText(RunRefusal refusal)
         return "no such folder";
     case RunRefusal::FolderNotAFolder:
         return "not a folder";
+    case RunRefusal::FolderPathUnknown:
+        return "its absolute path can't be told, or holds a \"\\\" that paths here take as a separator";
     case RunRefusal::FolderEndsInLeadByte:
         return "ends in the first byte of a double-byte character";
     case RunRefusal::FolderGone:
         return "was gone before the run could hold it";
     }
     return {};
+}
+
+bool IsPlaylistRefusal(RunRefusal refusal)
+{
+    return refusal == RunRefusal::PlaylistMissing || refusal == RunRefusal::PlaylistIsFolder;
 }
 
 std::string ReasonText(const EntryReason& reason)

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Why a run refused its two paths, from the one check both pass. The log
 // shows only "Bad parametars, check fields!"; the command says which.
@@ -11,6 +12,7 @@ enum class RunRefusal {
     PlaylistIsFolder,
     FolderMissing,
     FolderNotAFolder,
+    FolderPathUnknown,    // its absolute path can't be told, or not in a form the run's paths take
     FolderEndsInLeadByte, // its "\" would become a double-byte character's second byte
     FolderGone,           // passed its check, gone before it could be held
 };
@@ -27,7 +29,12 @@ struct EntryReason {
         Refused,      // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
     };
-    Fault Why = Fault::NotInFolder;
+    EntryReason(Fault why = Fault::NotInFolder, std::string numbered = {}, std::string systemReason = {})
+        : Why(why), Numbered(std::move(numbered)), SystemReason(std::move(systemReason))
+    {
+    }
+
+    Fault Why;
     std::string Numbered;     // the numbered name, for NameTaken and NameTooLong
     std::string SystemReason; // for Refused
 };
@@ -35,4 +42,5 @@ struct EntryReason {
 // The refusal and the reason as the command's messages say them, after the
 // path or the entry's name: "no such folder", "\"01 - a.mp3\" is taken".
 std::string_view RefusalText(RunRefusal refusal);
+bool IsPlaylistRefusal(RunRefusal refusal);
 std::string ReasonText(const EntryReason& reason);

@@ -80,10 +80,10 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
             const std::string folder(*header);
             if (!IsAbsolutePath(folder))
                 return {{}, NothingGivenBackLine("\"" + folder + "\" is not an absolute path")};
-            auto hold = HoldUsableFolder(folder, files);
-            if (!hold)
+            UsableFolder usable = HoldUsableFolder(folder, files);
+            if (!usable.Hold)
                 return {{}, NothingGivenBackLine("\"" + folder + "\" is not a folder")};
-            read.Runs.push_back({folder, std::move(hold), {}});
+            read.Runs.push_back({folder, std::move(usable.Hold), {}});
             inRun = true;
             headerEnded = false;
             continue;
@@ -127,9 +127,9 @@ bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log,
         log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is gone"));
         return false;
     }
-    if (!files.RenameFile(folder + numbered, folder + name)) {
-        log.Append(NotGivenBackLine(
-            name, files.Exists(folder + name) ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
+    if (const RenameResult renamed = files.RenameFile(folder + numbered, folder + name); !renamed) {
+        const bool taken = renamed.Done == RenameResult::Outcome::Taken;
+        log.Append(NotGivenBackLine(name, taken ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
         return false;
     }
     log.Append(GivenBackLine(name, numbered));

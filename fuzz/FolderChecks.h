@@ -95,7 +95,7 @@ inline int CountNumbers(const std::filesystem::path& music, const std::map<std::
         Check(entry.path().parent_path() == (music / was).parent_path(), "a file stays in its folder");
         const std::string wasName = InOneCase(was.filename().string());
         if (way == Numbers::Changed) {
-            Check(name.substr(NumbersSize(name)) == wasName.substr(NumbersSize(wasName)),
+            Check(name.substr(NumberPrefixLength(name)) == wasName.substr(NumberPrefixLength(wasName)),
                 "a name changes only in its numbers");
         } else {
             const int changed = NumbersMoved(name, wasName, way);

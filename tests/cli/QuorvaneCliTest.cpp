@@ -64,6 +64,8 @@ const Lines RunLog = {"Renaming inside \"{music}\"", "", "o -> \"a.mp3\" got ind
 const Lines UndoLog = {"Giving back names inside \"{music}\"", "", "o -> \"b.mp3\" given back from \"02 - b.mp3\"",
     "o -> \"a.mp3\" given back from \"01 - a.mp3\""};
 const Lines Refused = {"Bad parametars, check fields!"};
+// Why missing.mp3 got no number, on standard error.
+const std::string MissingReason = "quorvane-cli: \"missing.mp3\": not in the folder\n";
 const std::string OpenError = "quorvane-cli: Cannot open file \"";
 const Lines Run = {"list.m3u", "music"};
 // The playlist's text, its last line without a break, as a pipe may end.
@@ -193,6 +195,20 @@ std::shared_ptr<void> SwapNumbers(const TempFolder& temp)
     return nullptr;
 }
 
+// A file already at a's numbered name, and a folder where the playlist
+// lists a file.
+std::shared_ptr<void> TakeNumberedName(const TempFolder& temp)
+{
+    temp.Write("music/01 - a.mp3", "another a");
+    return nullptr;
+}
+std::shared_ptr<void> ListAFolder(const TempFolder& temp)
+{
+    temp.Write("music/sub.mp3/inside", "");
+    temp.Write("folder.m3u", "sub.mp3\na.mp3\n");
+    return nullptr;
+}
+
 } // namespace
 
 // Every row starts from list.m3u, which lists a.mp3, missing.mp3 and b.mp3,
@@ -242,9 +258,9 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
-    CommandCase{"a run that goes through exits 0 with its log", {}, nullptr, Run, 0, RunLog, "", Numbered},
+    CommandCase{"a run that goes through exits 0 with its log", {}, nullptr, Run, 0, RunLog, MissingReason, Numbered},
     CommandCase{"paths count from the current folder in either form", {}, nullptr, {".\\list.m3u", "./music\\"},
-        0, {"Renaming inside \"{music}" + KeptTrailingSeparator + "\"", "", RunLog[2], RunLog[3], RunLog[4]}, "",
+        0, {"Renaming inside \"{music}" + KeptTrailingSeparator + "\"", "", RunLog[2], RunLog[3], RunLog[4]}, MissingReason,
         Numbered},
     CommandCase{"a playlist that is not there is refused with 1", {}, nullptr, {"missing.m3u", "music"}, 1, Refused,
         "quorvane-cli: \"missing.m3u\": no such file", Original},
@@ -261,12 +277,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
         Refused, "quorvane-cli: \"list.m3u\\r\": holds a line break", Original},
     CommandCase{"a playlist held by another program exits 2 with the open error", {}, HoldPlaylist, Run, 2, {},
         OpenError, Original},
-    CommandCase{"a playlist of - is standard input, read to its end", {}, nullptr, {"-", "music"}, 0, RunLog, "",
+    CommandCase{"a playlist of - is standard input, read to its end", {}, nullptr, {"-", "music"}, 0, RunLog, MissingReason,
         Numbered, "", PlaylistText},
     CommandCase{"a dry run exits 0 with the run's log and renames nothing", {}, nullptr,
-        {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", Original},
+        {"--dry-run", "list.m3u", "music"}, 0, RunLog, MissingReason, Original},
     CommandCase{"a dry run finishes a rename left under two names as the run does", {}, LeaveARunUnderTwoNames,
-        {"--dry-run", "list.m3u", "music"}, 0, RunLog, "", {"01 - a.mp3", "a.mp3", "b.mp3"}},
+        {"--dry-run", "list.m3u", "music"}, 0, RunLog, MissingReason, {"01 - a.mp3", "a.mp3", "b.mp3"}},
     CommandCase{"undo after a run exits 0 with every name given back", Run, nullptr, {"--undo", "saved.log"}, 0,
         UndoLog, "", Original},
     CommandCase{"undo from another folder gives back in the run's folder", Run, MakeOtherFolder,
@@ -331,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
 
 INSTANTIATE_TEST_SUITE_P(Digits, CommandTest, testing::Values(
     CommandCase{"digits as asked", {}, nullptr, {"--digits", "3", "list.m3u", "music"}, 0,
-        {RunLog[0], "", "o -> \"a.mp3\" got index 001", RunLog[3], "o -> \"b.mp3\" got index 002"}, "",
+        {RunLog[0], "", "o -> \"a.mp3\" got index 001", RunLog[3], "o -> \"b.mp3\" got index 002"}, MissingReason,
         {"001 - a.mp3", "002 - b.mp3"}},
     CommandCase{"digits of the count of entries", {}, ListAHundred, {"--digits=auto", "hundred.m3u", "music"}, 0,
-        HundredLog(), "", {"001 - a.mp3", "002 - b.mp3"}},
+        HundredLog(), MissingReason + MissingReason, {"001 - a.mp3", "002 - b.mp3"}},
     CommandCase{"undo of a run with more digits gives the names back", {"--digits=3", "list.m3u", "music"}, nullptr,
         {"--undo", "saved.log"}, 0,
         {UndoLog[0], "", "o -> \"b.mp3\" given back from \"002 - b.mp3\"",
@@ -345,6 +361,20 @@ INSTANTIATE_TEST_SUITE_P(Digits, CommandTest, testing::Values(
         "quorvane-cli: option \"--digits\" is for a run, not --undo", Numbered}),
     CaseName());
 
+// A script tells a missing file from a clash by what is said on standard
+// error, in a dry run as in the run.
+INSTANTIATE_TEST_SUITE_P(Reasons, CommandTest, testing::Values(
+    CommandCase{"a numbered name that is taken is named as the reason", {}, TakeNumberedName, Run, 0,
+        {RunLog[0], "", "x -> \"a.mp3\" could not be found or renamed", RunLog[3], "o -> \"b.mp3\" got index 01"},
+        "quorvane-cli: \"a.mp3\": \"01 - a.mp3\" is taken\n" + MissingReason, {"01 - a.mp3", "01 - b.mp3", "a.mp3"}},
+    CommandCase{"a dry run names the same reasons", {}, TakeNumberedName, {"--dry-run", "list.m3u", "music"}, 0,
+        {RunLog[0], "", "x -> \"a.mp3\" could not be found or renamed", RunLog[3], "o -> \"b.mp3\" got index 01"},
+        "quorvane-cli: \"a.mp3\": \"01 - a.mp3\" is taken\n" + MissingReason, {"01 - a.mp3", "a.mp3", "b.mp3"}},
+    CommandCase{"an entry that names a folder is not a plain file", {}, ListAFolder, {"folder.m3u", "music"}, 0,
+        {RunLog[0], "", "x -> \"sub.mp3\" could not be found or renamed", "o -> \"a.mp3\" got index 01"},
+        "quorvane-cli: \"sub.mp3\": not a plain file, or hidden\n", {"01 - a.mp3", "b.mp3", "sub.mp3", "sub.mp3/inside"}}),
+    CaseName());
+
 INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
     CommandCase{"a reordered playlist's files get their new numbers in place of the old", Run, Reorder,
         {"--renumber", "reordered.m3u", "music"}, 0, RenumberedLog, "", Renumbered},
@@ -353,7 +383,8 @@ INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
     CommandCase{"a dry run of a renumbering renames nothing", Run, Reorder,
         {"--dry-run", "--renumber", "reordered.m3u", "music"}, 0, RenumberedLog, "", Numbered},
     CommandCase{"a name under two numbers is left as it is", {}, NumberTwice, {"--renumber", "c.m3u", "music"}, 0,
-        {RunLog[0], "", "x -> \"c.mp3\" is there under more than one number", RunLog[2]}, "",
+        {RunLog[0], "", "x -> \"c.mp3\" is there under more than one number", RunLog[2]},
+        "quorvane-cli: \"c.mp3\": there under more than one number\n",
         {"01 - a.mp3", "03 - c.mp3", "04 - c.mp3", "b.mp3"}},
     CommandCase{"a number taken by a file still to come does not block", {}, SwapNumbers,
         {"--renumber", "swap.m3u", "music"}, 0,
@@ -368,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
 #ifndef _WIN32
 // Windows names no pipe of its standard input; "-" names it there too.
 INSTANTIATE_TEST_SUITE_P(Pipes, CommandTest, testing::Values(
-    CommandCase{"a playlist that is a pipe is read to its end", {}, nullptr, {"/dev/stdin", "music"}, 0, RunLog, "",
+    CommandCase{"a playlist that is a pipe is read to its end", {}, nullptr, {"/dev/stdin", "music"}, 0, RunLog, MissingReason,
         Numbered, "", PlaylistText}),
     CaseName());
 
@@ -392,7 +423,9 @@ INSTANTIATE_TEST_SUITE_P(DryRuns, CommandTest, testing::Values(
     CommandCase{"a dry run meets a name too long and a link left pointing nowhere as the run does", {},
         AddLongNameAndLink, {"--dry-run", "more.m3u", "music"}, 0,
         {RunLog[0], "", RunLog[2], "x -> \"" + LongName + "\" could not be found or renamed",
-            "x -> \"l.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 02"}, "",
+            "x -> \"l.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 02"},
+        "quorvane-cli: \"" + LongName + "\": \"02 - " + LongName + "\" is longer than the folder's file system takes\n"
+        "quorvane-cli: \"l.mp3\": not in the folder\n",
         {"a.mp3", "b.mp3", "l.mp3", LongName}}),
     CaseName());
 #endif

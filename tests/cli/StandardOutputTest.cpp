@@ -15,6 +15,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,14 +45,20 @@ int NumberedFiles(const TempFolder& temp)
     return numbered;
 }
 
-// Runs the command over the scene with its standard output on the given
-// descriptor, SIGPIPE at its default or ignored, and returns its wait status.
+// Runs the command, over the scene unless given other arguments, with its
+// standard output on the given descriptor, SIGPIPE at its default or
+// ignored, and returns its wait status.
 class Command {
 public:
-    Command(const TempFolder& temp, int out, bool ignorePipeSignal) : Err(std::tmpfile())
+    Command(const TempFolder& temp, int out, bool ignorePipeSignal,
+        std::vector<std::string> args = {"list.m3u", "music"})
+        : Err(std::tmpfile())
     {
-        std::string program = QUORVANE_CLI, playlist = "list.m3u", folder = "music";
-        char* argv[] = {program.data(), playlist.data(), folder.data(), nullptr};
+        std::string program = QUORVANE_CLI;
+        std::vector<char*> argv = {program.data()};
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
@@ -66,7 +73,7 @@ public:
         posix_spawnattr_setflags(&attributes, ignorePipeSignal ? 0 : POSIX_SPAWN_SETSIGDEF);
         // An ignored signal stays ignored in the program started.
         const auto before = std::signal(SIGPIPE, ignorePipeSignal ? SIG_IGN : SIG_DFL);
-        const int failed = posix_spawn(&Pid, QUORVANE_CLI, &actions, &attributes, argv, environ);
+        const int failed = posix_spawn(&Pid, QUORVANE_CLI, &actions, &attributes, argv.data(), environ);
         std::signal(SIGPIPE, before);
         posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
@@ -152,4 +159,21 @@ TEST(StandardOutputTest, AFullDiskStopsTheRunBeforeItsFirstRename)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << "wait status " << status;
     EXPECT_EQ(command.ErrText(), "quorvane-cli: can't write the log: " + std::string(std::strerror(ENOSPC)) + "\n");
     EXPECT_EQ(NumberedFiles(temp), 0);
+}
+
+// What the command prints besides a log fails on a full disk as the log does.
+TEST(StandardOutputTest, HelpAndVersionOnAFullDiskExit74)
+{
+    TempFolder temp;
+    for (const auto& [option, what] : {std::pair{"--help", "the help"}, {"--version", "the version"}}) {
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        Command command(temp, full, false, {option});
+        close(full);
+        const int status = command.Wait();
+
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 74) << option << ": wait status " << status;
+        EXPECT_EQ(command.ErrText(), "quorvane-cli: can't write " + std::string(what) + ": "
+                + std::strerror(ENOSPC) + "\n");
+    }
 }

@@ -21,5 +21,5 @@ TEST(IndexTextTest, NumbersAreTwoDigitsOrMoreAndADashBeforeAName)
         {"01 - 03 - a", 10}, {"a.mp3", 0}, {"1 - a", 0}, {"1984.mp3", 0}, {"03 -a", 0}, {"03 - ", 0},
         {"02 - 01 - ", 5}, {" 03 - a", 0}, {"03 - 1 - a", 5}};
     for (const auto& [name, size] : cases)
-        EXPECT_EQ(NumbersSize(name), size) << name;
+        EXPECT_EQ(NumberPrefixLength(name), size) << name;
 }

@@ -104,3 +104,31 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryFileNameTest, testing::Values(
     NameCase{"a trail byte of value slash is no separator", "a/\x81/b", CodePage::Gbk(), "\x81/b"},
     NameCase{"a Shift_JIS character before a slash", "\x95\\/b", CodePage::ShiftJis(), "b"},
     NameCase{"a lead byte at the end pairs with nothing", "a\\b\x81", CodePage::ShiftJis(), "b\x81"}), CaseName());
+
+struct EntriesCase {
+    const char* Says;
+    std::string Text;
+    Lines FileNames;
+};
+
+class EntriesTest : public testing::TestWithParam<EntriesCase> {};
+
+// Every walk of a playlist takes its entries from here, so the run, the
+// dry run and the digits of the count agree on them.
+TEST_P(EntriesTest, GivesEachEntrysFileNameInOrder)
+{
+    Lines names;
+    for (const Entry entry : Entries(GetParam().Text, CodePage::SingleByte())) {
+        EXPECT_TRUE(IsEntry(entry.Line)) << entry.Line;
+        names.emplace_back(entry.FileName);
+    }
+    EXPECT_EQ(names, GetParam().FileNames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, EntriesTest, testing::Values(
+    EntriesCase{"comments and empty lines are no entries", "#EXTM3U\n\n#EXTINF:1,a\nC:\\Music\\a.mp3\n\nb.mp3",
+        {"a.mp3", "b.mp3"}},
+    EntriesCase{"a text of comments alone has none", "#EXTM3U\r\n#x\r\n", {}},
+    EntriesCase{"an empty text has none", "", {}},
+    EntriesCase{"a line of a separator alone lists an empty name", "music\\\n/\n", {"", ""}},
+    EntriesCase{"a zero byte ends the entries", "a\nb\0c\nd"s, {"a", "b"}}), CaseName());

@@ -510,6 +510,7 @@ struct BadPathsCase {
     const char* Says;
     std::string Playlist; // relative to the temporary folder; "" stays empty
     std::string Folder;
+    RunRefusal Refusal;
 };
 
 class BadPathsTest : public testing::TestWithParam<BadPathsCase> {};
@@ -524,16 +525,65 @@ TEST_P(BadPathsTest, GiveOneLineAndTouchNothing)
 
     StringListLog log;
     log.Append("left from before");
-    RenameByPlaylist(full(GetParam().Playlist), full(GetParam().Folder), log);
+    EXPECT_EQ(RenameByPlaylist(full(GetParam().Playlist), full(GetParam().Folder), log), GetParam().Refusal);
     EXPECT_EQ(log.Lines, Lines{"Bad parametars, check fields!"});
     EXPECT_EQ(temp.Listing(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, BadPathsTest, testing::Values(
-    BadPathsCase{"both fields empty", "", ""},
-    BadPathsCase{"an empty playlist field", "", "music"},
-    BadPathsCase{"a playlist that does not exist", "missing.m3u", "music"},
-    BadPathsCase{"a playlist path that names a folder", "music", "music"},
-    BadPathsCase{"an empty folder field", "list.m3u", ""},
-    BadPathsCase{"a folder that does not exist", "list.m3u", "missing"},
-    BadPathsCase{"a folder path that names a file", "list.m3u", "list.m3u"}), CaseName());
+    BadPathsCase{"both fields empty", "", "", RunRefusal::PlaylistMissing},
+    BadPathsCase{"an empty playlist field", "", "music", RunRefusal::PlaylistMissing},
+    BadPathsCase{"a playlist that does not exist", "missing.m3u", "music", RunRefusal::PlaylistMissing},
+    BadPathsCase{"a playlist path that names a folder", "music", "music", RunRefusal::PlaylistIsFolder},
+    BadPathsCase{"an empty folder field", "list.m3u", "", RunRefusal::FolderMissing},
+    BadPathsCase{"a folder that does not exist", "list.m3u", "missing", RunRefusal::FolderMissing},
+    BadPathsCase{"a folder path that names a file", "list.m3u", "list.m3u", RunRefusal::FolderNotAFolder}),
+    CaseName());
+
+// A log that keeps, beside its lines, each reason the run gave and the name
+// it gave it for.
+class ReasonsLog final : public RunLog {
+public:
+    void Clear() override {}
+    void Append(const std::string&) override {}
+    void AppendReason(std::string_view name, const EntryReason& reason) override
+    {
+        Reasons.push_back(std::string(name) + ": " + ReasonText(reason));
+    }
+
+    Lines Reasons;
+};
+
+// Each entry that gets no number says why, numbering or renumbering alike:
+// a script tells a missing file from a clash by it. A name that fits the
+// folder while its numbered name does not is known beforehand where the
+// file system gives its longest name in bytes; Windows measures names in
+// UTF-16 and refuses such a rename itself.
+TEST(EntryReasonsTest, EachEntryWithoutANumberSaysWhy)
+{
+    for (const bool renumber : {false, true}) {
+        TempFolder temp;
+        for (const char* name : {"sub/inside", "taken", "01 - taken", "busy", "03 - c", "04 - c", "a"})
+            temp.Write(std::string("music/") + name, name);
+        std::string playlist = "lost\nsub\nlist\\..\nplaylists\\\ntaken\nbusy\nc\n";
+        Lines expected = {"lost: not in the folder", "sub: not a plain file, or hidden",
+            "..: names no file a folder can hold", ": names no file a folder can hold", "taken: \"01 - taken\" is taken",
+            "busy: the system refused the rename: Device or resource busy",
+            renumber ? "c: there under more than one number" : "c: not in the folder"};
+#ifndef _WIN32
+        const size_t longest = PlatformFileServices().HoldFolder(temp / "music\\")->LongestNameInBytes();
+        const std::string longName(longest - 2, 'n');
+        temp.Write("music/" + longName, "long");
+        playlist += longName + "\n";
+        expected.push_back(longName + ": \"01 - " + longName + "\" is longer than the folder's file system takes");
+#endif
+        temp.Write("list.m3u", playlist + "a\n");
+        FaultInjectingFileServices files(PlatformFileServices(), {"busy"});
+
+        ReasonsLog log;
+        EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", temp / "music", log, files, {DefaultDigits, renumber}),
+            RunRefusal::None);
+        EXPECT_EQ(log.Reasons, expected) << (renumber ? "renumbering" : "numbering");
+        EXPECT_TRUE(fs::exists(temp.Path() / "music/01 - a")) << (renumber ? "renumbering" : "numbering");
+    }
+}
