@@ -3,6 +3,7 @@
 #include "core/IndexText.h"
 
 #include "tests/core/ExistenceTest.h"
+#include "tests/core/MusicFolderTest.h"
 #include "tests/support/FaultInjectingFileServices.h"
 #include "tests/support/FileServicesDecorator.h"
 #include "tests/support/SystemFiles.h"
@@ -16,44 +17,7 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-using Listing = std::map<std::string, std::string>;
-
-// A folder "music" with the files to number, and a playlist beside it.
-class RenameByPlaylistTest : public testing::Test {
-protected:
-    std::string Folder() const { return Temp / "music"; }
-    std::string Playlist() const { return Temp / "list.m3u"; }
-
-    void AddFiles(const Lines& names) const
-    {
-        for (const auto& name : names)
-            Temp.Write("music/" + name, "content of " + name);
-    }
-
-    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices(),
-        const NumberingOptions& options = {}) const
-    {
-        Temp.Write("list.m3u", playlist);
-        StringListLog log;
-        log.Append("left from before");
-        RenameByPlaylist(Playlist(), Folder(), log, files, options);
-        return log.Lines;
-    }
-
-    Listing Music() const
-    {
-        Listing music;
-        for (const auto& [name, content] : Temp.Listing())
-            if (name.rfind("music/", 0) == 0)
-                music[name.substr(6)] = content;
-        return music;
-    }
-
-    Lines Header() const { return {"Renaming inside \"" + Folder() + "\"", ""}; }
-
-    TempFolder Temp;
-};
+class RenameByPlaylistTest : public MusicFolderTest {};
 
 TEST_F(RenameByPlaylistTest, NumbersTheListedFilesInPlaylistOrder)
 {
@@ -195,7 +159,6 @@ class NumberingTest : public RenameByPlaylistTest, public testing::WithParamInte
 TEST_P(NumberingTest, LogsAndNumbers)
 {
     const NumberingCase& row = GetParam();
-    fs::create_directories(Temp / "music");
     AddFiles(row.Files);
     Lines expected = Header();
     expected.insert(expected.end(), row.Log.begin(), row.Log.end());

@@ -3,6 +3,7 @@
 #include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
 
+#include "tests/core/MusicFolderTest.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FaultInjectingFileServices.h"
 #include "tests/support/SystemFiles.h"
@@ -13,30 +14,11 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
-using Listing = std::map<std::string, std::string>;
 
-// A folder "music" numbered by a run, whose log is saved beside it.
-class UndoRunTest : public testing::Test {
+// The music folder numbered by a run, whose log is saved beside it.
+class UndoRunTest : public MusicFolderTest {
 protected:
-    std::string Folder() const { return Temp / "music"; }
     std::string SavedLog() const { return Temp / "saved.log"; }
-
-    void AddFiles(const Lines& names) const
-    {
-        fs::create_directories(Temp / "music");
-        for (const auto& name : names)
-            Temp.Write("music/" + name, "content of " + name);
-    }
-
-    Lines Run(const std::string& playlist, FileServices& files = PlatformFileServices(),
-        const NumberingOptions& options = {}) const
-    {
-        Temp.Write("list.m3u", playlist);
-        StringListLog log;
-        RenameByPlaylist(Temp / "list.m3u", Folder(), log, files, options);
-        return log.Lines;
-    }
 
     void Save(const Lines& log, const std::string& lineEnd = "\n", const std::string& start = "") const
     {
@@ -55,18 +37,8 @@ protected:
         return result;
     }
 
-    Listing Music() const
-    {
-        Listing music;
-        for (const auto& [name, content] : Temp.Listing())
-            if (name.starts_with("music/"))
-                music[name.substr(6)] = content;
-        return music;
-    }
-
     Lines UndoHeader() const { return {"Giving back names inside \"" + Folder() + "\"", ""}; }
 
-    TempFolder Temp;
     Lines UndoLog;
 };
 

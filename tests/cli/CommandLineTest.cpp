@@ -1,0 +1,133 @@
+#include "cli/CommandLine.h"
+
+#include "core/IndexText.h"
+#include "core/RenameByPlaylist.h"
+
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using Lines = std::vector<std::string>;
+
+// The arguments after the program's name, and what the command reads in
+// them: every part of the command it asks for, or the fault it reports.
+struct CommandLineCase {
+    const char* Says;
+    Lines Args;
+    std::string Reads;
+};
+
+class ParseCommandLineTest : public testing::TestWithParam<CommandLineCase> {};
+
+namespace {
+
+std::string Reading(const ReadCommandLine& read)
+{
+    if (!read.Fault.empty())
+        return "fault: " + read.Fault;
+    const CommandLine& command = read.Command;
+    std::vector<std::string> parts;
+    if (command.Help)
+        parts.push_back("help");
+    if (command.Version)
+        parts.push_back("version");
+    if (command.DryRun)
+        parts.push_back("dry run");
+    if (command.UndoLog)
+        parts.push_back("undo of \"" + *command.UndoLog + "\"");
+    if (command.Digits)
+        parts.push_back(*command.Digits == DigitsOfTheCount ? "digits of the count"
+                                                            : std::to_string(*command.Digits) + " digits");
+    if (command.Renumber)
+        parts.push_back("renumbering");
+    if (!command.Playlist.empty() || !command.Folder.empty())
+        parts.push_back("run of \"" + command.Playlist + "\" in \"" + command.Folder + "\"");
+    std::string reading;
+    for (const auto& part : parts)
+        reading += (reading.empty() ? "" : ", ") + part;
+    return reading;
+}
+
+const std::string Fewest = std::to_string(FewestDigits), Most = std::to_string(MostDigits);
+const std::string DigitsFault = "\" for \"--digits\": a number from " + Fewest + " to " + Most + ", or auto";
+
+} // namespace
+
+TEST_P(ParseCommandLineTest, ReadsTheCommandOrItsFault)
+{
+    EXPECT_EQ(Reading(ParseCommandLine(GetParam().Args)), GetParam().Reads);
+}
+
+const std::string ListInMusic = "run of \"list.m3u\" in \"music\"";
+
+INSTANTIATE_TEST_SUITE_P(Runs, ParseCommandLineTest, testing::Values(
+    CommandLineCase{"a playlist and a folder are a run", {"list.m3u", "music"}, ListInMusic},
+    CommandLineCase{"options may follow the operands", {"list.m3u", "music", "--renumber", "--dry-run"},
+        "dry run, renumbering, " + ListInMusic},
+    CommandLineCase{"a dash alone is an operand", {"-", "music"}, "run of \"-\" in \"music\""},
+    CommandLineCase{"a double dash ends the options", {"--", "--dry-run", "-h"}, "run of \"--dry-run\" in \"-h\""},
+    CommandLineCase{"a double dash after it is an operand", {"--", "--", "music"}, "run of \"--\" in \"music\""},
+    CommandLineCase{"the fewest digits", {"--digits=" + Fewest, "list.m3u", "music"},
+        Fewest + " digits, " + ListInMusic},
+    CommandLineCase{"the most digits, apart from their option", {"--digits", Most, "list.m3u", "music"},
+        Most + " digits, " + ListInMusic},
+    CommandLineCase{"the digits of the count of entries", {"--digits=auto", "list.m3u", "music"},
+        "digits of the count, " + ListInMusic},
+    CommandLineCase{"a digit too few", {"--digits=" + std::to_string(FewestDigits - 1), "list.m3u", "music"},
+        "fault: invalid argument \"" + std::to_string(FewestDigits - 1) + DigitsFault},
+    CommandLineCase{"a digit too many", {"--digits", std::to_string(MostDigits + 1), "list.m3u", "music"},
+        "fault: invalid argument \"" + std::to_string(MostDigits + 1) + DigitsFault},
+    CommandLineCase{"digits that are no number", {"--digits=x", "list.m3u", "music"},
+        "fault: invalid argument \"x" + DigitsFault},
+    CommandLineCase{"no operands", {"--dry-run"}, "fault: missing operand: a PLAYLIST and a FOLDER"},
+    CommandLineCase{"a playlist without its folder", {"list.m3u"}, "fault: missing FOLDER after \"list.m3u\""},
+    CommandLineCase{"an operand too many", {"list.m3u", "music", "more"}, "fault: extra operand \"more\""},
+    CommandLineCase{"an operand's line break stays in the fault's line", {"list.m3u", "music", "a\nb"},
+        "fault: extra operand \"a\\nb\""}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(Undos, ParseCommandLineTest, testing::Values(
+    CommandLineCase{"the log follows its option", {"--undo", "saved.log"}, "undo of \"saved.log\""},
+    CommandLineCase{"the log joined to its option", {"--undo=saved.log"}, "undo of \"saved.log\""},
+    CommandLineCase{"a joined log that holds an equals sign", {"--undo=a=b.log"}, "undo of \"a=b.log\""},
+    CommandLineCase{"a log after its option that begins with a dash", {"--undo", "-saved.log"},
+        "undo of \"-saved.log\""},
+    CommandLineCase{"a dry run of an undo", {"--undo", "-", "--dry-run"}, "dry run, undo of \"-\""},
+    CommandLineCase{"an undo without its log", {"--undo"}, "fault: option \"--undo\" requires an argument"},
+    CommandLineCase{"an undo given twice", {"--undo=a.log", "--undo=b.log"}, "fault: option \"--undo\" given twice"},
+    CommandLineCase{"an undo with digits", {"--undo", "saved.log", "--digits=" + Fewest},
+        "fault: option \"--digits\" is for a run, not --undo"},
+    CommandLineCase{"an undo with renumbering", {"--renumber", "--undo", "saved.log"},
+        "fault: option \"--renumber\" is for a run, not --undo"},
+    CommandLineCase{"an undo with an operand", {"--undo", "saved.log", "music"}, "fault: extra operand \"music\""}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(Options, ParseCommandLineTest, testing::Values(
+    CommandLineCase{"help ends the reading where it stands", {"--dry-run", "--help", "--force", "more"},
+        "help, dry run"},
+    CommandLineCase{"the short help", {"-h"}, "help"},
+    CommandLineCase{"the version ends the reading", {"--version", "--undo"}, "version"},
+    CommandLineCase{"a fault before help is the fault", {"--force", "--help"}, "fault: unrecognized option \"--force\""},
+    CommandLineCase{"an unknown option", {"--force", "list.m3u", "music"}, "fault: unrecognized option \"--force\""},
+    CommandLineCase{"an option is never abbreviated", {"--dry", "list.m3u", "music"},
+        "fault: unrecognized option \"--dry\""},
+    CommandLineCase{"an unknown option is named without its value", {"--force=yes"},
+        "fault: unrecognized option \"--force\""},
+    CommandLineCase{"an unknown short option", {"-x", "list.m3u", "music"}, "fault: invalid option \"-x\""},
+    CommandLineCase{"an option given a value it does not take", {"--dry-run=yes", "list.m3u", "music"},
+        "fault: option \"--dry-run\" doesn't allow an argument"},
+    CommandLineCase{"digits without their value", {"list.m3u", "music", "--digits"},
+        "fault: option \"--digits\" requires an argument"}),
+    CaseName());
+
+TEST(QuotedTest, KeepsAMessageOnOneLine)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {{"", "\"\""}, {"a b", "\"a b\""},
+        {"a\nb\r\n", "\"a\\nb\\r\\n\""}, {"say \"a\"", "\"say \"a\"\""}, {"\x95\\", "\"\x95\\\""}};
+    for (const auto& [text, quoted] : cases)
+        EXPECT_EQ(Quoted(text), quoted) << text;
+}

@@ -1,0 +1,131 @@
+#include "core/RunLogLines.h"
+
+#include "core/IndexText.h"
+
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+// What ReadRenamedLine reads in a line, with the names the undo makes of it.
+struct RenamedReading {
+    std::string Name;
+    int Index;
+    std::string Number;
+    std::string NumbersBefore;
+    std::string OldName;
+    std::string NewName;
+
+    bool operator==(const RenamedReading&) const = default;
+};
+
+void PrintTo(const RenamedReading& read, std::ostream* out)
+{
+    *out << "name \"" << read.Name << "\", index " << read.Index << " as \"" << read.Number << "\", before \""
+         << read.NumbersBefore << "\": \"" << read.OldName << "\" -> \"" << read.NewName << "\"";
+}
+
+// A line of a log, and what each reader reads in it: nothing, but for the
+// line's own reader.
+struct LogLineCase {
+    const char* Says;
+    std::string Line;                      // as the log shows it
+    std::optional<std::string> Written;    // as its writer writes it; none for a line no writer writes
+    std::optional<std::string> Folder = {}; // of a header
+    std::optional<RenamedReading> Renamed = {};
+    std::optional<std::string> NotRenamed = {};
+};
+
+class RunLogLinesTest : public testing::TestWithParam<LogLineCase> {};
+
+TEST_P(RunLogLinesTest, AreReadByTheirOwnReaderAlone)
+{
+    const LogLineCase& row = GetParam();
+    if (row.Written) {
+        EXPECT_EQ(*row.Written, row.Line);
+    }
+    EXPECT_EQ(HeaderFolder(row.Line), row.Folder);
+    std::optional<RenamedReading> renamed;
+    if (const auto entry = ReadRenamedLine(row.Line))
+        renamed = {std::string(entry->Name), entry->Index, std::string(entry->Number),
+            std::string(entry->NumbersBefore), entry->OldName(), entry->NewName()};
+    EXPECT_EQ(renamed, row.Renamed);
+    EXPECT_EQ(ReadNotRenamedLine(row.Line), row.NotRenamed);
+}
+
+const std::string Got = "o -> \"a\" got index ";
+
+INSTANTIATE_TEST_SUITE_P(Runs, RunLogLinesTest, testing::Values(
+    LogLineCase{"a header", "Renaming inside \"C:\\Music\"", HeaderLine("C:\\Music"), "C:\\Music"},
+    LogLineCase{"a header's folder holding quotes", "Renaming inside \"a \"b\" c\"", HeaderLine("a \"b\" c"),
+        "a \"b\" c"},
+    LogLineCase{"the empty line after a header", "", std::nullopt},
+    LogLineCase{"a renamed file", "o -> \"Song.mp3\" got index 01", RenamedLine("Song.mp3", 1), {},
+        RenamedReading{"Song.mp3", 1, "01", "", "Song.mp3", "01 - Song.mp3"}},
+    LogLineCase{"a number past its digits", "o -> \"a\" got index 100", RenamedLine("a", 100, 2), {},
+        RenamedReading{"a", 100, "100", "", "a", "100 - a"}},
+    LogLineCase{"the largest number of the most digits", Got + std::string(MostDigits, '9'),
+        RenamedLine("a", std::stoi(std::string(MostDigits, '9')), MostDigits), {},
+        RenamedReading{"a", std::stoi(std::string(MostDigits, '9')), std::string(MostDigits, '9'), "", "a",
+            std::string(MostDigits, '9') + " - a"}},
+    LogLineCase{"a renumbered file with the numbers it had", "o -> \"a\" got index 002 instead of 01 - 03",
+        RenumberedLine("a", 2, 3, "01 - 03"), {}, RenamedReading{"a", 2, "002", "01 - 03", "01 - 03 - a", "002 - a"}},
+    LogLineCase{"a file that kept its number", "o -> \"a\" kept index 01", KeptIndexLine("a", 1, 2), {},
+        RenamedReading{"a", 1, "01", "01", "01 - a", "01 - a"}},
+    LogLineCase{"a file that gave its number up for zeros", "o -> \"x\" gave up index 03 for 00",
+        GaveUpIndexLine("x", "03", 2), {}, RenamedReading{"x", 0, "00", "03", "03 - x", "00 - x"}},
+    LogLineCase{"a file not renamed", "x -> \"b.mp3\" could not be found or renamed", NotRenamedLine("b.mp3"), {}, {},
+        "b.mp3"},
+    LogLineCase{"an entry that several numbered files could be", "x -> \".x\" is there under more than one number",
+        SeveralNumberedLine(".x"), {}, {}, ".x"},
+    LogLineCase{"a refused run", "Bad parametars, check fields!", BadParametersLine}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(Undos, RunLogLinesTest, testing::Values(
+    LogLineCase{"an undo's header", "Giving back names inside \"C:\\Music\"", GivingBackLine("C:\\Music")},
+    LogLineCase{"a name given back", "o -> \"a\" given back from \"01 - a\"", GivenBackLine("a", "01 - a")},
+    LogLineCase{"a name not given back", "x -> \"a\" not given back: the name is taken",
+        NotGivenBackLine("a", "the name is taken")},
+    LogLineCase{"nothing given back", "Nothing given back: \"x.log\" logs no run",
+        NothingGivenBackLine("\"x.log\" logs no run")}),
+    CaseName());
+
+// Names may hold quotes and the very words that end a line.
+INSTANTIATE_TEST_SUITE_P(Quotes, RunLogLinesTest, testing::Values(
+    LogLineCase{"a renamed name holding a renamed line's end", "o -> \"a\" got index 01\" got index 02",
+        RenamedLine("a\" got index 01", 2), {},
+        RenamedReading{"a\" got index 01", 2, "02", "", "a\" got index 01", "02 - a\" got index 01"}},
+    LogLineCase{"a kept name holding a renumbered line's end", "o -> \"a\" got index 01 instead of 03\" kept index 02",
+        KeptIndexLine("a\" got index 01 instead of 03", 2, 2), {},
+        RenamedReading{"a\" got index 01 instead of 03", 2, "02", "02", "02 - a\" got index 01 instead of 03",
+            "02 - a\" got index 01 instead of 03"}},
+    LogLineCase{"a name not renamed holding its line's end",
+        "x -> \"a\" could not be found or renamed\" could not be found or renamed",
+        NotRenamedLine("a\" could not be found or renamed"), {}, {}, "a\" could not be found or renamed"},
+    LogLineCase{"a header's start alone", "Renaming inside \"", std::nullopt},
+    LogLineCase{"a renamed line's start alone", "o -> \"", std::nullopt},
+    LogLineCase{"a not renamed line's start alone", "x -> \"", std::nullopt}),
+    CaseName());
+
+// Lines that no run logs, even where a writer can be made to write them.
+INSTANTIATE_TEST_SUITE_P(Foreign, RunLogLinesTest, testing::Values(
+    LogLineCase{"a number of fewer digits than the fewest", Got + std::string(FewestDigits - 2, '0') + "1",
+        RenamedLine("a", 1, FewestDigits - 1)},
+    LogLineCase{"a number of more digits than the most", Got + std::string(MostDigits, '0') + "1",
+        RenamedLine("a", 1, MostDigits + 1)},
+    LogLineCase{"a renamed file given the zeros", "o -> \"a\" got index 00", RenamedLine("a", 0)},
+    LogLineCase{"a kept number of zeros", "o -> \"a\" kept index 00", KeptIndexLine("a", 0, 2)},
+    LogLineCase{"numbers before that are none", "o -> \"a\" got index 01 instead of 3", RenumberedLine("a", 1, 2, "3")},
+    LogLineCase{"no numbers before", "o -> \"a\" got index 01 instead of ", RenumberedLine("a", 1, 2, "")},
+    LogLineCase{"numbers given up for one digit", "o -> \"x\" gave up index 03 for 0", GaveUpIndexLine("x", "03", 1)},
+    LogLineCase{"numbers given up for a number", "o -> \"x\" gave up index 03 for 01", std::nullopt},
+    LogLineCase{"a number with a sign", "o -> \"a\" got index -1", std::nullopt},
+    LogLineCase{"a blank after the number", "o -> \"a\" got index 01 ", std::nullopt},
+    LogLineCase{"a header without its closing quote", "Renaming inside \"C:\\Music", std::nullopt},
+    LogLineCase{"a renamed line's end after a not renamed line's start", "x -> \"a\" got index 01", std::nullopt},
+    LogLineCase{"a not renamed line's end after a renamed line's start", "o -> \"a\" could not be found or renamed",
+        std::nullopt}),
+    CaseName());
