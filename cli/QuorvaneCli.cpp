@@ -30,9 +30,6 @@ enum Status {
 // The help, with the digits' limits as the run keeps them.
 std::string Help()
 {
-    const std::string fewest = std::to_string(FewestDigits);
-    const std::string most = std::to_string(MostDigits);
-    const std::string byDefault = DefaultDigits == FewestDigits ? fewest + " (the default)" : fewest;
     return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
            "\n"
@@ -43,8 +40,9 @@ std::string Help()
            "Each entry that gets no number is named on standard error with the reason.\n"
            "\n"
            "  --dry-run       print the log the run would write, and rename nothing\n"
-           "  --digits=N      give every number at least N digits, from " + byDefault + "\n"
-           "                  to " + most + "; auto: as many as the count of entries has\n"
+           "  --digits=N      give every number at least N digits, from " + std::to_string(FewestDigits) + " to "
+           + std::to_string(MostDigits) + "\n"
+           "                  (default " + std::to_string(DefaultDigits) + "); auto: as many as the count of entries has\n"
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"

@@ -24,7 +24,7 @@ std::string IndexText(int n, int digits = DefaultDigits);
 std::string NumberedName(int index, std::string_view name, int digits = DefaultDigits);
 
 // How many bytes of the name are the numbers that runs put in front of it,
-// each of at least two digits and then " - ": 5 for "03 - Song.mp3", 10
+// each of at least the fewest digits and then the separator: 5 for "03 - Song.mp3", 10
 // for "01 - 03 - Song.mp3", 0 for "1984.mp3". A name is never all numbers:
 // "01 - " is itself the name after the numbers of "02 - 01 - ".
 size_t NumberPrefixLength(std::string_view name);

@@ -95,7 +95,7 @@ int DigitsFor(std::string_view text, const NumberingOptions& options, const Code
     size_t entries = 0;
     for ([[maybe_unused]] const Entry entry : Entries(text, codePage))
         ++entries;
-    return std::max(FewestDigits, static_cast<int>(std::to_string(entries).size()));
+    return std::clamp(static_cast<int>(std::to_string(entries).size()), FewestDigits, MostDigits);
 }
 
 void NumberInOrder(std::string_view text, FolderRenamer& renamer, RunLog& log, const CodePage& codePage)

@@ -14,7 +14,7 @@ inline constexpr int DigitsOfTheCount = 0;
 // How a run numbers beyond the window's way, which is the default.
 struct NumberingOptions {
     // The fewest digits of a number, from FewestDigits to MostDigits, or
-    // DigitsOfTheCount (and still at least FewestDigits).
+    // DigitsOfTheCount (and still within them).
     int Digits = DefaultDigits;
     // An entry whose file is not in the folder, but is there once with
     // numbers in front of its name, takes part as that file; every file
