@@ -11,16 +11,21 @@ const std::string StandardInput = "-";
 } // namespace
 
 CommandFileServices::CommandFileServices()
-    : System(CreatePlatformFileServices(SystemCodePage(), SizelessText::ToItsEnd))
+    : CommandFileServices(CreatePlatformFileServices(SystemCodePage(), SizelessText::ToItsEnd))
+{
+}
+
+CommandFileServices::CommandFileServices(std::unique_ptr<FileServices> system)
+    : ForwardingFileServices(*system), System(std::move(system))
 {
 }
 
 bool CommandFileServices::IsExistingNonFolder(const std::string& path)
 {
-    return path == StandardInput || System->IsExistingNonFolder(path);
+    return path == StandardInput || Real.IsExistingNonFolder(path);
 }
 
 std::string CommandFileServices::ReadWholeFile(const std::string& path)
 {
-    return path == StandardInput ? ReadStandardInput() : System->ReadWholeFile(path);
+    return path == StandardInput ? ReadStandardInput() : Real.ReadWholeFile(path);
 }

@@ -60,7 +60,7 @@ std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& pat
 RenameResult DryRunFileServices::RenameFile(const std::string& from, const std::string& to)
 {
     if (!Exists(from))
-        return {RenameResult::Outcome::Refused, "No such file"};
+        return RenameResult::NoSuchFile();
     const bool taken = Exists(to) || LinkTarget(to);
     if (taken && !AreOneFile(from, to))
         return {RenameResult::Outcome::Taken, {}};

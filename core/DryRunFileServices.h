@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileservices/FileServices.h"
+#include "fileservices/ForwardingFileServices.h"
 
 #include <map>
 #include <optional>
@@ -20,23 +20,20 @@
 // ignores it; a link's target spelt another way), or a hidden name on a
 // link whose way the renames changed, which the system would judge by the
 // link's name and the dry run by the name at its end.
-class DryRunFileServices final : public FileServices {
+//
+// The real folder is held, and the look-ups go on in it; the real playlist
+// is read, which the run reads before it renames anything.
+class DryRunFileServices final : public ForwardingFileServices {
 public:
-    explicit DryRunFileServices(FileServices& real) : Real(real) {}
+    using ForwardingFileServices::ForwardingFileServices;
 
     bool IsExistingNonFolder(const std::string& path) override;
     bool IsFolder(const std::string& path) override;
-    // The real folder is held: the look-ups go on in it.
-    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override { return Real.HoldFolder(prefix); }
-    // The run reads its playlist before it renames anything.
-    std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
     bool IsVisibleFile(const std::string& path) override;
     std::optional<std::string> LinkTarget(const std::string& path) override;
     RenameResult RenameFile(const std::string& from, const std::string& to) override;
     // Asks the system about the names' real paths.
     bool AreOneFile(const std::string& a, const std::string& b) override;
-    const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
-    std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
 
 private:
     // Where the entry that the path names would really be now: at the path
@@ -49,7 +46,6 @@ private:
     // system would follow it after the renames. Nothing where that is gone.
     std::optional<std::string> AskedPath(const std::string& path);
 
-    FileServices& Real;
     // By the paths' name keys, so that two spellings the file system takes
     // for one are one here too.
     std::map<std::string, std::string> RenamedTo; // path -> the real path of the entry renamed to it

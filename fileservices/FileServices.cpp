@@ -13,6 +13,11 @@ std::string Trimmed(std::string reason)
 
 } // namespace
 
+RenameResult RenameResult::RefusedFor(std::string reason)
+{
+    return {Outcome::Refused, Trimmed(std::move(reason))};
+}
+
 std::string OpenErrorText(const std::string& absolutePath, std::string reason)
 {
     return "Cannot open file \"" + absolutePath + "\". " + Trimmed(std::move(reason));

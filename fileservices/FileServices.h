@@ -51,6 +51,13 @@ struct RenameResult {
     Outcome Done = Outcome::Renamed;
     std::string Reason; // the system's own words, when refused
 
+    // Refused for the system's reason, which loses its trailing blanks,
+    // control characters and periods, as OpenErrorText shows it.
+    static RenameResult RefusedFor(std::string reason);
+
+    // Refused as the system refuses to rename what is not there.
+    static RenameResult NoSuchFile();
+
     explicit operator bool() const { return Done == Outcome::Renamed; }
 };
 

@@ -1,8 +1,7 @@
 #include "cli/ConsoleLine.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
+#include "fileservices/windows/WideText.h"
+
 #include <windows.h>
 
 #include <io.h>
@@ -13,10 +12,7 @@ namespace {
 
 bool WriteToConsole(HANDLE console, std::string_view line)
 {
-    std::wstring wide(line.size() + 1, L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, line.data(), static_cast<int>(line.size()), wide.data(),
-        static_cast<int>(wide.size())));
-    wide += L'\n';
+    const std::wstring wide = Widened(line) + L'\n';
     // A console may take a long line in parts.
     for (size_t done = 0; done < wide.size();) {
         DWORD written = 0;

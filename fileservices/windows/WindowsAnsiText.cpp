@@ -3,21 +3,11 @@
 
 #include "fileservices/AnsiText.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
+#include "fileservices/windows/WideText.h"
+
 #include <windows.h>
 
 namespace {
-
-std::wstring Widened(UINT codePage, std::string_view text)
-{
-    // No code page takes more than one UTF-16 unit per byte.
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-        static_cast<int>(wide.size())));
-    return wide;
-}
 
 // Into the ANSI code page without best fit, so that a character it lacks
 // becomes its stand-in, and reports whether one did.
@@ -43,11 +33,11 @@ CodePage SystemCodePage()
     return ansi;
 }
 
-std::string Utf8ToAnsi(std::string_view utf8) { return Narrowed(CP_ACP, Widened(CP_UTF8, utf8)); }
+std::string Utf8ToAnsi(std::string_view utf8) { return Narrowed(CP_ACP, Widened(utf8, CP_UTF8)); }
 
-std::string AnsiToUtf8(std::string_view ansi) { return Narrowed(CP_UTF8, Widened(CP_ACP, ansi)); }
+std::string AnsiToUtf8(std::string_view ansi) { return Narrowed(CP_UTF8, Widened(ansi)); }
 
-std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8) { return WideToAnsiPath(Widened(CP_UTF8, utf8)); }
+std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8) { return WideToAnsiPath(Widened(utf8, CP_UTF8)); }
 
 std::optional<std::string> WideToAnsiPath(std::wstring_view wide)
 {

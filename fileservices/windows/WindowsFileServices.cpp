@@ -3,13 +3,9 @@
 
 #include "fileservices/FileServices.h"
 
-#include "fileservices/AnsiText.h"
-#include "fileservices/FolderServices.h"
 #include "fileservices/TextAssembly.h"
+#include "fileservices/windows/WideText.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <algorithm>
@@ -77,14 +73,6 @@ std::optional<std::string> FullPath(const std::string& path)
     return std::string(full.data(), length);
 }
 
-std::wstring Widened(std::string_view text)
-{
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-        static_cast<int>(wide.size())));
-    return wide;
-}
-
 // The two names are one to the file system: equal but for letter case, as
 // the system's own upper-case table tells, which is how NTFS and FAT
 // compare names.
@@ -111,6 +99,8 @@ std::string SystemMessage(DWORD error)
 {
     throw FileOpenError(OpenErrorText(FullPath(path).value_or(path), SystemMessage(error)));
 }
+
+RenameResult Refused(DWORD error) { return RenameResult::RefusedFor(SystemMessage(error)); }
 
 // Reads the handle into the text to its end, where a pipe whose writer has
 // gone ends too; failed(error code) throws.
@@ -175,7 +165,7 @@ std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::string& path)
     return info;
 }
 
-class WindowsFileServices final : public FileServices, public FolderServices {
+class WindowsFileServices final : public FileServices {
 public:
     WindowsFileServices(const CodePage& ansi, SizelessText sizeless) : Ansi(ansi), Sizeless(sizeless) {}
 
@@ -247,14 +237,13 @@ public:
     // that rename: only the old name goes.
     RenameResult RenameFile(const std::string& from, const std::string& to) override
     {
-        return Rename(from, to) ? RenameResult{} : RenameResult{RenameResult::Outcome::Refused, {}};
-    }
-
-    bool Rename(const std::string& from, const std::string& to)
-    {
         if (MoveFileA(from.c_str(), to.c_str()))
-            return true;
-        return GetLastError() == ERROR_ALREADY_EXISTS && AreOneFile(from, to) && DeleteFileA(from.c_str());
+            return {};
+        if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+            return Refused(error);
+        if (!AreOneFile(from, to))
+            return {RenameResult::Outcome::Taken, {}};
+        return DeleteFileA(from.c_str()) ? RenameResult{} : Refused(GetLastError());
     }
 
     bool AreOneFile(const std::string& a, const std::string& b) override
@@ -273,33 +262,6 @@ public:
         std::wstring wide = Widened(path);
         CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
         return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
-    }
-
-    std::string CurrentFolder() override
-    {
-        std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
-        folder.resize(GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data()));
-        return folder;
-    }
-
-    bool SetCurrentFolder(const std::string& path) override { return SetCurrentDirectoryA(path.c_str()); }
-
-    std::vector<std::string> Drives() override
-    {
-        std::vector<std::string> roots;
-        const DWORD present = GetLogicalDrives();
-        for (char letter = 'A'; letter <= 'Z'; ++letter)
-            if (present & (1u << (letter - 'A')))
-                roots.push_back(std::string{letter, ':', '\\'});
-        return roots;
-    }
-
-    bool CreateFolderWithParents(const std::string& path) override
-    {
-        // Those on the way that exist already, and drives, fail harmlessly.
-        for (const std::string& folder : FoldersOnTheWay(path, Ansi))
-            CreateDirectoryA(folder.c_str(), nullptr);
-        return IsFolder(path);
     }
 
 private:
@@ -327,6 +289,8 @@ bool IsAbsolutePath(std::string_view path)
     return drive || share;
 }
 
+RenameResult RenameResult::NoSuchFile() { return Refused(ERROR_FILE_NOT_FOUND); }
+
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, SizelessText sizeless)
 {
     return std::make_unique<WindowsFileServices>(ansi, sizeless);
@@ -339,10 +303,4 @@ std::string ReadStandardInput()
         throw FileOpenError(StandardInputErrorText(SystemMessage(ERROR_INVALID_HANDLE)));
     return ReadText(input, TextAssembly::ToItsEnd(),
         [](DWORD error) -> void { throw FileOpenError(StandardInputErrorText(SystemMessage(error))); });
-}
-
-FolderServices& PlatformFolderServices()
-{
-    static WindowsFileServices services(SystemCodePage(), SizelessText::Empty);
-    return services;
 }

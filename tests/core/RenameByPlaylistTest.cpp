@@ -1,11 +1,11 @@
 #include "core/RenameByPlaylist.h"
 
 #include "core/IndexText.h"
+#include "fileservices/ForwardingFileServices.h"
 
 #include "tests/core/ExistenceTest.h"
 #include "tests/core/MusicFolderTest.h"
 #include "tests/support/FaultInjectingFileServices.h"
-#include "tests/support/FileServicesDecorator.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -238,9 +238,9 @@ TEST_F(RenameByPlaylistTest, ARefusedRenameDoesNotMoveTheCounter)
 }
 
 // Notes every path the run looks for.
-class NotingFileServices final : public FileServicesDecorator {
+class NotingFileServices final : public ForwardingFileServices {
 public:
-    using FileServicesDecorator::FileServicesDecorator;
+    using ForwardingFileServices::ForwardingFileServices;
 
     bool IsVisibleFile(const std::string& path) override
     {

@@ -1,7 +1,9 @@
+#include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
 #include "fileservices/FileServices.h"
 
 #include "tests/fileservices/PlaylistHoldTest.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -58,4 +60,59 @@ TEST(OpenErrorTextTest, TrimsTheReasonsTrailingBlanksControlsAndPeriods)
     EXPECT_EQ(OpenErrorText("/a", "Access is denied.\r\n"), "Cannot open file \"/a\". Access is denied");
     EXPECT_EQ(OpenErrorText("/a", "Busy . .\t "), "Cannot open file \"/a\". Busy");
     EXPECT_EQ(OpenErrorText("/a", "v1.2 ok"), "Cannot open file \"/a\". v1.2 ok");
+}
+
+// What a rename did, in a folder that holds the file "a", the file "b" and
+// the folder "c": renamed to a free name; the name taken by what is there,
+// which stays; or refused in the system's own words. The dry run foresees
+// each, in the same words.
+struct RenameOutcomeCase {
+    const char* Says;
+    std::string From;
+    std::string To;
+    RenameResult::Outcome Done;
+};
+
+class RenameOutcomeTest : public testing::TestWithParam<RenameOutcomeCase> {};
+
+TEST_P(RenameOutcomeTest, SaysWhatTheRenameDid)
+{
+    const RenameOutcomeCase& row = GetParam();
+    TempFolder temp;
+    temp.Write("a", "a");
+    temp.Write("b", "b");
+    fs::create_directory(AnsiPath(temp / "c"));
+    auto expected = temp.Listing();
+    if (row.Done == RenameResult::Outcome::Renamed) {
+        expected.erase(row.From);
+        expected[row.To] = row.From;
+    }
+    const bool refused = row.Done == RenameResult::Outcome::Refused;
+    const std::string reason = refused ? RenameResult::NoSuchFile().Reason : "";
+    ASSERT_NE(reason.empty(), refused);
+
+    DryRunFileServices dryRun(PlatformFileServices());
+    const RenameResult foreseen = dryRun.RenameFile(temp / row.From, temp / row.To);
+    const RenameResult done = PlatformFileServices().RenameFile(temp / row.From, temp / row.To);
+    for (const RenameResult& result : {foreseen, done}) {
+        EXPECT_EQ(result.Done, row.Done);
+        EXPECT_EQ(result.Reason, reason);
+    }
+    EXPECT_EQ(temp.Listing(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RenameOutcomeTest, testing::Values(
+    RenameOutcomeCase{"a free name is given", "a", "01 - a", RenameResult::Outcome::Renamed},
+    RenameOutcomeCase{"a file's name is taken", "a", "b", RenameResult::Outcome::Taken},
+    RenameOutcomeCase{"a folder's name is taken", "a", "c", RenameResult::Outcome::Taken},
+    RenameOutcomeCase{"a file that is not there is refused", "gone", "01 - gone", RenameResult::Outcome::Refused}),
+    CaseName());
+
+TEST(RenameResultTest, TheSystemsReasonIsTrimmedAsAnOpenErrorsIs)
+{
+    for (const std::string reason : {"Access is denied.\r\n", "Busy . .\t ", "v1.2 ok"}) {
+        const RenameResult refused = RenameResult::RefusedFor(reason);
+        EXPECT_EQ(refused.Done, RenameResult::Outcome::Refused);
+        EXPECT_EQ(OpenErrorText("/a", reason), "Cannot open file \"/a\". " + refused.Reason);
+    }
 }

@@ -1,10 +1,10 @@
 #include "core/RenameByPlaylist.h"
 #include "core/UndoRun.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/ForwardingFileServices.h"
 
 #include "tests/core/ExistenceTest.h"
 #include "tests/fileservices/PlaylistHoldTest.h"
-#include "tests/support/FileServicesDecorator.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/LockHolder.h"
 
@@ -80,10 +80,10 @@ TEST(PosixFileServicesTest, AFifoOrDeviceAsPlaylistReadsAsEmpty)
 
 // Swaps the folder for a link to another one at the run's first look-up,
 // as another program might part way through a run.
-class FolderSwappingFileServices final : public FileServicesDecorator {
+class FolderSwappingFileServices final : public ForwardingFileServices {
 public:
     explicit FolderSwappingFileServices(const TempFolder& temp)
-        : FileServicesDecorator(PlatformFileServices()), Temp(temp)
+        : ForwardingFileServices(PlatformFileServices()), Temp(temp)
     {
     }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -50,9 +51,22 @@ TEST_P(RenameFallbackTest, NeverReplacesAnExistingName)
     Temp.Write("a", "a");
     Temp.Write("01 - a", "older");
     fs::create_directory(Temp / "02 - a");
-    EXPECT_FALSE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
-    EXPECT_FALSE(PlatformFileServices().RenameFile(Held("a"), Held("02 - a")));
+    for (const std::string taken : {"01 - a", "02 - a"}) {
+        const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held(taken));
+        EXPECT_EQ(result.Done, RenameResult::Outcome::Taken) << taken;
+        EXPECT_EQ(result.Reason, "") << taken;
+    }
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "older"}, {"02 - a", "<dir>"}, {"a", "a"}}));
+}
+
+// Each way of renaming meets the missing file, and says so as the system does.
+TEST_P(RenameFallbackTest, RefusesAMissingFileInTheSystemsWords)
+{
+    const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held("01 - a"));
+    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    EXPECT_EQ(result.Reason, std::strerror(ENOENT));
+    EXPECT_EQ(result.Reason, RenameResult::NoSuchFile().Reason);
+    EXPECT_TRUE(Temp.Listing().empty());
 }
 
 // A rename cut off between its link and its unlink left one file under
@@ -63,6 +77,19 @@ TEST_P(RenameFallbackTest, FinishesARenameLeftBetweenItsLinkAndItsUnlink)
     fs::create_hard_link(Temp / "a", Temp / "01 - a");
     EXPECT_TRUE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}}));
+}
+
+// Where the unlink that would finish it is refused, both names stay, for
+// the system's reason.
+TEST_P(RenameFallbackTest, ARefusedFinishOfARenameLeavesBothNames)
+{
+    Temp.Write("a", "a");
+    fs::create_hard_link(Temp / "a", Temp / "01 - a");
+    Refuse.Unlink = EROFS;
+    const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held("01 - a"));
+    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    EXPECT_EQ(result.Reason, std::strerror(EROFS));
+    EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}, {"a", "a"}}));
 }
 
 // Within the held folder, a call the file system refused is not asked
@@ -106,12 +133,14 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, RenameFallbackTest, testing::Values(
 
 // Another program changes the folder while the hard-link fallback works. A
 // name is unlinked only while the other still names the same file, so no
-// file is lost, and the rename then counts as failed.
+// file is lost, and the rename is refused: for the refused unlink's reason,
+// or because a name changed.
 struct MeanwhileCase {
     const char* Says;
     int RefusedUnlink;
     void (*Act)(std::string_view call, const TempFolder& temp); // right after each link and unlink
     std::map<std::string, std::string> After;
+    std::string Reason;
 };
 
 class MeanwhileTest : public HeldFolderTest<MeanwhileCase> {
@@ -132,7 +161,9 @@ protected:
 TEST_P(MeanwhileTest, NoFileIsLost)
 {
     Temp.Write("a", "a");
-    EXPECT_FALSE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
+    const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held("01 - a"));
+    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    EXPECT_EQ(result.Reason, GetParam().Reason);
     EXPECT_EQ(Temp.Listing(), GetParam().After);
 }
 
@@ -149,13 +180,13 @@ INSTANTIATE_TEST_SUITE_P(Links, MeanwhileTest, testing::Values(
             if (call == "linkat")
                 Replace(temp, "a");
         },
-        {{".moved", "a"}, {"01 - a", "a"}, {"a", "other"}}},
+        {{".moved", "a"}, {"01 - a", "a"}, {"a", "other"}}, "The file or its new name changed during the rename"},
     MeanwhileCase{"a refused unlink of the source is rolled back", EPERM,
         [](std::string_view call, const TempFolder&) {
             if (call == "unlinkat")
                 Refuse.Unlink = 0;
         },
-        {{"a", "a"}}},
+        {{"a", "a"}}, std::strerror(EPERM)},
     MeanwhileCase{"another file put at the target before the rollback", EPERM,
         [](std::string_view call, const TempFolder& temp) {
             if (call == "unlinkat" && Refuse.Unlink != 0) {
@@ -163,15 +194,17 @@ INSTANTIATE_TEST_SUITE_P(Links, MeanwhileTest, testing::Values(
                 Replace(temp, "01 - a");
             }
         },
-        {{".moved", "a"}, {"01 - a", "other"}, {"a", "a"}}}), CaseName());
+        {{".moved", "a"}, {"01 - a", "other"}, {"a", "a"}}, std::strerror(EPERM)}), CaseName());
 
 TEST(RenameFallbackTest, OtherFailuresAreNotRetried)
 {
     TempFolder temp;
     temp.Write("a", "a");
     Refuse = {EACCES, 0};
-    EXPECT_FALSE(PlatformFileServices().RenameFile(temp / "a", temp / "01 - a"));
+    const RenameResult result = PlatformFileServices().RenameFile(temp / "a", temp / "01 - a");
     Refuse = {};
+    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    EXPECT_EQ(result.Reason, std::strerror(EACCES));
     EXPECT_TRUE(fs::exists(temp / "a"));
     EXPECT_FALSE(fs::exists(temp / "01 - a"));
 }

@@ -9,9 +9,6 @@
 // error. The windows are found among the installer's own and worked
 // through their controls' messages.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 #include <cstdio>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "tests/support/FileServicesDecorator.h"
+#include "fileservices/ForwardingFileServices.h"
 
 #include <set>
 #include <string>
 
 // The real file services, except that renaming a file whose path ends in
 // one of the given names is refused, as a file in use would be.
-class FaultInjectingFileServices final : public FileServicesDecorator {
+class FaultInjectingFileServices final : public ForwardingFileServices {
 public:
     FaultInjectingFileServices(FileServices& real, std::set<std::string> refusedNames)
-        : FileServicesDecorator(real), RefusedNames(std::move(refusedNames))
+        : ForwardingFileServices(real), RefusedNames(std::move(refusedNames))
     {
     }
 

@@ -1,5 +1,7 @@
 #include "tests/support/RunProgram.h"
 
+#include "fileservices/windows/WideText.h"
+
 #include "tests/support/windows/WideArguments.h"
 
 #include <windows.h>
@@ -27,15 +29,6 @@ std::wstring Quoted(const std::wstring& word)
     }
     quoted.append(backslashes * 2, L'\\');
     return quoted + L'"';
-}
-
-// As the system reads an 8-bit text, in the ANSI code page.
-std::wstring Widened(const std::string& text)
-{
-    std::wstring wide(text.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-        static_cast<int>(wide.size())));
-    return wide;
 }
 
 // A temporary file the program inherits as its output; it goes with its handle.

@@ -1,16 +1,12 @@
 #include "tests/support/SystemFiles.h"
 
+#include "fileservices/windows/WideText.h"
+
 #include "tests/support/windows/OpenElsewhere.h"
 
 #include <stdexcept>
 
-std::filesystem::path AnsiPath(const std::string& path)
-{
-    std::wstring wide(path.size(), L'\0');
-    wide.resize(MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(),
-        static_cast<int>(wide.size())));
-    return wide;
-}
+std::filesystem::path AnsiPath(const std::string& path) { return Widened(path); }
 
 std::string AnsiText(const std::filesystem::path& path)
 {

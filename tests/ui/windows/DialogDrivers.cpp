@@ -6,9 +6,6 @@
 
 #include "tests/ui/PersonActions.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <dlgs.h>
 

@@ -8,9 +8,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 #include <commdlg.h>
 

@@ -3,9 +3,6 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <windows.h>
 
 void PlaceFrame(QWidget& window, const QPoint& topLeft)

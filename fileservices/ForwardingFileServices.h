@@ -3,13 +3,14 @@
 #include "fileservices/FileServices.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
-// The real file services, call for call; a test's decorator overrides the
-// calls it changes.
-class FileServicesDecorator : public FileServices {
+// Other file services, call for call: services in front of them override
+// only the calls they change.
+class ForwardingFileServices : public FileServices {
 public:
-    explicit FileServicesDecorator(FileServices& real) : Real(real) {}
+    explicit ForwardingFileServices(FileServices& real) : Real(real) {}
 
     bool IsExistingNonFolder(const std::string& path) override { return Real.IsExistingNonFolder(path); }
     bool IsFolder(const std::string& path) override { return Real.IsFolder(path); }

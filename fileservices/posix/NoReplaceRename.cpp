@@ -1,0 +1,111 @@
+// The rename without replacing on POSIX systems. Another program may change
+// the folder between any two calls made here, so no name goes unless the
+// other still names the same file.
+
+#include "fileservices/posix/NoReplaceRename.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+RenameResult Refused(int error) { return RenameResult::RefusedFor(std::strerror(error)); }
+
+// Both names are links to one file, checked without following symlinks.
+bool SameFile(const Location& a, const Location& b)
+{
+    struct stat infoA, infoB;
+    return fstatat(a.Folder, a.Path, &infoA, AT_SYMLINK_NOFOLLOW) == 0
+        && fstatat(b.Folder, b.Path, &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
+        && infoA.st_ino == infoB.st_ino;
+}
+
+// The target names something already. Where that is the very file the
+// source names, as a rename by hard link leaves it when it is cut off
+// before its unlink, the rename is finished by unlinking the source;
+// anything else keeps the name.
+RenameResult FinishInterruptedRename(const Location& source, const Location& target)
+{
+    if (!AreNamesOfOneFile(source, target))
+        return {RenameResult::Outcome::Taken, {}};
+    return unlinkat(source.Folder, source.Path, 0) == 0 ? RenameResult{} : Refused(errno);
+}
+
+// The target is a hard link to the source now, and the source's name is to
+// go. Another program may put a different file at either name meanwhile: a
+// name goes only while the other still names the same file; otherwise both
+// stay.
+RenameResult UnlinkSource(const Location& source, const Location& target)
+{
+    if (!SameFile(source, target))
+        return RenameResult::RefusedFor("The file or its new name changed during the rename");
+    if (unlinkat(source.Folder, source.Path, 0) == 0)
+        return {};
+    const int error = errno;
+    if (SameFile(source, target))
+        unlinkat(target.Folder, target.Path, 0);
+    return Refused(error);
+}
+
+// The errors by which a file system says it lacks a call or a flag.
+bool IsUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
+// A refused hard link. EPERM is also how the kernel keeps a user from
+// linking another's file (fs.protected_hardlinks), so it speaks for the
+// file system only for a file of the user's own, or for root.
+bool RefusesLinks(const Location& source, int error)
+{
+    if (IsUnsupported(error))
+        return true;
+    struct stat info;
+    return error == EPERM
+        && (geteuid() == 0
+            || (fstatat(source.Folder, source.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == geteuid()));
+}
+
+} // namespace
+
+bool AreNamesOfOneFile(const Location& a, const Location& b)
+{
+    struct stat info;
+    return fstatat(a.Folder, a.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_nlink > 1 && SameFile(a, b);
+}
+
+RenameResult RenameWithoutReplacing(const Location& source, const Location& target, RefusedCalls& refused)
+{
+    if (!refused.NoReplace) {
+        if (renameat2(source.Folder, source.Path, target.Folder, target.Path, RENAME_NOREPLACE) == 0)
+            return {};
+        if (errno == EEXIST)
+            return FinishInterruptedRename(source, target);
+        if (!IsUnsupported(errno))
+            return Refused(errno);
+        refused.NoReplace = true;
+    }
+
+    // The file system can't refuse to replace while renaming: a hard link
+    // refuses an existing target just the same.
+    if (!refused.Links) {
+        if (linkat(source.Folder, source.Path, target.Folder, target.Path, 0) == 0)
+            return UnlinkSource(source, target);
+        if (errno == EEXIST)
+            return FinishInterruptedRename(source, target);
+        if (errno != EPERM && !IsUnsupported(errno))
+            return Refused(errno);
+        refused.Links = RefusesLinks(source, errno);
+    }
+
+    // No hard links either (vfat, exfat): look right before renaming.
+    // Nothing closes the gap between the two, in which another program may
+    // put a file at the target that the rename then replaces.
+    struct stat info;
+    if (fstatat(target.Folder, target.Path, &info, AT_SYMLINK_NOFOLLOW) == 0)
+        return FinishInterruptedRename(source, target);
+    if (errno != ENOENT)
+        return Refused(errno);
+    return renameat(source.Folder, source.Path, target.Folder, target.Path) == 0 ? RenameResult{} : Refused(errno);
+}
+
+RenameResult RenameResult::NoSuchFile() { return Refused(ENOENT); }

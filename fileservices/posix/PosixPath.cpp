@@ -1,0 +1,53 @@
+// Paths on POSIX systems: "\" and "/" both separate folders, and the system
+// resolves what a path names.
+
+#include "fileservices/posix/PosixPath.h"
+
+#include "fileservices/FileServices.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+std::string NativePath(std::string_view path, const CodePage& ansi)
+{
+    std::string native(path);
+    for (std::string_view character : ansi.CharactersOf(path))
+        if (character == WindowsSeparator)
+            native[static_cast<size_t>(character.data() - path.data())] = PosixSeparator[0];
+    return native;
+}
+
+std::string CurrentFolderPath()
+{
+    std::vector<char> cwd(4096);
+    while (!getcwd(cwd.data(), cwd.size())) {
+        if (errno != ERANGE)
+            return {};
+        cwd.resize(cwd.size() * 2);
+    }
+    return cwd.data();
+}
+
+std::optional<std::string> AbsolutePath(const std::string& path, const CodePage& ansi)
+{
+    const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(NativePath(path, ansi).c_str(), nullptr), &std::free);
+    if (!resolved)
+        return std::nullopt;
+    const std::string absolute = resolved.get();
+    if (NativePath(absolute, ansi) != absolute)
+        return std::nullopt;
+    return absolute;
+}
+
+// PATH_MAX counts the closing zero byte.
+size_t LongestPathInBytes() { return PATH_MAX - 1; }
+
+bool IsAbsolutePath(std::string_view path)
+{
+    return path.starts_with(PosixSeparator) || path.starts_with(WindowsSeparator);
+}

@@ -1,0 +1,57 @@
+// The folder services on Windows: the ANSI functions of kernel32, and the
+// drives by their letters.
+
+#include "fileservices/FolderServices.h"
+
+#include "fileservices/AnsiText.h"
+#include "fileservices/FileServices.h"
+
+#include <windows.h>
+
+#include <memory>
+
+namespace {
+
+class WindowsFolderServices final : public FolderServices {
+public:
+    explicit WindowsFolderServices(const CodePage& ansi) : Ansi(ansi), Files(CreatePlatformFileServices(ansi)) {}
+
+    std::string CurrentFolder() override
+    {
+        std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
+        folder.resize(GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data()));
+        return folder;
+    }
+
+    bool SetCurrentFolder(const std::string& path) override { return SetCurrentDirectoryA(path.c_str()); }
+
+    std::vector<std::string> Drives() override
+    {
+        std::vector<std::string> roots;
+        const DWORD present = GetLogicalDrives();
+        for (char letter = 'A'; letter <= 'Z'; ++letter)
+            if (present & (1u << (letter - 'A')))
+                roots.push_back(std::string{letter, ':', '\\'});
+        return roots;
+    }
+
+    bool CreateFolderWithParents(const std::string& path) override
+    {
+        // Those on the way that exist already, and drives, fail harmlessly.
+        for (const std::string& folder : FoldersOnTheWay(path, Ansi))
+            CreateDirectoryA(folder.c_str(), nullptr);
+        return Files->IsFolder(path);
+    }
+
+private:
+    const CodePage Ansi;
+    const std::unique_ptr<FileServices> Files;
+};
+
+} // namespace
+
+FolderServices& PlatformFolderServices()
+{
+    static WindowsFolderServices services(SystemCodePage());
+    return services;
+}
