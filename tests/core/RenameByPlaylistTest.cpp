@@ -438,7 +438,8 @@ TEST_P(FolderEndingTest, RenamesInTheFolderAndNothingBesideIt)
     }
 
     StringListLog log;
-    RenameByPlaylist(temp / "list.m3u", folder, log, *CreatePlatformFileServices(row.Ansi));
+    EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", folder, log, *CreatePlatformFileServices(row.Ansi)),
+        row.Refused ? RunRefusal::FolderEndsInLeadByte : RunRefusal::None);
     const Lines ran = {"Renaming inside \"" + folder + "\"", "", "o -> \"Song.mp3\" got index 01"};
     EXPECT_EQ(log.Lines, row.Refused ? Lines{"Bad parametars, check fields!"} : ran);
     EXPECT_EQ(temp.Listing(), expected);
