@@ -5,6 +5,17 @@
 # Wine's PATH, unless WINEPATH names other folders: a program from the
 # packages must find its DLLs beside itself.
 find_program(WINE NAMES wine64 wine PATHS /usr/lib/wine)
+# Under CI every suite runs: without Wine, or the Japanese locale of the
+# Shift_JIS runs (tools/windows.sh), the configure step fails rather than
+# leave them out.
+if(BUILD_TESTING AND "$ENV{CI}" STREQUAL "true")
+    if(NOT WINE)
+        message(FATAL_ERROR "CI: no Wine to run the Windows suites under")
+    endif()
+    if(NOT EXISTS ${CMAKE_BINARY_DIR}/locale/ja_JP.UTF-8)
+        message(FATAL_ERROR "CI: no ${CMAKE_BINARY_DIR}/locale/ja_JP.UTF-8 for the suites' Shift_JIS runs")
+    endif()
+endif()
 if(NOT WINE)
     return()
 endif()

@@ -1,7 +1,9 @@
 # What every script that builds the program for Windows or runs it under
 # Wine needs: the cross build in build-windows and the set-up of a Wine
-# prefix. Sourced from the top of the tree, once the Debian packages are in.
+# prefix, and the builds' jobs (tools/jobs.sh). Sourced from the top of the
+# tree, once the Debian packages are in.
 
+source tools/jobs.sh
 windows_build=build-windows
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
@@ -63,7 +65,7 @@ cross_build() {
     cmake -S /usr/src/googletest -B "$windows_build/googletest" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
         -DCMAKE_INSTALL_PREFIX="$PWD/$windows_build/googletest-install" >/dev/null
-    cmake --build "$windows_build/googletest" -j"$(nproc)" >/dev/null
+    cmake --build "$windows_build/googletest" >/dev/null
     cmake --install "$windows_build/googletest" >/dev/null
 
     # Listing the tests runs them under Wine as they are built.
@@ -79,5 +81,5 @@ cross_build() {
     cmake --preset windows >/dev/null
     local targets=()
     [ $# -eq 0 ] || targets=(--target "$@")
-    cmake --build --preset windows -j"$(nproc)" "${targets[@]}"
+    cmake --build --preset windows "${targets[@]}"
 }
