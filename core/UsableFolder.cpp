@@ -11,13 +11,17 @@ RunRefusal PlaylistRefusal(const std::string& playlistPath, FileServices& files)
 
 UsableFolder HoldUsableFolder(const std::string& folderPath, FileServices& files, bool absolute)
 {
+    // The path's form is refused whatever the system holds; its absolute
+    // path may end in a lead byte where it did not ("x\x95\.").
     const CodePage& codePage = files.AnsiCodePage();
+    if (codePage.EndsInLeadByte(folderPath))
+        return {nullptr, {}, RunRefusal::FolderEndsInLeadByte};
     if (!files.IsFolder(folderPath))
         return {nullptr, {}, files.Exists(folderPath) ? RunRefusal::FolderNotAFolder : RunRefusal::FolderMissing};
     auto path = absolute ? AbsolutePath(folderPath, codePage) : folderPath;
     if (!path)
         return {nullptr, {}, RunRefusal::FolderPathUnknown};
-    if (codePage.EndsInLeadByte(*path))
+    if (absolute && codePage.EndsInLeadByte(*path))
         return {nullptr, {}, RunRefusal::FolderEndsInLeadByte};
     auto hold = files.HoldFolder(AddBackslash(*path, codePage));
     if (!hold)

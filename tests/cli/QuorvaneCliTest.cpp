@@ -246,10 +246,12 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
     const ProgramRun run = RunProgram(QUORVANE_CLI, row.Args, (temp.Path() / row.RunsIn).string(), input);
     EXPECT_EQ(run.Status, row.Status);
     EXPECT_EQ(LinesOf(run.Out), Expanded(row.Out, temp));
+    // Windows ends the lines of standard error with CR LF.
+    const std::string err = TextOf(LinesOf(run.Err));
     if (row.ErrStart.empty())
-        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(err, "");
     else
-        EXPECT_TRUE(run.Err.starts_with(Expanded(row.ErrStart, temp))) << run.Err;
+        EXPECT_TRUE(err.starts_with(Expanded(row.ErrStart, temp))) << err;
     Lines music;
     for (const auto& [name, content] : temp.Listing())
         if (name.starts_with("music/"))

@@ -86,3 +86,19 @@ TEST(UsableFolderTest, NamesTheFolderAsGivenOrByItsAbsolutePath)
     EXPECT_TRUE(IsAbsolutePath(absolute.Path)) << absolute.Path;
     EXPECT_TRUE(fs::equivalent(absolute.Path, temp.Path() / "music")) << absolute.Path;
 }
+
+#ifndef _WIN32
+// A path that ends in a character may still resolve to one that ends in a
+// lead byte, after which the separator would be that character's second
+// byte. POSIX names a folder by any bytes; Windows keeps no such name.
+TEST(UsableFolderTest, AnAbsolutePathEndingInALeadByteIsRefused)
+{
+    TempFolder temp;
+    temp.Write("music\x95/a", "a");
+    const auto files = CreatePlatformFileServices(CodePage::ShiftJis());
+
+    const UsableFolder folder = HoldUsableFolder(temp / "music\x95/.", *files, true);
+    EXPECT_EQ(folder.Refusal, RunRefusal::FolderEndsInLeadByte);
+    EXPECT_EQ(HoldUsableFolder(temp / "music\x95/.", *files).Refusal, RunRefusal::None);
+}
+#endif
