@@ -438,8 +438,12 @@ TEST_P(FolderEndingTest, RenamesInTheFolderAndNothingBesideIt)
     }
 
     StringListLog log;
+    // A path in the system's own double-byte code page can't carry a lone
+    // lead byte on Windows: the folder of such a row is not there at all.
+    const RunRefusal refusal = row.Ansi.EndsInLeadByte(folder) ? RunRefusal::FolderEndsInLeadByte
+                                                                : RunRefusal::FolderMissing;
     EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", folder, log, *CreatePlatformFileServices(row.Ansi)),
-        row.Refused ? RunRefusal::FolderEndsInLeadByte : RunRefusal::None);
+        row.Refused ? refusal : RunRefusal::None);
     const Lines ran = {"Renaming inside \"" + folder + "\"", "", "o -> \"Song.mp3\" got index 01"};
     EXPECT_EQ(log.Lines, row.Refused ? Lines{"Bad parametars, check fields!"} : ran);
     EXPECT_EQ(temp.Listing(), expected);
