@@ -62,5 +62,6 @@ public:
 
 private:
     std::string_view Text;
-    const CodePage& Code;
+    // A copy: a code page made in the loop's own line would be gone before the loop.
+    const CodePage Code;
 };
