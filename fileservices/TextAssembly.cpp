@@ -30,19 +30,30 @@ std::span<char> TextAssembly::BufferForNextRead()
 
 void TextAssembly::AcceptRead(size_t bytesRead)
 {
-    const size_t zero = std::string_view(Buffer.data() + Filled, bytesRead).find('\0');
-    if (zero != std::string_view::npos) {
-        Filled += zero;
+    const size_t from = Filled;
+    Filled += bytesRead;
+    if (const size_t zero = ZeroAt(from); zero != std::string_view::npos) {
+        Filled = zero;
         Complete = true;
-    } else if (bytesRead == 0 && Sizeless) {
-        Complete = true;
-    } else if (bytesRead == 0) {
+    } else if (bytesRead == 0 && !Sizeless) {
         const size_t lastBreak = std::string_view(Buffer.data(), Filled).find_last_of("\r\n");
         Filled = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
         Complete = true;
-    } else {
-        Filled += bytesRead;
+    } else if (bytesRead == 0) {
+        Complete = true;
     }
+}
+
+size_t TextAssembly::ZeroAt(size_t from) const
+{
+    const std::string_view text(Buffer.data(), Filled);
+    const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+    if (!utf16)
+        return text.find('\0', from);
+    for (size_t unit = from & ~size_t(1); unit + 1 < text.size(); unit += 2)
+        if (text[unit] == '\0' && text[unit + 1] == '\0')
+            return unit;
+    return std::string_view::npos;
 }
 
 std::string TextAssembly::Text() &&

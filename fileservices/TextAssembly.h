@@ -7,7 +7,8 @@
 // A file's text as every system's file services read it: in pieces, into a
 // buffer that grows with what arrives, so that the size found at opening
 // only bounds the text and never decides what memory it takes. The text
-// ends at the first zero byte. A file that gives less than its size at
+// ends at the first zero byte, or where it begins with a UTF-16 byte-order
+// mark at its first zero character. A file that gives less than its size at
 // opening loses its last line, which may have been cut.
 class TextAssembly {
 public:
@@ -28,6 +29,9 @@ public:
     std::string Text() &&;
 
 private:
+    // Where the text ends among its bytes from `from` on; npos where it goes on.
+    size_t ZeroAt(size_t from) const;
+
     size_t Size;
     bool Sizeless = false;
     std::string Buffer;

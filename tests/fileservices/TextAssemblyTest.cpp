@@ -66,4 +66,13 @@ INSTANTIATE_TEST_SUITE_P(Reads, TextAssemblyTest, testing::Values(
     AssemblyCase{"a pipe's text is all it gives, its last line whole", std::nullopt, "a\nb", 1, "a\nb"},
     AssemblyCase{"a pipe's long text is read whole", std::nullopt, Long, 0, Long},
     AssemblyCase{"a zero byte ends a pipe's text", std::nullopt, std::string("a\0b", 3), 0, "a"},
-    AssemblyCase{"an empty pipe is no text", std::nullopt, "", 0, ""}), CaseName());
+    AssemblyCase{"an empty pipe is no text", std::nullopt, "", 0, ""},
+    AssemblyCase{"a UTF-16 text goes on past its zero bytes", 8, std::string("\xFF\xFE" "a\0\n\0b\0", 8), 1,
+        std::string("\xFF\xFE" "a\0\n\0b\0", 8)},
+    AssemblyCase{"a big-endian UTF-16 text too", std::nullopt, std::string("\xFE\xFF\0a\0\n", 6), 1,
+        std::string("\xFE\xFF\0a\0\n", 6)},
+    AssemblyCase{"a zero character ends a UTF-16 text", 8, std::string("\xFF\xFE" "a\0\0\0b\0", 8), 3,
+        std::string("\xFF\xFE" "a\0", 4)},
+    AssemblyCase{"two zero bytes astride two characters end nothing", 8, std::string("\xFF\xFE\0a\0b\0\0", 8), 0,
+        std::string("\xFF\xFE\0a\0b", 6)},
+    AssemblyCase{"a mark's first byte alone is no mark", 4, std::string("\xFF\0\xFE" "a", 4), 1, "\xFF"}), CaseName());
