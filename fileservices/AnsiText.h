@@ -14,6 +14,10 @@
 // Its double-byte characters.
 CodePage SystemCodePage();
 
+// It is UTF-8: a locale whose character set is UTF-8 (the C locale's too),
+// or the ANSI code page 65001.
+bool SystemTextIsUtf8();
+
 // A UTF-8 text as the system's 8-bit text, and back. A character that the
 // code page lacks becomes "?", never a look-alike that it has (Windows'
 // best fit would make "..\" of the fullwidth "．．＼"); a byte that is no

@@ -66,6 +66,8 @@ std::optional<std::string> Convert(const char* to, const char* from, std::string
 
 CodePage SystemCodePage() { return CodePage::OfCharset(SystemCharset()); }
 
+bool SystemTextIsUtf8() { return SystemCharset() == Utf8; }
+
 std::string Utf8ToAnsi(std::string_view utf8)
 {
     const std::string charset = SystemCharset();

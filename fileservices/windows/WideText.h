@@ -1,6 +1,6 @@
 #pragma once
 
-// 8-bit text as the wide functions of Windows take it.
+// 8-bit text as the wide functions of Windows take it, and back.
 
 #include <windows.h>
 
@@ -16,4 +16,17 @@ inline std::wstring Widened(std::string_view text, UINT codePage = CP_ACP)
     wide.resize(MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(),
         static_cast<int>(wide.size())));
     return wide;
+}
+
+// The UTF-16 text in the given code page. Into an ANSI one without best
+// fit, so that a character it lacks becomes its stand-in, and reports
+// whether one did.
+inline std::string Narrowed(UINT codePage, std::wstring_view wide, BOOL* lacked = nullptr)
+{
+    // UTF-8 takes at most three bytes per UTF-16 unit, the ANSI code pages two.
+    std::string text(wide.size() * 3, '\0');
+    const bool ansi = codePage != CP_UTF8;
+    text.resize(WideCharToMultiByte(codePage, ansi ? WC_NO_BEST_FIT_CHARS : 0, wide.data(),
+        static_cast<int>(wide.size()), text.data(), static_cast<int>(text.size()), nullptr, ansi ? lacked : nullptr));
+    return text;
 }

@@ -7,22 +7,6 @@
 
 #include <windows.h>
 
-namespace {
-
-// Into the ANSI code page without best fit, so that a character it lacks
-// becomes its stand-in, and reports whether one did.
-std::string Narrowed(UINT codePage, std::wstring_view wide, BOOL* lacked = nullptr)
-{
-    // UTF-8 takes at most three bytes per UTF-16 unit, the ANSI code pages two.
-    std::string text(wide.size() * 3, '\0');
-    const bool ansi = codePage != CP_UTF8;
-    text.resize(WideCharToMultiByte(codePage, ansi ? WC_NO_BEST_FIT_CHARS : 0, wide.data(),
-        static_cast<int>(wide.size()), text.data(), static_cast<int>(text.size()), nullptr, ansi ? lacked : nullptr));
-    return text;
-}
-
-} // namespace
-
 CodePage SystemCodePage()
 {
     const UINT acp = GetACP();
@@ -32,6 +16,8 @@ CodePage SystemCodePage()
             ansi.SetLeadByte(static_cast<unsigned char>(byte));
     return ansi;
 }
+
+bool SystemTextIsUtf8() { return GetACP() == CP_UTF8; }
 
 std::string Utf8ToAnsi(std::string_view utf8) { return Narrowed(CP_ACP, Widened(utf8, CP_UTF8)); }
 
