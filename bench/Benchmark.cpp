@@ -323,8 +323,8 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
 
 std::string PlaylistOfSize(double megabytes)
 {
-    const std::string one = PlaylistText(TrackNames(1));
-    return PlaylistText(TrackNames(static_cast<int>(megabytes * 1e6 / (one.size() - 9))));
+    const std::string one = PlaylistOf(TrackNames(1));
+    return PlaylistOf(TrackNames(static_cast<int>(megabytes * 1e6 / (one.size() - 9))));
 }
 
 // The run walks the lines with a LineReader; SplitLines makes the list.

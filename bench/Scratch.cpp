@@ -2,6 +2,7 @@
 
 #include "core/IndexText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
@@ -20,7 +21,7 @@ std::vector<std::string> TrackNames(int n)
     return names;
 }
 
-std::string PlaylistText(const std::vector<std::string>& names)
+std::string PlaylistOf(const std::vector<std::string>& names)
 {
     std::string text = "#EXTM3U\r\n";
     for (const auto& name : names) {
@@ -35,7 +36,7 @@ Library::Library(const fs::path& root, int n) : Scratch(root), Tracks(TrackNames
     fs::create_directory(Folder());
     for (size_t i = 0; i < Tracks.size(); ++i)
         Scratch.Write("files/" + Tracks[i], "ID3");
-    Scratch.Write("list.m3u", PlaylistText(Tracks));
+    Scratch.Write("list.m3u", PlaylistOf(Tracks));
 }
 
 std::string Library::Source(size_t i) const
@@ -45,7 +46,9 @@ std::string Library::Source(size_t i) const
 
 std::string Library::TargetName(size_t i) const
 {
-    return NumberedName(static_cast<int>(i) + 1, Tracks[i]);
+    // As the run numbers by default: with the digits of the count.
+    const int digits = std::max(FewestDigits, static_cast<int>(std::to_string(Tracks.size()).size()));
+    return NumberedName(static_cast<int>(i) + 1, Tracks[i], digits);
 }
 
 std::string Library::Target(size_t i) const

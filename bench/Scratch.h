@@ -11,7 +11,7 @@ std::vector<std::string> TrackNames(int n);
 
 // An M3U playlist of these names as a player writes it: a header, an
 // "#EXTINF" line before each entry, Windows paths, CR LF line breaks.
-std::string PlaylistText(const std::vector<std::string>& names);
+std::string PlaylistOf(const std::vector<std::string>& names);
 
 // A folder of n small files and the playlist that lists them all.
 class Library {

@@ -27,6 +27,9 @@ enum Status {
     CannotWrite = 74,
 };
 
+// The digits as --digits takes them.
+std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" : std::to_string(digits); }
+
 // The help, with the digits' limits as the run keeps them.
 std::string Help()
 {
@@ -41,8 +44,8 @@ std::string Help()
            "\n"
            "  --dry-run       print the log the run would write, and rename nothing\n"
            "  --digits=N      give every number at least N digits, from " + std::to_string(FewestDigits) + " to "
-           + std::to_string(MostDigits) + "\n"
-           "                  (default " + std::to_string(DefaultDigits) + "); auto: as many as the count of entries has\n"
+           + std::to_string(MostDigits) + ", or auto: as many\n"
+           "                  as the count of entries has (default: " + DigitsName(DefaultDigits) + ")\n"
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"

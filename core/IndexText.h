@@ -12,16 +12,21 @@ inline constexpr std::string_view NumberSeparator = " - ";
 inline constexpr int FewestDigits = 2;
 inline constexpr int MostDigits = 9;
 
+// Stands for the digits of a playlist's count of entries, within the
+// fewest and the most, so that the last number has no more digits than the
+// first and the files sort by their numbers by name too.
+inline constexpr int DigitsOfTheCount = 0;
+
 // The digits of the window's numbers, and of the command's unless told
 // otherwise.
-inline constexpr int DefaultDigits = FewestDigits;
+inline constexpr int DefaultDigits = DigitsOfTheCount;
 
 // A track number as the new names and the log show it: at least `digits`
 // digits, zeros for anything below zero.
-std::string IndexText(int n, int digits = DefaultDigits);
+std::string IndexText(int n, int digits = FewestDigits);
 
 // The name a file gets with its number: "01 - Song.mp3".
-std::string NumberedName(int index, std::string_view name, int digits = DefaultDigits);
+std::string NumberedName(int index, std::string_view name, int digits = FewestDigits);
 
 // How many bytes of the name are the numbers that runs put in front of it,
 // each of at least the fewest digits and then the separator: 5 for "03 - Song.mp3", 10

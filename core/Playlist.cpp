@@ -1,5 +1,10 @@
 #include "core/Playlist.h"
 
+#include "fileservices/UnicodeText.h"
+
+#include <algorithm>
+#include <cctype>
+
 LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
 
 bool LineReader::Next(std::string_view& line)
@@ -34,4 +39,20 @@ Entries::Iterator& Entries::Iterator::operator++()
         }
     Ended = true;
     return *this;
+}
+
+PlaylistText DecodedPlaylist(std::string bytes, std::string_view path)
+{
+    const std::string_view utf8Mark = "\xEF\xBB\xBF";
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        return {Utf16ToUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE'), PlaylistEncoding::Utf16};
+    if (bytes.starts_with(utf8Mark)) {
+        bytes.erase(0, utf8Mark.size());
+        return {std::move(bytes), PlaylistEncoding::Utf8};
+    }
+    constexpr std::string_view Utf8Extension = ".m3u8";
+    const bool utf8Name = path.size() >= Utf8Extension.size()
+        && std::equal(Utf8Extension.begin(), Utf8Extension.end(), path.end() - Utf8Extension.size(),
+            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return {std::move(bytes), utf8Name ? PlaylistEncoding::Utf8 : PlaylistEncoding::CodePage};
 }

@@ -3,6 +3,7 @@
 #include "fileservices/CodePage.h"
 
 #include <iterator>
+#include <string>
 #include <string_view>
 
 // The lines of a text one at a time, views into it, so that a long playlist
@@ -27,6 +28,23 @@ bool IsEntry(std::string_view line);
 // none: the last segment of a "file:" address too, its escapes as they
 // stand. The second byte of a double-byte character is never a separator.
 std::string_view EntryFileName(std::string_view entry, const CodePage& codePage);
+
+// How a playlist's bytes are its text.
+enum class PlaylistEncoding {
+    CodePage, // the system's 8-bit text, unless the list says otherwise
+    Utf8,     // by its name (".m3u8") or its byte-order mark
+    Utf16,    // by its byte-order mark; its text is held as UTF-8
+};
+
+struct PlaylistText {
+    std::string Text;
+    PlaylistEncoding Encoding = PlaylistEncoding::CodePage;
+};
+
+// The playlist's text from its bytes as read from `path`: a UTF-8 mark is
+// taken off, and a UTF-16 text is made UTF-8, up to its first zero
+// character. Nothing else is guessed.
+PlaylistText DecodedPlaylist(std::string bytes, std::string_view path);
 
 // An entry of a playlist: its line as written, and the file name it lists.
 struct Entry {

@@ -1,6 +1,7 @@
 #include "core/RenameByPlaylist.h"
 
 #include "core/Playlist.h"
+#include "core/Spellings.h"
 #include "core/RunLogLines.h"
 #include "core/UsableFolder.h"
 
@@ -66,12 +67,6 @@ public:
         return false;
     }
 
-    // Gives the name there its number.
-    bool Give(std::string_view name, int number, EntryReason& why)
-    {
-        return IsThere(name, why) && Move(name, Numbered(number, name), why);
-    }
-
     const int Digits;
 
 private:
@@ -82,81 +77,142 @@ private:
     std::string Target;
 };
 
+// The entry's name as written ends an "x" line.
 void LogNotNumbered(RunLog& log, std::string_view name, const EntryReason& why)
 {
     log.Append(why.Why == Fault::SeveralNumbered ? SeveralNumberedLine(name) : NotRenamedLine(name));
     log.AppendReason(name, why);
 }
 
-int DigitsFor(std::string_view text, const NumberingOptions& options, const CodePage& codePage)
+int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options, const CodePage& textCodePage)
 {
     if (options.Digits != DigitsOfTheCount)
         return options.Digits;
     size_t entries = 0;
-    for ([[maybe_unused]] const Entry entry : Entries(text, codePage))
+    for ([[maybe_unused]] const Entry entry : Entries(playlist.Text, textCodePage))
         ++entries;
     return std::clamp(static_cast<int>(std::to_string(entries).size()), FewestDigits, MostDigits);
 }
 
-void NumberInOrder(std::string_view text, FolderRenamer& renamer, RunLog& log, const CodePage& codePage)
+// Finds an entry's file in the folder: as written first, then under the
+// entry's other spellings, the first there winning.
+class EntryFinder {
+public:
+    EntryFinder(FolderRenamer& renamer, Spellings& names, const CodePage& codePage)
+        : Renamer(renamer), Names(names), Code(codePage)
+    {
+    }
+
+    const CodePage& TextCodePage() const { return Names.TextCodePage(); }
+
+    // The spellings to look for in turn, as written first; `look` answers
+    // whether one names the entry's file, and the first that does is the
+    // one returned, a view valid until the next call.
+    template <class Look>
+    std::optional<std::string_view> Find(const Entry& entry, EntryReason& why, Look look)
+    {
+        why = {Fault::NoFileName};
+        const auto written = Names.AsWritten(entry);
+        if (written && IsBareName(*written, Code) && look(*written, why))
+            return written;
+        // Why it is not there as written says why it is not there at all.
+        for (std::string& other : Names.Others(entry))
+            if (EntryReason ignored; look(other, ignored)) {
+                Other = std::move(other);
+                return std::string_view(Other);
+            }
+        return std::nullopt;
+    }
+
+    // As Find, for a file there under the very name.
+    std::optional<std::string_view> Find(const Entry& entry, EntryReason& why)
+    {
+        return Find(entry, why, [this](std::string_view name, EntryReason& reason) {
+            return Renamer.IsThere(name, reason);
+        });
+    }
+
+private:
+    FolderRenamer& Renamer;
+    Spellings& Names;
+    const CodePage& Code;
+    std::string Other;
+};
+
+void NumberInOrder(const PlaylistText& playlist, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
 {
     int counter = 1;
-    for (const Entry entry : Entries(text, codePage)) {
-        const std::string_view name = entry.FileName;
-        EntryReason why{Fault::NoFileName};
-        if (IsBareName(name, codePage) && renamer.Give(name, counter, why))
-            log.Append(RenamedLine(name, counter++, renamer.Digits));
+    for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
+        EntryReason why;
+        const auto found = finder.Find(entry, why);
+        if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
+            log.Append(RenamedLine(*found, counter++, renamer.Digits));
         else
-            LogNotNumbered(log, name, why);
+            LogNotNumbered(log, entry.FileName, why);
     }
 }
 
 // An entry of a renumbering and the file that takes part for it, if one
-// does. The names are views into the playlist's text, as a name may be as
-// long as the playlist; the file's fits the folder.
+// does. The entry's name is a view into the playlist's text, as a name may
+// be as long as the playlist; the file's fits the folder, and so does the
+// spelling it was found by.
 struct Part {
-    std::string_view EntryName; // the entry's file name
-    std::string_view Name;      // without its numbers
+    std::string_view EntryName; // the entry's file name as written
+    std::string Spelling;       // as the entry was found
     std::string Current;        // the file's name as it is now; empty when none takes part
     EntryReason Missing;        // why none takes part
+
+    // The spelling without its numbers.
+    std::string_view Name() const { return std::string_view(Spelling).substr(NumberPrefixLength(Spelling)); }
 };
 
 // The entry's file: the one of its name, or else the one file whose name is
-// the entry's without numbers, with or without numbers in front. A file
-// takes part once, for the first entry that finds it.
+// the entry's without numbers, with or without numbers in front; in each
+// of the entry's spellings in turn. A file takes part once, for the first
+// entry that finds it.
 class PartFinder {
 public:
-    PartFinder(FolderRenamer& renamer, const FolderHold& hold, const CodePage& codePage)
-        : Renamer(renamer), Hold(hold), Code(codePage)
-    {
-    }
+    PartFinder(FolderRenamer& renamer, const FolderHold& hold) : Renamer(renamer), Hold(hold) {}
 
-    Part Find(std::string_view entryName)
+    Part Find(const Entry& entry, EntryFinder& finder)
     {
-        Part part{entryName, entryName.substr(NumberPrefixLength(entryName)), {}, {Fault::NoFileName}};
-        if (!IsBareName(entryName, Code))
-            return part;
+        Part part{entry.FileName, {}, {}, {}};
         std::vector<std::string> found;
-        if (Renamer.IsThere(entryName, part.Missing)) {
-            found.emplace_back(entryName);
-        } else {
-            if (part.Name != part.EntryName && Renamer.IsThere(part.Name))
-                found.emplace_back(part.Name);
-            if (const auto numbered = NumberedByName().find(part.Name); numbered != NumberedByName().end())
-                for (const std::string& name : numbered->second)
-                    if (name != part.EntryName && Renamer.IsThere(name))
-                        found.push_back(name);
-        }
+        const auto spelling = finder.Find(entry, part.Missing, [&](std::string_view name, EntryReason& why) {
+            found = FilesOf(name, why);
+            return !found.empty();
+        });
+        if (!spelling)
+            return part;
+        part.Spelling = *spelling;
         if (found.size() > 1)
             part.Missing = {Fault::SeveralNumbered};
-        else if (found.size() == 1 && !Taken.insert(found[0]).second)
+        else if (!Taken.insert(found[0]).second)
             part.Missing = {Fault::NotInFolder}; // an earlier entry's file
-        else if (found.size() == 1)
+        else
             part.Current = found[0];
         return part;
     }
 
 private:
+    // The files that may be the entry's under this spelling of its name.
+    std::vector<std::string> FilesOf(std::string_view spelling, EntryReason& why)
+    {
+        std::vector<std::string> found;
+        if (Renamer.IsThere(spelling, why)) {
+            found.emplace_back(spelling);
+            return found;
+        }
+        const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
+        if (name != spelling && Renamer.IsThere(name))
+            found.emplace_back(name);
+        if (const auto numbered = NumberedByName().find(name); numbered != NumberedByName().end())
+            for (const std::string& file : numbered->second)
+                if (file != spelling && Renamer.IsThere(file))
+                    found.push_back(file);
+        return found;
+    }
+
     // The folder's names that have numbers in front, by the name after them,
     // listed when an entry first needs them.
     std::map<std::string, std::vector<std::string>, std::less<>>& NumberedByName()
@@ -172,7 +228,6 @@ private:
 
     FolderRenamer& Renamer;
     const FolderHold& Hold;
-    const CodePage& Code;
     std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Numbered;
     std::set<std::string> Taken;
 };
@@ -182,7 +237,7 @@ private:
 std::string_view NumbersBefore(const Part& part)
 {
     const std::string_view current = part.Current;
-    const size_t prefix = current.size() - part.Name.size();
+    const size_t prefix = current.size() - part.Name().size();
     return prefix ? current.substr(0, prefix - NumberSeparator.size()) : std::string_view();
 }
 
@@ -192,14 +247,14 @@ std::string_view NumbersBefore(const Part& part)
 // file by its name, and takes its own number in turn. A file that is no
 // longer there as a visible file when its turn comes (a link whose file an
 // earlier rename moved) is left as it is, as a run that finds it gone.
-void Renumber(std::string_view text, FolderRenamer& renamer, const FolderHold& hold, RunLog& log,
-    const CodePage& codePage)
+void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
+    RunLog& log)
 {
-    PartFinder finder(renamer, hold, codePage);
+    PartFinder finder(renamer, hold);
     std::vector<Part> parts;
     std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
-    for (const Entry entry : Entries(text, codePage)) {
-        parts.push_back(finder.Find(entry.FileName));
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
+        parts.push_back(finder.Find(entry, entries));
         if (!parts.back().Current.empty())
             toCome[parts.back().Current] = parts.size() - 1;
     }
@@ -211,18 +266,18 @@ void Renumber(std::string_view text, FolderRenamer& renamer, const FolderHold& h
             continue;
         }
         toCome.erase(part.Current);
-        const std::string numbered = renamer.Numbered(counter, part.Name);
+        const std::string numbered = renamer.Numbered(counter, part.Name());
         if (numbered == part.Current) {
-            log.Append(KeptIndexLine(part.Name, counter++, renamer.Digits));
+            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits));
             continue;
         }
         EntryReason why;
         if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
             const size_t laterPart = holder->second;
             Part& later = parts[laterPart];
-            const std::string aside = renamer.Numbered(0, later.Name);
+            const std::string aside = renamer.Numbered(0, later.Name());
             if (renamer.IsThere(later.Current) && renamer.Move(later.Current, aside, why)) {
-                log.Append(GaveUpIndexLine(later.Name, NumbersBefore(later), renamer.Digits));
+                log.Append(GaveUpIndexLine(later.Name(), NumbersBefore(later), renamer.Digits));
                 later.Current = aside;
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
@@ -233,8 +288,8 @@ void Renumber(std::string_view text, FolderRenamer& renamer, const FolderHold& h
             continue;
         }
         const std::string_view before = NumbersBefore(part);
-        log.Append(before.empty() ? RenamedLine(part.Name, counter, renamer.Digits)
-                                  : RenumberedLine(part.Name, counter, renamer.Digits, before));
+        log.Append(before.empty() ? RenamedLine(part.Name(), counter, renamer.Digits)
+                                  : RenumberedLine(part.Name(), counter, renamer.Digits, before));
         ++counter;
     }
 }
@@ -255,15 +310,17 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
         log.Append(BadParametersLine);
         return refusal;
     }
-    const std::string text = files.ReadWholeFile(playlistPath);
-    const CodePage& codePage = files.AnsiCodePage();
+    const PlaylistText playlist = DecodedPlaylist(files.ReadWholeFile(playlistPath), playlistPath);
 
     log.Append(HeaderLine(folder.Path));
     log.Append("");
-    FolderRenamer renamer(files, *folder.Hold, DigitsFor(text, options, codePage));
+    const CodePage& codePage = files.AnsiCodePage();
+    Spellings names(playlist.Encoding, codePage);
+    FolderRenamer renamer(files, *folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
+    EntryFinder finder(renamer, names, codePage);
     if (options.Renumber)
-        Renumber(text, renamer, *folder.Hold, log, codePage);
+        Renumber(playlist, finder, renamer, *folder.Hold, log);
     else
-        NumberInOrder(text, renamer, log, codePage);
+        NumberInOrder(playlist, finder, renamer, log);
     return RunRefusal::None;
 }

@@ -7,10 +7,6 @@
 
 #include <string>
 
-// Stands for the digits of a playlist's count of entries, so that the last
-// number has no more digits than the first.
-inline constexpr int DigitsOfTheCount = 0;
-
 // How a run numbers beyond the window's way, which is the default.
 struct NumberingOptions {
     // The fewest digits of a number, from FewestDigits to MostDigits, or

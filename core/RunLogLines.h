@@ -12,7 +12,7 @@
 inline const std::string BadParametersLine = "Bad parametars, check fields!";
 
 std::string HeaderLine(const std::string& folderPath);
-std::string RenamedLine(std::string_view name, int index, int digits = DefaultDigits);
+std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits);
 std::string NotRenamedLine(std::string_view name);
 
 // A renumbering's lines for a file that had numbers in front of the name

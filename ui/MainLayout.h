@@ -31,6 +31,6 @@ inline const TMainLayout MainLayout = {
     .DoIt = {{10, 112, 75, 25}, akLeft | akTop, "DO IT", {"Microsoft Sans Serif", 16, true}, 4},
     .Info = {{10, 145, 476, 188}, akLeft | akTop | akRight | akBottom, "", {"Courier New", 13}, 5, TColor{247, 244, 204},
         "Log"},
-    .OpenDialogFilter = "M3U List (*.m3u)|*.m3u|All files (*.*)|*.*",
+    .OpenDialogFilter = "M3U List (*.m3u;*.m3u8)|*.m3u;*.m3u8|All files (*.*)|*.*",
     .OpenDialogFilterIndex = 1,
 };

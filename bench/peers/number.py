@@ -9,19 +9,23 @@ playlist, folder = sys.argv[1], os.fsencode(sys.argv[2])
 with open(playlist, "rb") as f:
     text = f.read().split(b"\0")[0]
 
+# As many digits as the count of entries has, and at least two, so that the
+# numbers sort by name as they count.
+lines = text.splitlines()
+width = max(2, len(str(sum(1 for line in lines if line and not line.startswith(b"#")))))
 n = 1
 log = []
-for line in text.splitlines():
+for line in lines:
     if not line or line.startswith(b"#"):
         continue
     name = re.split(rb"[\\/:]", line)[-1]
     source = os.path.join(folder, name)
-    target = os.path.join(folder, b"%02d - %s" % (n, name))
+    target = os.path.join(folder, b"%0*d - %s" % (width, n, name))
     try:
         # Look first: os.rename would replace an existing target.
         if not name.startswith(b".") and os.path.isfile(source) and not os.path.lexists(target):
             os.rename(source, target)
-            log.append(b'o -> "%s" got index %02d' % (name, n))
+            log.append(b'o -> "%s" got index %0*d' % (name, width, n))
             n += 1
             continue
     except OSError:

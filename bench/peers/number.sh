@@ -2,12 +2,17 @@
 # Numbers the files of an M3U playlist in playlist order, as a user might
 # script it by hand: number.sh PLAYLIST FOLDER. Prints one line per entry.
 cr=$(printf '\r')
+# As many digits as the count of entries has, and at least two, so that the
+# numbers sort by name as they count.
+count=$(tr -d '\r' < "$1" | grep -c -v -e '^$' -e '^#')
+width=${#count}
+[ "$width" -ge 2 ] || width=2
 n=1
 while IFS= read -r line || [ -n "$line" ]; do
     line=${line%"$cr"}
     case $line in '' | '#'*) continue ;; esac
     name=${line##*[\\/:]}
-    if [ "$n" -lt 10 ]; then index=0$n; else index=$n; fi
+    index=$(printf "%0${width}d" "$n")
     # mv -n keeps an existing target; the source is then still there.
     if [ -f "$2/$name" ] && mv -n "$2/$name" "$2/$index - $name" && [ ! -e "$2/$name" ]; then
         echo "o -> \"$name\" got index $index"

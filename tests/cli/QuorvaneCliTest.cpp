@@ -69,7 +69,7 @@ const std::string MissingReason = "quorvane-cli: \"missing.mp3\": not in the fol
 const std::string OpenError = "quorvane-cli: Cannot open file \"";
 const Lines Run = {"list.m3u", "music"};
 // The playlist's text, its last line without a break, as a pipe may end.
-const std::string PlaylistText = "a.mp3\nmissing.mp3\nb.mp3";
+const std::string PipedPlaylist = "a.mp3\nmissing.mp3\nb.mp3";
 
 std::string TextOf(const Lines& lines)
 {
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
     CommandCase{"a playlist held by another program exits 2 with the open error", {}, HoldPlaylist, Run, 2, {},
         OpenError, Original},
     CommandCase{"a playlist of - is standard input, read to its end", {}, nullptr, {"-", "music"}, 0, RunLog, MissingReason,
-        Numbered, "", PlaylistText},
+        Numbered, "", PipedPlaylist},
     CommandCase{"a dry run exits 0 with the run's log and renames nothing", {}, nullptr,
         {"--dry-run", "list.m3u", "music"}, 0, RunLog, MissingReason, Original},
     CommandCase{"a dry run finishes a rename left under two names as the run does", {}, LeaveARunUnderTwoNames,
@@ -402,7 +402,7 @@ INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
 // Windows names no pipe of its standard input; "-" names it there too.
 INSTANTIATE_TEST_SUITE_P(Pipes, CommandTest, testing::Values(
     CommandCase{"a playlist that is a pipe is read to its end", {}, nullptr, {"/dev/stdin", "music"}, 0, RunLog, MissingReason,
-        Numbered, "", PlaylistText}),
+        Numbered, "", PipedPlaylist}),
     CaseName());
 
 namespace {

@@ -109,14 +109,16 @@ TEST_F(RenameByPlaylistTest, NeverReplacesAnExistingTarget)
         {"Song.mp3", "content of Song.mp3"}}));
 }
 
-TEST_F(RenameByPlaylistTest, NumbersGrowPastTwoDigits)
+// Two digits, as they were the default before a hundredth file sorted
+// between the tenth and the eleventh, still grow past 99.
+TEST_F(RenameByPlaylistTest, NumbersOfTwoDigitsGrowPastThem)
 {
     std::string playlist;
     for (int i = 1; i <= 100; ++i) {
         AddFiles({"t" + std::to_string(i)});
         playlist += "t" + std::to_string(i) + "\n";
     }
-    const Lines log = Run(playlist);
+    const Lines log = Run(playlist, PlatformFileServices(), {FewestDigits});
     EXPECT_EQ(log[2 + 8], "o -> \"t9\" got index 09");
     EXPECT_EQ(log[2 + 9], "o -> \"t10\" got index 10");
     EXPECT_EQ(log[2 + 99], "o -> \"t100\" got index 100");
@@ -125,10 +127,12 @@ TEST_F(RenameByPlaylistTest, NumbersGrowPastTwoDigits)
 
 // The last number has as many digits as the first: the count of entries,
 // whether or not their files are there, is the largest number there can be.
-TEST_F(RenameByPlaylistTest, DigitsOfTheCountAreThoseOfTheEntries)
+// By default, as with --digits auto, the numbers have the digits of the
+// count of entries, so that they sort by name as they count.
+TEST_F(RenameByPlaylistTest, NumbersHaveTheDigitsOfTheCountOfEntriesByDefault)
 {
     AddFiles({"a", "b"});
-    const NumberingOptions byCount{DigitsOfTheCount};
+    const NumberingOptions byCount;
     for (const auto& [entries, first] : std::vector<std::pair<int, std::string>>{
              {3, "01"}, {99, "01"}, {100, "001"}, {1000, "0001"}}) {
         std::string playlist = "#EXTM3U\na\n";

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -28,6 +29,28 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
+}
+
+// The names an entry is looked for under, as the rules state them for the
+// names these runs meet: as written, then without the blanks and tabs
+// around its line, then with its escapes decoded.
+Lines SpellingsOf(const std::string& line)
+{
+    const auto lastName = [](const std::string& text) { return text.substr(text.find_last_of("\\/:") + 1); };
+    const size_t first = line.find_first_not_of(" \t");
+    const std::string trimmed = first == std::string::npos ? "" : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    const std::string name = lastName(trimmed);
+    std::string decoded;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '%' && i + 2 < name.size() && std::isxdigit(static_cast<unsigned char>(name[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(name[i + 2]))) {
+            decoded += static_cast<char>(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += name[i];
+        }
+    }
+    return {lastName(line), name, decoded};
 }
 
 // The run as the rules state it, on a folder that is a map.
@@ -52,19 +75,25 @@ Lines ModelRun(std::string text, Folder& folder)
     for (const auto& line : lines) {
         if (line.empty() || line[0] == '#')
             continue;
-        const std::string name = line.substr(line.find_last_of("\\/:") + 1);
+        const Lines spellings = SpellingsOf(line);
+        // The map holds the folder's own names only, so "." or ".." is never
+        // in it; a spelling with a separator names none of them.
+        auto file = folder.end();
+        for (const std::string& spelling : spellings)
+            if (file == folder.end() && spelling.find_first_of("\\/") == std::string::npos)
+                if (const auto there = folder.find(spelling); there != folder.end() && there->second != Dir
+                    && spelling[0] != '.')
+                    file = there;
+        const std::string name = file == folder.end() ? spellings[0] : file->first;
         const std::string number = (counter < 10 ? "0" : "") + std::to_string(counter);
         const std::string target = number + " - " + name;
-        // The map holds the folder's own names only, so "." or ".." is never
-        // in it.
-        const auto file = folder.find(name);
-        if (file != folder.end() && file->second != Dir && name[0] != '.' && !folder.contains(target)) {
+        if (file != folder.end() && !folder.contains(target)) {
             folder[target] = file->second;
             folder.erase(file);
             log.push_back("o -> \"" + name + "\" got index " + number);
             ++counter;
         } else {
-            log.push_back("x -> \"" + name + "\" could not be found or renamed");
+            log.push_back("x -> \"" + spellings[0] + "\" could not be found or renamed");
         }
     }
     return log;

@@ -138,6 +138,25 @@ TEST_F(MainWindowTest, DoItNumbersTheListedFilesAndARunAgainReplacesTheLog)
                               "x -> \"c.mp3\" could not be found or renamed"}));
 }
 
+// A list saved as UTF-8 with its mark, as many players write one: the mark
+// is no entry, and a name beyond ASCII is found in the system's code page.
+TEST_F(MainWindowTest, DoItReadsAUtf8ListWithItsMark)
+{
+    const SpelledWord word = SpelledWordOfTheCodePage();
+    Temp.Write("trip.m3u", "\xEF\xBB\xBF#EXTM3U\r\nC:\\Music\\" + word.Text.toStdString() + "%20b.mp3\r\na.mp3\r\n");
+    Temp.Write("music/" + word.Ansi + " b.mp3", "1");
+    Temp.Write("music/a.mp3", "2");
+    Type(Form.EdM3U, Folder("trip.m3u"));
+    Type(Form.EdDir, Folder("music"));
+
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("music") + "\"", "",
+                              "o -> \"" + word.Text + " b.mp3\" got index 01", "o -> \"a.mp3\" got index 02"}));
+    EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"music", "<dir>"},
+                                  {"music/01 - " + word.Ansi + " b.mp3", "1"}, {"music/02 - a.mp3", "2"},
+                                  {"trip.m3u", TempFolder::Read(Temp / "trip.m3u")}}));
+}
+
 TEST_F(MainWindowTest, DoItTakesTheNameAfterTheLastSlashToo)
 {
     Temp.Write("trip.m3u", "/home/me/Music/a.mp3\nfile:///C:/Music/My%20b.mp3\nx/../../outside.mp3\n");
@@ -209,6 +228,8 @@ TEST_P(PressDuringRunTest, IsDroppedWhenTheRunEnds)
 #else
     const int missing = 200000;
 #endif
+    // The numbers have the digits of the count of entries.
+    const int digits = static_cast<int>(std::to_string(missing + 2).size());
     std::string playlist = "first.mp3\n";
     for (int i = 0; i < missing; ++i)
         playlist += "missing.mp3\n";
@@ -233,14 +254,14 @@ TEST_P(PressDuringRunTest, IsDroppedWhenTheRunEnds)
     std::atomic<int> cursor = -1;
     std::thread presser([&] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (!std::filesystem::exists(AnsiPath(Temp / "01 - first.mp3")))
+        while (!std::filesystem::exists(AnsiPath(Temp / NumberedName(1, "first.mp3", digits))))
             if (std::chrono::steady_clock::now() > deadline)
                 return;
         const QCursor* shown = QGuiApplication::overrideCursor();
         cursor = shown ? shown->shape() : -1;
         for (auto& event : press)
             QCoreApplication::postEvent(&button, event.release());
-        duringRun = !std::filesystem::exists(AnsiPath(Temp / "02 - last.mp3"));
+        duringRun = !std::filesystem::exists(AnsiPath(Temp / NumberedName(2, "last.mp3", digits)));
     });
     Click(Form.DoIt);
     presser.join();
@@ -252,8 +273,8 @@ TEST_P(PressDuringRunTest, IsDroppedWhenTheRunEnds)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     const QStringList lines = LogLines();
     EXPECT_EQ(lines.size(), missing + 4);
-    EXPECT_EQ(lines.value(2), "o -> \"first.mp3\" got index 01");
-    EXPECT_EQ(lines.back(), "o -> \"last.mp3\" got index 02");
+    EXPECT_EQ(lines.value(2), QString::fromStdString("o -> \"first.mp3\" got index " + IndexText(1, digits)));
+    EXPECT_EQ(lines.back(), QString::fromStdString("o -> \"last.mp3\" got index " + IndexText(2, digits)));
     if (&button != &Form.DoIt) {
         if (pickerOpenedBy.isEmpty()) {
             nextClick = true;

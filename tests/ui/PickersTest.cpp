@@ -69,7 +69,7 @@ TEST_F(PickersTest, PlaylistPickerFillsTheFieldAndReopensOnTheChosenFile)
         dialog.Open();
     });
     Click(Form.Browse1);
-    EXPECT_EQ(types, QStringList({"M3U List (*.m3u)", "All files (*.*)"}));
+    EXPECT_EQ(types, QStringList({"M3U List (*.m3u;*.m3u8)", "All files (*.*)"}));
     EXPECT_EQ(preselected, 0);
     EXPECT_EQ(nameAtFirst, "");
     EXPECT_FALSE(readOnlyBox);

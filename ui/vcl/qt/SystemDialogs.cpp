@@ -9,14 +9,15 @@
 namespace {
 
 // Qt takes the patterns from the parentheses at the end of each filter and,
-// told to hide them, shows the rest: the label exactly as given.
+// told to hide them, shows the rest: the label exactly as given. Windows
+// parts a filter's patterns with ";", Qt with blanks.
 QStringList QtNameFilters(const QString& filter)
 {
     const QStringList parts = filter.split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& pattern = parts[i + 1];
-        filters << parts[i] + " (" + (pattern == "*.*" ? "*" : pattern) + ")";
+        const QString pattern = parts[i + 1] == "*.*" ? "*" : QString(parts[i + 1]).replace(u';', u' ');
+        filters << parts[i] + " (" + pattern + ")";
     }
     return filters;
 }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/Playlist.h"
+#include "fileservices/CodePage.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// An entry is looked for as written first, so that nothing found so is
+// ever lost; only an entry not found so is looked for in the other
+// spellings that players write a name in, tried in this order, each only
+// where it differs from those before:
+//   1. the file name as written; in a UTF-8 or UTF-16 list, its text as the
+//      system's code page holds it
+//   2. in a UTF-8 list where the code page is another, its bytes read in
+//      the code page, as lists were read before they were known as UTF-8
+//   3. the entry with blanks and tabs at both ends taken off, then its
+//      file name
+//   4. 3 with its percent escapes decoded ("My%20Song.mp3")
+//   5. 4 read as UTF-8 where it is, else where the code page is UTF-8 as
+//      Windows-1252, composed (NFC), in the code page
+//   6. the same decomposed (NFD)
+// Each is a bare name in the folder (IsBareName): a decoded "%2F" makes no
+// path, and a text the code page can't hold has no such spelling.
+class Spellings {
+public:
+    Spellings(PlaylistEncoding encoding, const CodePage& codePage);
+
+    // The code page in which the list's text parts an entry's folders.
+    const CodePage& TextCodePage() const;
+
+    // Spelling 1, a view into the entry or into this object until the next
+    // call; nothing where the code page can't hold it.
+    std::optional<std::string_view> AsWritten(const Entry& entry);
+
+    // Spellings 2 to 6 that are bare names, none twice nor as written.
+    std::vector<std::string> Others(const Entry& entry) const;
+
+private:
+    // The list's text as the system's code page holds it.
+    std::optional<std::string> InCodePage(std::string_view text) const;
+
+    const PlaylistEncoding Encoding;
+    const CodePage Code;
+    const bool SystemIsUtf8;
+    std::string Converted;
+};
+
+// The text with its percent escapes ("%20", "%C3%A9") decoded to the bytes
+// they stand for; a "%" not followed by two hex digits stays as it is, and
+// "+" stays "+".
+std::string PercentDecoded(std::string_view text);
