@@ -3,6 +3,7 @@
 #include "core/Playlist.h"
 #include "core/Spellings.h"
 #include "core/RunLogLines.h"
+#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 
 #include <algorithm>
@@ -206,22 +207,48 @@ private:
         const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
         if (name != spelling && Renamer.IsThere(name))
             found.emplace_back(name);
-        if (const auto numbered = NumberedByName().find(name); numbered != NumberedByName().end())
-            for (const std::string& file : numbered->second)
-                if (file != spelling && Renamer.IsThere(file))
-                    found.push_back(file);
+        const auto numbered = NumberedByName().find(LettersInOneCase(name));
+        if (numbered == NumberedByName().end())
+            return found;
+        for (const std::string& file : numbered->second)
+            if (file != spelling && IsNumbered(file, name, numbered->second) && Renamer.IsThere(file))
+                found.push_back(file);
         return found;
     }
 
-    // The folder's names that have numbers in front, by the name after them,
-    // listed when an entry first needs them.
+    // The file is the name with numbers in front: in its letters, or in
+    // others where the file system takes the name in the name's letters, with
+    // those numbers, for that file: no file of the folder has that very name,
+    // and yet the file system finds one by it.
+    bool IsNumbered(std::string_view file, std::string_view name, const std::vector<std::string>& sameLetters)
+    {
+        const std::string_view numbers = file.substr(0, NumberPrefixLength(file));
+        if (file.substr(numbers.size()) == name)
+            return true;
+        const std::string inNameLetters = Joined({numbers, name});
+        return std::find(sameLetters.begin(), sameLetters.end(), inNameLetters) == sameLetters.end()
+            && Renamer.IsThere(inNameLetters);
+    }
+
+    // ASCII letters in one case, as file systems that ignore case take them.
+    static std::string LettersInOneCase(std::string_view name)
+    {
+        std::string folded(name);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }
+
+    // The folder's names that have numbers in front, by the name after them
+    // in one case, listed when an entry first needs them.
     std::map<std::string, std::vector<std::string>, std::less<>>& NumberedByName()
     {
         if (!Numbered) {
             Numbered.emplace();
             for (std::string& name : Hold.Names())
                 if (const size_t prefix = NumberPrefixLength(name))
-                    (*Numbered)[name.substr(prefix)].push_back(std::move(name));
+                    (*Numbered)[LettersInOneCase(std::string_view(name).substr(prefix))].push_back(std::move(name));
         }
         return *Numbered;
     }

@@ -559,3 +559,21 @@ TEST(EntryReasonsTest, EachEntryWithoutANumberSaysWhy)
         EXPECT_TRUE(fs::exists(temp.Path() / "music/01 - a")) << (renumber ? "renumbering" : "numbering");
     }
 }
+
+// A renumbering finds the file in other letters wherever the plain run
+// would: where the file system ignores letter case, and there alone. The
+// new name takes the entry's letters, as the plain run's does.
+TEST_F(RenameByPlaylistTest, RenumberingFindsANumberedFileInOtherLettersWhereTheFileSystemDoes)
+{
+    AddFiles({"03 - track.mp3", "04 - Other.mp3", "04 - OTHER.MP3"});
+    const Lines log = Run("TRACK.MP3\nother.mp3\n", PlatformFileServices(), Renumbering);
+    if (Temp.IgnoresLetterCase()) {
+        EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"TRACK.MP3\" got index 01 instead of 03",
+                           "x -> \"other.mp3\" is there under more than one number"}));
+        EXPECT_TRUE(Music().contains("01 - TRACK.MP3"));
+    } else {
+        EXPECT_EQ(log, Lines({Header()[0], "", "x -> \"TRACK.MP3\" could not be found or renamed",
+                           "x -> \"other.mp3\" could not be found or renamed"}));
+        EXPECT_TRUE(Music().contains("03 - track.mp3"));
+    }
+}
