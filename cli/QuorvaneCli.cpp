@@ -105,7 +105,7 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
     };
     for (const std::string* path : {&command.Playlist, &command.Folder})
         if (path->find_first_of("\r\n") != std::string::npos)
-            return refuse(*path, "holds a line break, which would part the log's lines");
+            return refuse(*path, RefusalText(RunRefusal::PathHoldsLineBreak));
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
         NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true});
     if (refusal == RunRefusal::None)

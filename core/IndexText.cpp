@@ -2,6 +2,8 @@
 
 #include "core/ToolsUnt.h"
 
+#include <algorithm>
+
 std::string IndexText(int n, int digits)
 {
     // Padded in place: "0" + text trips a false -Wrestrict in GCC 12's -O3.
@@ -14,6 +16,11 @@ std::string IndexText(int n, int digits)
 std::string NumberedName(int index, std::string_view name, int digits)
 {
     return Joined({IndexText(index, digits), NumberSeparator, name});
+}
+
+int DigitsOfCount(size_t count)
+{
+    return std::clamp(static_cast<int>(std::to_string(count).size()), FewestDigits, MostDigits);
 }
 
 size_t NumberPrefixLength(std::string_view name)

@@ -12,6 +12,19 @@ inline constexpr std::string_view NumberSeparator = " - ";
 inline constexpr int FewestDigits = 2;
 inline constexpr int MostDigits = 9;
 
+// The highest number a run gives, the most its undo reads: the last of
+// MostDigits digits. An entry past it gets none.
+inline constexpr int HighestNumber = [] {
+    int highest = 0;
+    for (int digit = 0; digit < MostDigits; ++digit)
+        highest = highest * 10 + 9;
+    return highest;
+}();
+
+// The digits of a count of entries as numbers show it: within the fewest
+// and the most.
+int DigitsOfCount(size_t count);
+
 // Stands for the digits of a playlist's count of entries, within the
 // fewest and the most, so that the last number has no more digits than the
 // first and the files sort by their numbers by name too.

@@ -92,7 +92,7 @@ int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options, con
     size_t entries = 0;
     for ([[maybe_unused]] const Entry entry : Entries(playlist.Text, textCodePage))
         ++entries;
-    return std::clamp(static_cast<int>(std::to_string(entries).size()), FewestDigits, MostDigits);
+    return DigitsOfCount(entries);
 }
 
 // Finds an entry's file in the folder: as written first, then under the
@@ -105,6 +105,8 @@ public:
     }
 
     const CodePage& TextCodePage() const { return Names.TextCodePage(); }
+    // The code page of the names looked for.
+    const CodePage& NamesCodePage() const { return Code; }
 
     // The spellings to look for in turn, as written first; `look` answers
     // whether one names the entry's file, and the first that does is the
@@ -144,8 +146,8 @@ void NumberInOrder(const PlaylistText& playlist, EntryFinder& finder, FolderRena
 {
     int counter = 1;
     for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
-        EntryReason why;
-        const auto found = finder.Find(entry, why);
+        EntryReason why{Fault::NoNumberLeft};
+        const auto found = counter <= HighestNumber ? finder.Find(entry, why) : std::nullopt;
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
             log.Append(RenamedLine(*found, counter++, renamer.Digits));
         else
@@ -173,7 +175,10 @@ struct Part {
 // entry that finds it.
 class PartFinder {
 public:
-    PartFinder(FolderRenamer& renamer, const FolderHold& hold) : Renamer(renamer), Hold(hold) {}
+    PartFinder(FolderRenamer& renamer, const FolderHold& hold, const CodePage& codePage)
+        : Renamer(renamer), Hold(hold), Code(codePage)
+    {
+    }
 
     Part Find(const Entry& entry, EntryFinder& finder)
     {
@@ -186,7 +191,10 @@ public:
         if (!spelling)
             return part;
         part.Spelling = *spelling;
-        if (found.size() > 1)
+        // Its lines must name a file an undo can give back: "03 - .." is none.
+        if (!IsBareName(part.Name(), Code))
+            part.Missing = {Fault::NoFileName};
+        else if (found.size() > 1)
             part.Missing = {Fault::SeveralNumbered};
         else if (!Taken.insert(found[0]).second)
             part.Missing = {Fault::NotInFolder}; // an earlier entry's file
@@ -255,6 +263,7 @@ private:
 
     FolderRenamer& Renamer;
     const FolderHold& Hold;
+    const CodePage& Code;
     std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Numbered;
     std::set<std::string> Taken;
 };
@@ -277,7 +286,7 @@ std::string_view NumbersBefore(const Part& part)
 void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
     RunLog& log)
 {
-    PartFinder finder(renamer, hold);
+    PartFinder finder(renamer, hold, entries.NamesCodePage());
     std::vector<Part> parts;
     std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
     for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
@@ -288,8 +297,8 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
 
     int counter = 1;
     for (Part& part : parts) {
-        if (part.Current.empty()) {
-            LogNotNumbered(log, part.EntryName, part.Missing);
+        if (part.Current.empty() || counter > HighestNumber) {
+            LogNotNumbered(log, part.EntryName, part.Current.empty() ? part.Missing : EntryReason{Fault::NoNumberLeft});
             continue;
         }
         toCome.erase(part.Current);

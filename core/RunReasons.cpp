@@ -17,6 +17,8 @@ std::string_view RefusalText(RunRefusal refusal)
         return "not a folder";
     case RunRefusal::FolderPathUnknown:
         return "its absolute path can't be told, or holds a \"\\\" that paths here take as a separator";
+    case RunRefusal::PathHoldsLineBreak:
+        return "holds a line break, which would part the log's lines";
     case RunRefusal::FolderEndsInLeadByte:
         return "ends in the first byte of a double-byte character";
     case RunRefusal::FolderGone:
@@ -48,6 +50,8 @@ std::string ReasonText(const EntryReason& reason)
         return Joined({"the system refused the rename: ", reason.SystemReason});
     case Fault::SeveralNumbered:
         return "there under more than one number";
+    case Fault::NoNumberLeft:
+        return "past the highest number a run gives";
     }
     return {};
 }

@@ -13,6 +13,7 @@ enum class RunRefusal {
     FolderMissing,
     FolderNotAFolder,
     FolderPathUnknown,    // its absolute path can't be told, or not in a form the run's paths take
+    PathHoldsLineBreak,   // in the log, the path would part a line into two
     FolderEndsInLeadByte, // its "\" would become a double-byte character's second byte
     FolderGone,           // passed its check, gone before it could be held
 };
@@ -28,6 +29,7 @@ struct EntryReason {
         NameTooLong,  // the numbered name is longer than the folder's file system takes
         Refused,      // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
+        NoNumberLeft,    // past the highest number a run gives
     };
     EntryReason(Fault why = Fault::NotInFolder, std::string numbered = {}, std::string systemReason = {})
         : Why(why), Numbered(std::move(numbered)), SystemReason(std::move(systemReason))

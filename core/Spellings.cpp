@@ -80,6 +80,12 @@ std::optional<std::string_view> Spellings::AsWritten(const Entry& entry)
 
 std::vector<std::string> Spellings::Others(const Entry& entry) const
 {
+    // An entry of ASCII alone, with no escape and nothing around it, is
+    // spelt one way only: most entries a run misses are such.
+    const bool plain = std::all_of(entry.Line.begin(), entry.Line.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '%'; });
+    if (plain && Trimmed(entry.Line).size() == entry.Line.size())
+        return {};
     const std::optional<std::string> written = InCodePage(entry.FileName);
     std::vector<std::string> names;
     const auto add = [&](std::optional<std::string> name) {

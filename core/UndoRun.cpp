@@ -33,6 +33,18 @@ bool NumbersOn(LoggedRun& run, const RenamedEntry& entry)
     return entry.Number == IndexText(entry.Index, run.Digits);
 }
 
+// Both paths name one place in the same words, but for the file system's
+// letter case and a separator at the end.
+bool IsSamePath(std::string_view a, std::string_view b, FileServices& files)
+{
+    const auto withoutEnd = [&files](std::string_view path) {
+        while (path.size() > 1 && IsFolderSeparator(files.AnsiCodePage().LastCharacter(path)))
+            path.remove_suffix(1);
+        return files.NameKey(std::string(path));
+    };
+    return withoutEnd(a) == withoutEnd(b);
+}
+
 // The runs a log holds, with their folders held, or the reason it is none.
 struct ReadLog {
     std::vector<LoggedRun> Runs;
@@ -80,9 +92,14 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
             const std::string folder(*header);
             if (!IsAbsolutePath(folder))
                 return {{}, NothingGivenBackLine("\"" + folder + "\" is not an absolute path")};
-            UsableFolder usable = HoldUsableFolder(folder, files);
+            // The run logged the folder's path as the system resolved it: one
+            // that resolves to another now, as a link put in its place does,
+            // is not the folder the run worked in.
+            UsableFolder usable = HoldUsableFolder(folder, files, true);
             if (!usable.Hold)
                 return {{}, NothingGivenBackLine("\"" + folder + "\" is not a folder")};
+            if (!IsSamePath(usable.Path, folder, files))
+                return {{}, NothingGivenBackLine("\"" + folder + "\" is now \"" + usable.Path + "\", not the folder logged")};
             read.Runs.push_back({folder, std::move(usable.Hold), {}});
             inRun = true;
             headerEnded = false;

@@ -21,6 +21,11 @@ UsableFolder HoldUsableFolder(const std::string& folderPath, FileServices& files
     auto path = absolute ? AbsolutePath(folderPath, codePage) : folderPath;
     if (!path)
         return {nullptr, {}, RunRefusal::FolderPathUnknown};
+    // A log that names its folder by its absolute path is read back by its
+    // undo: a line break in it, however the path was reached (through a
+    // link, or as "." from inside), would part its header.
+    if (absolute && path->find_first_of("\r\n") != std::string::npos)
+        return {nullptr, {}, RunRefusal::PathHoldsLineBreak};
     if (absolute && codePage.EndsInLeadByte(*path))
         return {nullptr, {}, RunRefusal::FolderEndsInLeadByte};
     auto hold = files.HoldFolder(AddBackslash(*path, codePage));

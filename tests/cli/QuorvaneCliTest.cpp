@@ -420,6 +420,40 @@ std::shared_ptr<void> AddLongNameAndLink(const TempFolder& temp)
 
 } // namespace
 
+namespace {
+
+// A folder whose name holds a line break, reached through a link to it or
+// as "." from inside it: its absolute path would part the log's header.
+const std::string BrokenName = "a\nb";
+std::shared_ptr<void> LinkALineBreakFolder(const TempFolder& temp)
+{
+    temp.Write(BrokenName + "/a.mp3", "a");
+    fs::create_directory_symlink(BrokenName, temp / "link");
+    return nullptr;
+}
+// The logged folder moved away, a link to another in its place: the undo
+// refuses the log before it renames anything there.
+std::shared_ptr<void> PutALinkInTheFoldersPlace(const TempFolder& temp)
+{
+    fs::rename(temp / "music", temp / "music.moved");
+    temp.Write("other/01 - a.mp3", "another a");
+    fs::create_directory_symlink("other", temp / "music");
+    return nullptr;
+}
+
+} // namespace
+
+// POSIX names a folder with any bytes but "/", and resolves links in a path.
+INSTANTIATE_TEST_SUITE_P(ResolvedFolders, CommandTest, testing::Values(
+    CommandCase{"a link to a folder whose name holds a line break is refused with 1", {}, LinkALineBreakFolder,
+        {"list.m3u", "link"}, 1, Refused, "quorvane-cli: \"link\": holds a line break", Original},
+    CommandCase{"so is the dot from inside that folder", {}, LinkALineBreakFolder, {"../list.m3u", "."}, 1,
+        Refused, "quorvane-cli: \".\": holds a line break", Original, BrokenName},
+    CommandCase{"undo of a log whose folder resolves to another now exits 1", Run, PutALinkInTheFoldersPlace,
+        {"--undo", "saved.log"}, 1, {"Nothing given back: \"{music}\" is now \"{temp}/other\", not the folder logged"},
+        "quorvane-cli: Nothing given back", {}}),
+    CaseName());
+
 // Windows' services take a link as itself, and measure a name in UTF-16.
 INSTANTIATE_TEST_SUITE_P(DryRuns, CommandTest, testing::Values(
     CommandCase{"a dry run meets a name too long and a link left pointing nowhere as the run does", {},

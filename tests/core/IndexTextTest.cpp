@@ -1,4 +1,5 @@
 #include "core/IndexText.h"
+#include "core/RunLogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -22,4 +23,18 @@ TEST(IndexTextTest, NumbersAreTwoDigitsOrMoreAndADashBeforeAName)
         {"02 - 01 - ", 5}, {" 03 - a", 0}, {"03 - 1 - a", 5}};
     for (const auto& [name, size] : cases)
         EXPECT_EQ(NumberPrefixLength(name), size) << name;
+}
+
+// The count's digits and the undo's reading agree on one limit: a run gives
+// no number its undo can't read back.
+TEST(IndexTextTest, TheCountsDigitsStayWithinWhatTheUndoReads)
+{
+    const std::vector<std::pair<size_t, int>> cases = {{0, FewestDigits}, {99, 2}, {100, 3},
+        {999'999'999, MostDigits}, {1'000'000'000, MostDigits}, {size_t(-1), MostDigits}};
+    for (const auto& [count, digits] : cases)
+        EXPECT_EQ(DigitsOfCount(count), digits) << count;
+    const auto highest = ReadRenamedLine(RenamedLine("a", HighestNumber, DigitsOfCount(size_t(-1))));
+    ASSERT_TRUE(highest);
+    EXPECT_EQ(highest->Index, HighestNumber);
+    EXPECT_FALSE(ReadRenamedLine("o -> \"a\" got index " + std::to_string(HighestNumber + 1LL)));
 }

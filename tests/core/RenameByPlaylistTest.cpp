@@ -577,3 +577,19 @@ TEST_F(RenameByPlaylistTest, RenumberingFindsANumberedFileInOtherLettersWhereThe
         EXPECT_TRUE(Music().contains("03 - track.mp3"));
     }
 }
+
+// A renumbering writes no line its own undo would refuse: an entry whose
+// name without its numbers is no file's name takes no part.
+TEST_F(RenameByPlaylistTest, RenumberingLeavesANumberedNameWithoutAFileNameAfterItsNumbers)
+{
+#ifdef _WIN32
+    const std::string noName = "03 - CON.mp3"; // a device's name alone
+#else
+    const std::string noName = "03 - ..";
+#endif
+    AddFiles({noName, "04 - a"});
+    const Lines log = Run(noName + "\na\n", PlatformFileServices(), Renumbering);
+    EXPECT_EQ(log, Lines({Header()[0], "", "x -> \"" + noName + "\" could not be found or renamed",
+                       "o -> \"a\" got index 01 instead of 04"}));
+    EXPECT_TRUE(Music().contains(noName));
+}

@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Playlists, SpellingsTest, testing::Values(
     SpellingCase{"composed in the list, decomposed in the folder", "list.m3u8", "Caf\xC3\xA9.mp3\n",
         "Cafe\xCC\x81.mp3", WhereTheCodePageIsUtf8},
     SpellingCase{"blanks and tabs around an entry", "list.m3u", "\t Track.flac \t\n", "Track.flac", Anywhere},
+    SpellingCase{"a trailing blank, which Windows drops from a name", "list.m3u", "Song.mp3 \n", "Song.mp3", Anywhere},
     SpellingCase{"an escaped, decomposed URI with a blank around it", "list.m3u",
         " file:///home/me/Cafe%CC%81%20del%20Mar.mp3 \n", "Caf\xC3\xA9 del Mar.mp3", WhereTheCodePageHoldsIt}),
     CaseName());
