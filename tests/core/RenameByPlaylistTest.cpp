@@ -568,8 +568,9 @@ TEST_F(RenameByPlaylistTest, RenumberingFindsANumberedFileInOtherLettersWhereThe
     AddFiles({"03 - track.mp3", "04 - Other.mp3", "04 - OTHER.MP3"});
     const Lines log = Run("TRACK.MP3\nother.mp3\n", PlatformFileServices(), Renumbering);
     if (Temp.IgnoresLetterCase()) {
+        // There the second of Other's two spellings was the first file again.
         EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"TRACK.MP3\" got index 01 instead of 03",
-                           "x -> \"other.mp3\" is there under more than one number"}));
+                           "o -> \"other.mp3\" got index 02 instead of 04"}));
         EXPECT_TRUE(Music().contains("01 - TRACK.MP3"));
     } else {
         EXPECT_EQ(log, Lines({Header()[0], "", "x -> \"TRACK.MP3\" could not be found or renamed",
