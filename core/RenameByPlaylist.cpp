@@ -78,7 +78,7 @@ private:
     std::string Target;
 };
 
-// The entry's name as written ends an "x" line.
+// An entry that got no number, by its name as written.
 void LogNotNumbered(RunLog& log, std::string_view name, const EntryReason& why)
 {
     log.Append(why.Why == Fault::SeveralNumbered ? SeveralNumberedLine(name) : NotRenamedLine(name));
@@ -107,6 +107,13 @@ public:
     const CodePage& TextCodePage() const { return Names.TextCodePage(); }
     // The code page of the names looked for.
     const CodePage& NamesCodePage() const { return Code; }
+
+    // The entry's file name as written, as a log line shows it: in the
+    // system's code page where that holds it. Valid until the next call.
+    std::string_view Written(std::string_view fileName)
+    {
+        return Names.AsWritten(Entry{{}, fileName}).value_or(fileName);
+    }
 
     // The spellings to look for in turn, as written first; `look` answers
     // whether one names the entry's file, and the first that does is the
@@ -151,7 +158,7 @@ void NumberInOrder(const PlaylistText& playlist, EntryFinder& finder, FolderRena
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
             log.Append(RenamedLine(*found, counter++, renamer.Digits));
         else
-            LogNotNumbered(log, entry.FileName, why);
+            LogNotNumbered(log, finder.Written(entry.FileName), why);
     }
 }
 
@@ -298,7 +305,8 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
     int counter = 1;
     for (Part& part : parts) {
         if (part.Current.empty() || counter > HighestNumber) {
-            LogNotNumbered(log, part.EntryName, part.Current.empty() ? part.Missing : EntryReason{Fault::NoNumberLeft});
+            LogNotNumbered(log, entries.Written(part.EntryName),
+                part.Current.empty() ? part.Missing : EntryReason{Fault::NoNumberLeft});
             continue;
         }
         toCome.erase(part.Current);
@@ -320,7 +328,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             }
         }
         if (!renamer.IsThere(part.Current, why) || !renamer.Move(part.Current, numbered, why)) {
-            LogNotNumbered(log, part.EntryName, why);
+            LogNotNumbered(log, entries.Written(part.EntryName), why);
             continue;
         }
         const std::string_view before = NumbersBefore(part);
