@@ -284,10 +284,30 @@ std::string_view NumbersBefore(const Part& part)
     return prefix ? current.substr(0, prefix - NumberSeparator.size()) : std::string_view();
 }
 
+// Moves a file still to come out of an earlier entry's way: to its name
+// behind zeros, which no entry gets and which hide no file by its name, as
+// few as are free, since one given up before may hold the fewest. The
+// zeros' digits, or none when it can't move.
+int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
+{
+    if (!renamer.IsThere(later.Current))
+        return 0;
+    for (int zeros = renamer.Digits; zeros <= MostDigits; ++zeros) {
+        std::string aside = NumberedName(0, later.Name(), zeros);
+        if (renamer.Move(later.Current, aside, why)) {
+            later.Current = std::move(aside);
+            return zeros;
+        }
+        if (why.Why != Fault::NameTaken)
+            return 0;
+    }
+    return 0;
+}
+
 // Finds every entry's file first, then numbers them in playlist order. A
 // number's name held by a file still to come is freed first: that file
-// gives its numbers up for zeros, which no entry gets and which hide no
-// file by its name, and takes its own number in turn. A file that is no
+// gives its numbers up for zeros (MoveAside), and takes its own number in
+// turn. A file that is no
 // longer there as a visible file when its turn comes (a link whose file an
 // earlier rename moved) is left as it is, as a run that finds it gone.
 void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
@@ -319,10 +339,9 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
         if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
             const size_t laterPart = holder->second;
             Part& later = parts[laterPart];
-            const std::string aside = renamer.Numbered(0, later.Name());
-            if (renamer.IsThere(later.Current) && renamer.Move(later.Current, aside, why)) {
-                log.Append(GaveUpIndexLine(later.Name(), NumbersBefore(later), renamer.Digits));
-                later.Current = aside;
+            const std::string numbersBefore(NumbersBefore(later));
+            if (const int zeros = MoveAside(renamer, later, why)) {
+                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros));
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
             }

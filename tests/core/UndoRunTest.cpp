@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
     GiveBackCase{"a renumbering of a reordered playlist", {"01 - a", "02 - b", "03 - c", "d"}, "c\nd\na\nb\n",
         "\n", "", {FewestDigits, true}},
     GiveBackCase{"a renumbering that kept a number, gave one up and took stacked ones away",
-        {"01 - x", "02 - x", "02 - y", "01 - 04 - z"}, "02 - x\ny\n01 - x\nz\n", "\n", "", {FewestDigits, true}}),
+        {"01 - x", "02 - x", "02 - y", "01 - 04 - z"}, "02 - x\ny\n01 - x\nz\n", "\n", "", {FewestDigits, true}},
+    GiveBackCase{"a renumbering whose numbers went round, behind two runs of zeros",
+        {"01 - x", "02 - x", "03 - x"}, "03 - x\n01 - x\n02 - x\n", "\n", "", {FewestDigits, true}}),
     CaseName());
 
 TEST_F(UndoRunTest, NeverReplacesAndSaysWhatItCouldNotGiveBack)
