@@ -225,8 +225,11 @@ private:
         const auto numbered = NumberedByName().find(LettersInOneCase(name));
         if (numbered == NumberedByName().end())
             return found;
+        // A file an earlier entry took is none of this one's, as a file
+        // given up for zeros by a run cut off is the one left for it.
         for (const std::string& file : numbered->second)
-            if (file != spelling && IsNumbered(file, name, numbered->second) && Renamer.IsThere(file))
+            if (file != spelling && !Taken.contains(file) && IsNumbered(file, name, numbered->second)
+                && Renamer.IsThere(file))
                 found.push_back(file);
         return found;
     }
