@@ -46,6 +46,16 @@ public:
 
     std::string Numbered(int number, std::string_view name) const { return NumberedName(number, name, Digits); }
 
+    // The second name is another of the first's file, as a rename cut off
+    // between its link and its unlink leaves them; it goes, as that rename
+    // would have ended.
+    bool DropSecondName(std::string_view name, std::string_view second)
+    {
+        Source.assign(Prefix).append(second);
+        Target.assign(Prefix).append(name);
+        return Files.AreOneFile(Target, Source) && Files.RenameFile(Source, Target);
+    }
+
     bool Move(std::string_view from, std::string_view to, EntryReason& why)
     {
         if (to.size() > LongestName) {
@@ -198,6 +208,13 @@ public:
         if (!spelling)
             return part;
         part.Spelling = *spelling;
+        // One file under two names is one file, under the first of them.
+        std::sort(found.begin(), found.end());
+        for (size_t other = 1; other < found.size();)
+            if (Renamer.DropSecondName(found[0], found[other]))
+                found.erase(found.begin() + static_cast<std::ptrdiff_t>(other));
+            else
+                ++other;
         // Its lines must name a file an undo can give back: "03 - .." is none.
         if (!IsBareName(part.Name(), Code))
             part.Missing = {Fault::NoFileName};

@@ -604,3 +604,15 @@ TEST_F(RenameByPlaylistTest, RenumberingLeavesANumberedNameWithoutAFileNameAfter
                        "o -> \"a\" got index 01 instead of 04"}));
     EXPECT_TRUE(Music().contains(noName));
 }
+
+// A renumbering cut off between the hard link and the unlink of a rename
+// left one file under two numbers: the next renumbering takes it as one,
+// under the first of its names, and the other goes.
+TEST_F(RenameByPlaylistTest, RenumberingFinishesAFileLeftUnderTwoNumbers)
+{
+    AddFiles({"03 - y", "b"});
+    fs::create_hard_link(Temp / "music/03 - y", Temp / "music/01 - y");
+    const Lines log = Run("b\ny\n", PlatformFileServices(), Renumbering);
+    EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"b\" got index 01", "o -> \"y\" got index 02 instead of 01"}));
+    EXPECT_EQ(Music(), (Listing{{"01 - b", "content of b"}, {"02 - y", "content of 03 - y"}}));
+}
