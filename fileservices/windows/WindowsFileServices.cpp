@@ -192,7 +192,7 @@ public:
         return std::make_unique<WindowsFolderHold>(folder, prefix);
     }
 
-    std::string ReadWholeFile(const std::string& path) override
+    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
     {
         // Others may read meanwhile, but not write.
         UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -205,12 +205,13 @@ public:
         if (type != FILE_TYPE_DISK) {
             if (Sizeless == SizelessText::Empty || (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR))
                 return {};
-            return ReadText(file.Get(), TextAssembly::ToItsEnd(), [&path](DWORD error) { ThrowOpenError(path, error); });
+            return ReadText(
+                file.Get(), TextAssembly::ToItsEnd(zero), [&path](DWORD error) { ThrowOpenError(path, error); });
         }
         LARGE_INTEGER size;
         if (!GetFileSizeEx(file.Get(), &size))
             ThrowOpenError(path, GetLastError());
-        return ReadText(file.Get(), TextAssembly(static_cast<size_t>(size.QuadPart)),
+        return ReadText(file.Get(), TextAssembly(static_cast<size_t>(size.QuadPart), zero),
             [&path](DWORD error) { ThrowOpenError(path, error); });
     }
 
@@ -296,11 +297,11 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, S
     return std::make_unique<WindowsFileServices>(ansi, sizeless);
 }
 
-std::string ReadStandardInput()
+std::string ReadStandardInput(EndingZero zero)
 {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || !input)
         throw FileOpenError(StandardInputErrorText(SystemMessage(ERROR_INVALID_HANDLE)));
-    return ReadText(input, TextAssembly::ToItsEnd(),
+    return ReadText(input, TextAssembly::ToItsEnd(zero),
         [](DWORD error) -> void { throw FileOpenError(StandardInputErrorText(SystemMessage(error))); });
 }
