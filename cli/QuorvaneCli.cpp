@@ -58,7 +58,8 @@ std::string Help()
            "  0   the run went through; with --undo, every name was given back\n"
            "  1   the paths were refused; with --undo, the log or its folder\n"
            "  2   the playlist or the log could not be opened\n"
-           "  3   with --undo, some names were not given back\n"
+           "  3   with --undo, some names were not given back, or none: the log\n"
+           "      holds a zero byte\n"
            "  64  the command line is wrong\n"
            "  74  the log could not be written; the run stopped there\n";
 }
@@ -122,6 +123,9 @@ int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
     case UndoResult::Refused:
         Say(log.FirstLine());
         return Refused;
+    case UndoResult::HoldsZeroByte:
+        Say(log.FirstLine());
+        return NotAllGivenBack;
     case UndoResult::NotAllGivenBack:
         Say(Quoted(*command.UndoLog) + ": not every name was given back");
         return NotAllGivenBack;

@@ -162,7 +162,13 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         log.Append(NothingGivenBackLine("\"" + logPath + "\" is not a file"));
         return UndoResult::Refused;
     }
-    const std::string text = files.ReadWholeFile(logPath);
+    // A text ends at its first zero byte: a log cut there would give back
+    // only the files before it.
+    const std::string text = files.ReadWholeFile(logPath, EndingZero::Kept);
+    if (text.find('\0') != std::string::npos) {
+        log.Append(NothingGivenBackLine("\"" + logPath + "\" holds a zero byte, which no run's log does"));
+        return UndoResult::HoldsZeroByte;
+    }
     // An editor may put a UTF-8 byte order mark before the window's log
     // pasted into it; no run's log begins with those bytes.
     const std::string_view byteOrderMark = "\xEF\xBB\xBF";

@@ -14,11 +14,20 @@ constexpr bool OnWindows = false;
 
 } // namespace
 
-CodePage::CodePage(std::initializer_list<ByteRange> leadRanges)
+CodePage::CodePage(std::initializer_list<ByteRange> leadRanges, SuperscriptDigits superscripts)
+    : Superscripts(std::move(superscripts))
 {
     for (auto [first, last] : leadRanges)
         for (int byte = first; byte <= last; ++byte)
             LeadBytes[byte] = true;
+}
+
+int CodePage::SuperscriptDigit(std::string_view bytes) const
+{
+    for (size_t digit = 0; digit < Superscripts.size(); ++digit)
+        if (!bytes.empty() && bytes == Superscripts[digit])
+            return static_cast<int>(digit) + 1;
+    return 0;
 }
 
 std::string_view CodePage::LastCharacter(std::string_view text) const
@@ -36,6 +45,7 @@ bool CodePage::EndsInLeadByte(std::string_view text) const
 }
 
 CodePage CodePage::SingleByte() { return CodePage(); }
+CodePage CodePage::Windows1252() { return CodePage({}, {"\xB9", "\xB2", "\xB3"}); }
 CodePage CodePage::ShiftJis() { return CodePage({{0x81, 0x9F}, {0xE0, 0xFC}}); }
 CodePage CodePage::Gbk() { return CodePage({{0x81, 0xFE}}); }
 CodePage CodePage::Uhc() { return CodePage({{0x81, 0xFE}}); }
@@ -88,13 +98,17 @@ bool IsWindowsFileName(std::string_view name, const CodePage& codePage)
     if (last == "." || last == " ")
         return false;
 
-    // A device's name stands before the first dot, blanks after it aside.
+    // A device's name stands before the first dot, blanks after it aside. A
+    // port's number is one digit, 0 too, or a superscript 1, 2 or 3.
     std::string device(name.substr(0, name.find('.')));
     device.erase(device.find_last_not_of(' ') + 1);
     for (char& c : device)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const bool numbered = device.size() == 4 && device[3] >= '1' && device[3] <= '9'
-        && (device.starts_with("COM") || device.starts_with("LPT"));
+    const bool port = device.starts_with("COM") || device.starts_with("LPT");
+    const std::string_view number = std::string_view(device).substr(port ? 3 : 0);
+    const bool numbered = port
+        && ((number.size() == 1 && std::isdigit(static_cast<unsigned char>(number[0])))
+            || codePage.SuperscriptDigit(number) != 0);
     return !numbered && device != "CON" && device != "PRN" && device != "AUX" && device != "NUL"
         && device != "CONIN$" && device != "CONOUT$";
 }

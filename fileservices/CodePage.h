@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -22,17 +23,24 @@ constexpr bool IsFolderSeparator(std::string_view character)
 
 // The system's ANSI code page, as far as splitting 8-bit paths needs it:
 // which bytes open a double-byte character, whose second byte may then take
-// the value of a separator without being one.
+// the value of a separator without being one; and how it writes the
+// superscript digits that Windows takes in a device's name.
 class CodePage {
 public:
     using ByteRange = std::pair<unsigned char, unsigned char>;
+    // "¹", "²" and "³" in the code page's bytes, each empty where it lacks it.
+    using SuperscriptDigits = std::array<std::string, 3>;
     class Characters;
 
     CodePage() = default;
-    explicit CodePage(std::initializer_list<ByteRange> leadRanges);
+    explicit CodePage(std::initializer_list<ByteRange> leadRanges, SuperscriptDigits superscripts = {});
 
     bool IsLeadByte(unsigned char byte) const { return LeadBytes[byte]; }
     void SetLeadByte(unsigned char byte) { LeadBytes[byte] = true; }
+
+    // The superscript digit 1, 2 or 3 that the bytes write alone; 0 for none.
+    int SuperscriptDigit(std::string_view bytes) const;
+    void SetSuperscriptDigits(SuperscriptDigits superscripts) { Superscripts = std::move(superscripts); }
 
     // The text's characters from its start, each as the view of its bytes: a
     // lead byte with the byte after it, any other byte alone, and so a lead
@@ -46,8 +54,10 @@ public:
     // The text's last character is a lead byte that has no second byte.
     bool EndsInLeadByte(std::string_view text) const;
 
-    // The code pages the program knows by name.
+    // The code pages the program knows by name. Only Windows-1252 has its
+    // superscript digits here, since only Windows judges names by them.
     static CodePage SingleByte();
+    static CodePage Windows1252();
     static CodePage ShiftJis(); // 932
     static CodePage Gbk();      // 936
     static CodePage Uhc();      // 949
@@ -59,6 +69,7 @@ public:
 
 private:
     std::array<bool, 256> LeadBytes{};
+    SuperscriptDigits Superscripts;
 };
 
 // A text's characters for a range-for.
@@ -117,9 +128,10 @@ bool IsBareName(std::string_view name, const CodePage& codePage);
 // A name that Windows can hold as a file's name, and finds as that file
 // alone: none of <>:"/\|?* (wildcards match other files), no control
 // character, no dot or blank at its end (Windows drops them, so "a.mp3."
-// is "a.mp3"), and no device's name with an extension or without (CON,
-// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), which
-// Windows finds in every folder.
+// is "a.mp3"), and no device's name with an extension or without, in any
+// letter case (CON, PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, COM¹ to
+// COM³ and LPT¹ to LPT³ where the code page has those digits, CONIN$,
+// CONOUT$), which Windows finds in every folder.
 bool IsWindowsFileName(std::string_view name, const CodePage& codePage);
 
 // A drive alone ("C:"), which on Windows names the drive's current folder:

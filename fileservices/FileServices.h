@@ -11,6 +11,13 @@
 #include <vector>
 #include <utility>
 
+// What a text read keeps of the zero byte that ended it: its first one, or
+// the first of its first zero character where it is UTF-16.
+enum class EndingZero {
+    Dropped, // nothing: players take it for the text's end
+    Kept     // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
+};
+
 // The playlist exists but can't be opened for reading.
 class FileOpenError : public std::runtime_error {
 public:
@@ -78,11 +85,13 @@ public:
     virtual std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) = 0;
 
     // The text: the contents up to the size found at opening or up to the
-    // first zero byte, where the text ends. Other readers may go on reading
-    // meanwhile; writers are kept out. A file that gives less than its size
-    // loses its last line, which may be cut. Throws FileOpenError when the
-    // file can't be opened or read, or its text does not fit in memory.
-    virtual std::string ReadWholeFile(const std::string& path) = 0;
+    // first zero byte, where the text ends; on POSIX a file of the system's
+    // own that says it has no size (/proc's) is read to its end. Other
+    // readers may go on reading meanwhile; writers are kept out. A file that
+    // gives less than its size loses its last line, which may be cut. Throws
+    // FileOpenError when the file can't be opened or read, or its text does
+    // not fit in memory.
+    virtual std::string ReadWholeFile(const std::string& path, EndingZero zero = EndingZero::Dropped) = 0;
 
     // A plain file exists at the path that is neither hidden, nor a system
     // file, nor a folder.
@@ -117,7 +126,8 @@ public:
 // the system's ANSI code page.
 FileServices& PlatformFileServices();
 
-// How the services read a text that has no size: a pipe's or a device's.
+// How the services read a text that has no size and may never end: a
+// pipe's or a character device's. A block device ends, and is read to its end.
 enum class SizelessText {
     Empty,   // as empty, so that one named by mistake can't hold the window up
     ToItsEnd // to its end, as a script's pipe feeds a command
@@ -129,7 +139,7 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi,
 
 // The text on the process's standard input, to its end, as ReadWholeFile
 // reads a pipe's. Throws FileOpenError when it can't be read.
-std::string ReadStandardInput();
+std::string ReadStandardInput(EndingZero zero = EndingZero::Dropped);
 
 // The text of a FileOpenError: the absolute path and the system's reason,
 // which loses its trailing blanks, control characters and periods.

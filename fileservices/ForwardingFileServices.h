@@ -15,7 +15,10 @@ public:
     bool IsExistingNonFolder(const std::string& path) override { return Real.IsExistingNonFolder(path); }
     bool IsFolder(const std::string& path) override { return Real.IsFolder(path); }
     std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override { return Real.HoldFolder(prefix); }
-    std::string ReadWholeFile(const std::string& path) override { return Real.ReadWholeFile(path); }
+    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
+    {
+        return Real.ReadWholeFile(path, zero);
+    }
     bool IsVisibleFile(const std::string& path) override { return Real.IsVisibleFile(path); }
     std::optional<std::string> LinkTarget(const std::string& path) override { return Real.LinkTarget(path); }
     RenameResult RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }

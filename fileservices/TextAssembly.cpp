@@ -12,9 +12,9 @@ constexpr size_t FirstPiece = 64 * 1024;
 
 } // namespace
 
-TextAssembly TextAssembly::ToItsEnd()
+TextAssembly TextAssembly::ToItsEnd(EndingZero zero)
 {
-    TextAssembly text(SIZE_MAX);
+    TextAssembly text(SIZE_MAX, zero);
     text.Sizeless = true;
     return text;
 }
@@ -33,7 +33,7 @@ void TextAssembly::AcceptRead(size_t bytesRead)
     const size_t from = Filled;
     Filled += bytesRead;
     if (const size_t zero = ZeroAt(from); zero != std::string_view::npos) {
-        Filled = zero;
+        Filled = Zero == EndingZero::Kept ? zero + 1 : zero;
         Complete = true;
     } else if (bytesRead == 0 && !Sizeless) {
         const size_t lastBreak = std::string_view(Buffer.data(), Filled).find_last_of("\r\n");

@@ -155,7 +155,7 @@ public:
         return std::make_unique<PosixFolderHold>(Holds, fd, prefix);
     }
 
-    std::string ReadWholeFile(const std::string& path) override
+    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
     {
         const Location file = Locate(path);
         const std::string native = NativePath(path);
@@ -171,12 +171,15 @@ public:
         if (fstat(fd.Get(), &info) != 0)
             ThrowOpenError(native, errno);
 
-        // Only a regular file has a size; a pipe or a character device is
-        // read as the services were asked to, anything else as empty.
-        const bool stream = S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode);
-        TextAssembly text = S_ISREG(info.st_mode) ? TextAssembly(static_cast<size_t>(info.st_size))
-            : stream && Sizeless == SizelessText::ToItsEnd ? TextAssembly::ToItsEnd()
-                                                           : TextAssembly(0);
+        // Only a regular file has a size, and the system's own (/proc's) say
+        // 0 whatever they hold: those, and a block device, end and are read
+        // to their end. A pipe or a character device may never end, and is
+        // read as the services were asked to.
+        const bool mayNotEnd = S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode);
+        TextAssembly text = S_ISREG(info.st_mode) && info.st_size > 0
+            ? TextAssembly(static_cast<size_t>(info.st_size), zero)
+            : !mayNotEnd || Sizeless == SizelessText::ToItsEnd ? TextAssembly::ToItsEnd(zero)
+                                                               : TextAssembly(0, zero);
         return ReadText(fd.Get(), std::move(text), [&native](int error) { ThrowOpenError(native, error); });
     }
 
@@ -255,9 +258,9 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, S
     return std::make_unique<PosixFileServices>(ansi, sizeless);
 }
 
-std::string ReadStandardInput()
+std::string ReadStandardInput(EndingZero zero)
 {
-    return ReadText(STDIN_FILENO, TextAssembly::ToItsEnd(), [](int error) -> void {
+    return ReadText(STDIN_FILENO, TextAssembly::ToItsEnd(zero), [](int error) -> void {
         throw FileOpenError(StandardInputErrorText(std::strerror(error)));
     });
 }

@@ -14,6 +14,10 @@ CodePage SystemCodePage()
     for (int byte = 0; byte <= 0xFF; ++byte)
         if (IsDBCSLeadByteEx(acp, static_cast<BYTE>(byte)))
             ansi.SetLeadByte(static_cast<unsigned char>(byte));
+    CodePage::SuperscriptDigits superscripts;
+    for (size_t digit = 0; digit < superscripts.size(); ++digit)
+        superscripts[digit] = WideToAnsiPath(std::wstring(1, L"\u00B9\u00B2\u00B3"[digit])).value_or("");
+    ansi.SetSuperscriptDigits(std::move(superscripts));
     return ansi;
 }
 

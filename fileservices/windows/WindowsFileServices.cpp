@@ -73,6 +73,25 @@ std::optional<std::string> FullPath(const std::string& path)
     return std::string(full.data(), length);
 }
 
+// The path by which the system reaches the file or folder, every link on
+// the way followed, in the form "\\?\C:\...".
+std::optional<std::string> FinalPath(const std::string& path)
+{
+    UniqueHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::vector<char> final(MAX_PATH);
+    DWORD length = GetFinalPathNameByHandleA(file.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
+    if (length >= final.size()) {
+        final.resize(length);
+        length = GetFinalPathNameByHandleA(file.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
+    }
+    if (length == 0 || length >= final.size())
+        return std::nullopt;
+    return std::string(final.data(), length);
+}
+
 // The two names are one to the file system: equal but for letter case, as
 // the system's own upper-case table tells, which is how NTFS and FAT
 // compare names.
@@ -192,7 +211,7 @@ public:
         return std::make_unique<WindowsFolderHold>(folder, prefix);
     }
 
-    std::string ReadWholeFile(const std::string& path) override
+    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
     {
         // Others may read meanwhile, but not write.
         UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -205,12 +224,13 @@ public:
         if (type != FILE_TYPE_DISK) {
             if (Sizeless == SizelessText::Empty || (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR))
                 return {};
-            return ReadText(file.Get(), TextAssembly::ToItsEnd(), [&path](DWORD error) { ThrowOpenError(path, error); });
+            return ReadText(
+                file.Get(), TextAssembly::ToItsEnd(zero), [&path](DWORD error) { ThrowOpenError(path, error); });
         }
         LARGE_INTEGER size;
         if (!GetFileSizeEx(file.Get(), &size))
             ThrowOpenError(path, GetLastError());
-        return ReadText(file.Get(), TextAssembly(static_cast<size_t>(size.QuadPart)),
+        return ReadText(file.Get(), TextAssembly(static_cast<size_t>(size.QuadPart), zero),
             [&path](DWORD error) { ThrowOpenError(path, error); });
     }
 
@@ -227,9 +247,29 @@ public:
         return search.HasEntry();
     }
 
-    // The search above judges a link by its own attributes, and MoveFileA
-    // moves the link.
-    std::optional<std::string> LinkTarget(const std::string&) override { return std::nullopt; }
+    // Windows takes a symbolic link on NTFS, a reparse point, as itself: the
+    // search above judges it by its own attributes, and MoveFileA moves it.
+    // Wine shows a Unix link as no reparse point and follows it, as POSIX
+    // systems do, but tells only where it ends: the final path of an entry
+    // whose name or folder is not its own. A target in the link's folder is
+    // spelt on the path's folder, as the run spells the paths there.
+    std::optional<std::string> LinkTarget(const std::string& path) override
+    {
+        FindSearch search(path);
+        if (!search.HasEntry() || (search.Attributes() & FILE_ATTRIBUTE_REPARSE_POINT))
+            return std::nullopt;
+        const std::string folder = path.substr(0, path.size() - LastName(path, Ansi).size());
+        const auto target = FinalPath(path);
+        const auto linkFolder = FinalPath(folder.empty() ? "." : folder);
+        if (!target || !linkFolder)
+            return std::nullopt;
+        const std::string_view name = LastName(*target, Ansi);
+        const bool sameFolder = IsSameName(std::string_view(*target).substr(0, target->size() - name.size() - 1),
+            *linkFolder);
+        if (sameFolder && IsSameName(name, search.Name()))
+            return std::nullopt;
+        return sameFolder ? folder + std::string(name) : *target;
+    }
 
     // MoveFileA never replaces an existing file or folder. A new name that
     // is already a second name of the very file, as a rename by hard link
@@ -296,11 +336,11 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, S
     return std::make_unique<WindowsFileServices>(ansi, sizeless);
 }
 
-std::string ReadStandardInput()
+std::string ReadStandardInput(EndingZero zero)
 {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || !input)
         throw FileOpenError(StandardInputErrorText(SystemMessage(ERROR_INVALID_HANDLE)));
-    return ReadText(input, TextAssembly::ToItsEnd(),
+    return ReadText(input, TextAssembly::ToItsEnd(zero),
         [](DWORD error) -> void { throw FileOpenError(StandardInputErrorText(SystemMessage(error))); });
 }

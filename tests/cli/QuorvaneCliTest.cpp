@@ -136,6 +136,18 @@ std::shared_ptr<void> MakeOtherFolder(const TempFolder& temp)
     temp.Write("other/music/01 - a.mp3", "another a");
     return nullptr;
 }
+// The run's log with a zero byte after its first entry's line, as a log
+// cut short in its writing may hold.
+std::string WithZeroByte(const std::string& log)
+{
+    const size_t afterFirstEntry = log.find('\n', log.find("o -> ")) + 1;
+    return log.substr(0, afterFirstEntry) + '\0' + log.substr(afterFirstEntry);
+}
+std::shared_ptr<void> PutZeroByteInSavedLog(const TempFolder& temp)
+{
+    temp.Write("saved.log", WithZeroByte(TempFolder::Read(temp.Path() / "saved.log")));
+    return nullptr;
+}
 // A name no file system takes, in a log otherwise as the run writes it.
 std::shared_ptr<void> WriteHugeName(const TempFolder& temp)
 {
@@ -319,6 +331,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
     CommandCase{"undo of a log whose folder is gone exits 1", Run, MoveFolder, {"--undo", "saved.log"}, 1,
         {"Nothing given back: \"{music}\" is not a folder"},
         "quorvane-cli: Nothing given back: \"{music}\" is not a folder", {}},
+    CommandCase{"undo of a log holding a zero byte exits 3 and changes nothing", Run, PutZeroByteInSavedLog,
+        {"--undo", "saved.log"}, 3, {"Nothing given back: \"saved.log\" holds a zero byte, which no run's log does"},
+        "quorvane-cli: Nothing given back: \"saved.log\" holds a zero byte", Numbered},
+    CommandCase{"undo of - holding a zero byte exits 3 and changes nothing", Run, nullptr, {"--undo", "-"}, 3,
+        {"Nothing given back: \"-\" holds a zero byte, which no run's log does"},
+        "quorvane-cli: Nothing given back: \"-\" holds a zero byte", Numbered, "", WithZeroByte(TextOf(RunLog))},
     CommandCase{"undo of a log held by another program exits 2 with the open error", Run, HoldSavedLog,
         {"--undo", "saved.log"}, 2, {}, OpenError, Numbered},
     CommandCase{"no arguments are a usage error", {}, nullptr, {}, 64, {},

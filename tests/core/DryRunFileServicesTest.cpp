@@ -31,7 +31,7 @@ TEST_P(DryRunTest, GivesTheRunsLogAndChangesNothing)
     fs::create_directory(temp / "music");
     for (const auto& name : GetParam().Files) {
         if (const size_t arrow = name.find("->"); arrow != std::string::npos)
-            fs::create_symlink(name.substr(arrow + 2), temp / ("music/" + name.substr(0, arrow)));
+            MakeSymbolicLink(name.substr(arrow + 2), temp / ("music/" + name.substr(0, arrow)));
         else if (const size_t equals = name.find('='); equals != std::string::npos)
             fs::create_hard_link(
                 temp / ("music/" + name.substr(equals + 1)), temp / ("music/" + name.substr(0, equals)));
@@ -72,10 +72,14 @@ INSTANTIATE_TEST_SUITE_P(Renames, DryRunTest, testing::Values(
         {std::string(251, 'n'), "a"}, std::string(251, 'n') + "\na\n"}),
     CaseName());
 
+// POSIX systems and Wine take a link as what it points to, Windows an NTFS
+// one as itself: either way the dry run takes it as the run does.
+INSTANTIATE_TEST_SUITE_P(FollowedLinks, DryRunTest, testing::Values(
+    DryRunCase{"a link to a file renamed earlier points nowhere", {"a", "l->a", "b"}, "a\nl\nb\n"}), CaseName());
+
 #ifndef _WIN32
-// Windows' file services take a link as itself; POSIX ones as what it points to.
+// Wine tells only where a link ends, and nothing of one that points nowhere.
 INSTANTIATE_TEST_SUITE_P(Links, DryRunTest, testing::Values(
-    DryRunCase{"a link to a file renamed earlier points nowhere", {"a", "l->a", "b"}, "a\nl\nb\n"},
     DryRunCase{"a link to a name given earlier points to that file", {"a", "l->01 - a"}, "a\nl\n"},
     DryRunCase{"a link through a link renamed earlier points nowhere", {"a", "m->a", "l->m"}, "m\nl\n"},
     DryRunCase{"a link that points nowhere takes its name", {"a", "01 - a->nowhere", "b"}, "a\nb\n"}),

@@ -180,7 +180,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
     ForeignCase{"an empty file", "", 0},
     ForeignCase{"only empty lines", "\n\r\n\n", 0},
     ForeignCase{"plain text", "hello\nworld\n", 1},
-    ForeignCase{"a log saved as UTF-16", std::string("R\0e\0n\0", 6), 1},
     ForeignCase{"an entry before any header", "o -> \"a.mp3\" got index 01\n", 1},
     ForeignCase{"a folder longer than any path", "Renaming inside \"{folder}" + std::string(200000, 'a') + "\"\n\n", 1},
     ForeignCase{"a header without its quotes", "Renaming inside {folder}\n\no -> \"a.mp3\" got index 01\n", 1},
@@ -213,6 +212,42 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
     ForeignCase{"an entry after a refused run's line",
         Header + "o -> \"a.mp3\" got index 01\nBad parametars, check fields!\no -> \"b.mp3\" got index 02\n", 5}),
     CaseName());
+
+// A text ends at its first zero byte as players read it, so that a log cut
+// there would give back only the files before it: since no run writes a
+// zero byte, a log holding one is refused whole.
+struct ZeroByteCase {
+    const char* Says;
+    std::string (*Saved)(const std::string& log); // the text saved, from the run's log
+};
+
+class ZeroByteLogTest : public UndoRunTest, public testing::WithParamInterface<ZeroByteCase> {};
+
+TEST_P(ZeroByteLogTest, ChangesNothing)
+{
+    AddFiles({"a", "b"});
+    std::string log;
+    for (const auto& line : Run("a\nb\n"))
+        log += line + "\n";
+    Temp.Write("saved.log", GetParam().Saved(log));
+    const Listing before = Temp.Listing();
+
+    EXPECT_EQ(Undo(), UndoResult::HoldsZeroByte);
+    EXPECT_EQ(UndoLog, Lines{"Nothing given back: \"" + SavedLog() + "\" holds a zero byte, which no run's log does"});
+    EXPECT_EQ(Temp.Listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ZeroByteLogTest, testing::Values(
+    ZeroByteCase{"a zero byte between two entries",
+        [](const std::string& log) {
+            const size_t second = log.rfind("o -> ");
+            return log.substr(0, second) + '\0' + log.substr(second);
+        }},
+    ZeroByteCase{"a zero byte first", [](const std::string& log) { return '\0' + log; }},
+    ZeroByteCase{"a zero byte at the end", [](const std::string& log) { return log + '\0'; }},
+    ZeroByteCase{"a log saved as UTF-16", [](const std::string&) { return std::string("R\0e\0n\0", 6); }},
+    ZeroByteCase{"a log saved as UTF-16 after its mark",
+        [](const std::string&) { return std::string("\xFF\xFER\0e\0n\0", 8); }}), CaseName());
 
 // Windows holds no name with a quote, so that no run there logs one.
 TEST_F(UndoRunTest, ANameWithQuotesIsReadUpToItsLastQuote)

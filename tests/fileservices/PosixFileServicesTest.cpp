@@ -78,6 +78,23 @@ TEST(PosixFileServicesTest, AFifoOrDeviceAsPlaylistReadsAsEmpty)
     }
 }
 
+// The system's own files say they hold nothing (/proc's are 0 bytes to
+// stat), yet end: the window's services read them to their end as the
+// command's do.
+TEST(PosixFileServicesTest, AFileOfTheSystemsOwnIsReadToItsEnd)
+{
+    struct stat info;
+    ASSERT_EQ(stat("/proc/self/status", &info), 0);
+    ASSERT_EQ(info.st_size, 0);
+    for (const SizelessText sizeless : {SizelessText::Empty, SizelessText::ToItsEnd}) {
+        const std::string text =
+            CreatePlatformFileServices(CodePage::SingleByte(), sizeless)->ReadWholeFile("/proc/self/status");
+        EXPECT_TRUE(text.starts_with("Name:\t")) << text;
+        EXPECT_NE(text.find("\nPid:\t" + std::to_string(getpid()) + "\n"), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with("\n")) << text;
+    }
+}
+
 // Swaps the folder for a link to another one at the run's first look-up,
 // as another program might part way through a run.
 class FolderSwappingFileServices final : public ForwardingFileServices {

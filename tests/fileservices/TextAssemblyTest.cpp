@@ -18,6 +18,7 @@ struct AssemblyCase {
     std::string Content;                 // what the reads give
     size_t Piece;                        // the most one read gives; 0 for no limit
     std::string Text;
+    EndingZero Zero = EndingZero::Dropped;
 };
 
 class TextAssemblyTest : public testing::TestWithParam<AssemblyCase> {};
@@ -25,7 +26,8 @@ class TextAssemblyTest : public testing::TestWithParam<AssemblyCase> {};
 TEST_P(TextAssemblyTest, AssemblesTheTextFromItsReads)
 {
     const AssemblyCase& row = GetParam();
-    TextAssembly text = row.SizeAtOpening ? TextAssembly(*row.SizeAtOpening) : TextAssembly::ToItsEnd();
+    TextAssembly text
+        = row.SizeAtOpening ? TextAssembly(*row.SizeAtOpening, row.Zero) : TextAssembly::ToItsEnd(row.Zero);
     std::string_view left = row.Content;
     for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
         const size_t got = std::min({buffer.size(), left.size(), row.Piece != 0 ? row.Piece : SIZE_MAX});
@@ -75,4 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Reads, TextAssemblyTest, testing::Values(
         std::string("\xFF\xFE" "a\0", 4)},
     AssemblyCase{"two zero bytes astride two characters end nothing", 8, std::string("\xFF\xFE\0a\0b\0\0", 8), 0,
         std::string("\xFF\xFE\0a\0b", 6)},
-    AssemblyCase{"a mark's first byte alone is no mark", 4, std::string("\xFF\0\xFE" "a", 4), 1, "\xFF"}), CaseName());
+    AssemblyCase{"a mark's first byte alone is no mark", 4, std::string("\xFF\0\xFE" "a", 4), 1, "\xFF"},
+    AssemblyCase{"a kept zero byte stays at the end", 6, std::string("a\nb\0c\n", 6), 1, std::string("a\nb\0", 4),
+        EndingZero::Kept},
+    AssemblyCase{"a pipe's kept zero byte too", std::nullopt, std::string("a\0b", 3), 0, std::string("a\0", 2),
+        EndingZero::Kept},
+    AssemblyCase{"a UTF-16 text keeps its zero character's first byte", 8, std::string("\xFF\xFE" "a\0\0\0b\0", 8),
+        0, std::string("\xFF\xFE" "a\0\0", 5), EndingZero::Kept},
+    AssemblyCase{"a text without a zero byte keeps none", 4, "a\nb\n", 0, "a\nb\n", EndingZero::Kept}), CaseName());

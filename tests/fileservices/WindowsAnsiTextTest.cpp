@@ -1,4 +1,5 @@
 #include "fileservices/AnsiText.h"
+#include "fileservices/windows/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,21 @@ TEST(WindowsCodePageTest, NamedPagesAgreeWithTheSystem)
                 EXPECT_EQ(system.IsLeadByte(b), named.IsLeadByte(b)) << "the system's code page, byte " << byte;
             }
         }
+}
+
+// Windows takes "COM¹" for a port wherever the code page has "¹": the
+// system's code page spells the superscript digits as the system converts
+// them, and Windows-1252 by name as the system does.
+TEST(WindowsCodePageTest, SpellsTheSuperscriptDigitsAsTheSystemDoes)
+{
+    const CodePage system = SystemCodePage();
+    const std::string superscripts[] = {"¹", "²", "³"};
+    for (int digit = 1; digit <= 3; ++digit) {
+        const std::string ansi = Utf8ToAnsi(superscripts[digit - 1]);
+        EXPECT_EQ(system.SuperscriptDigit(ansi), ansi == "?" ? 0 : digit) << digit;
+        const std::string in1252 = Narrowed(1252, Widened(superscripts[digit - 1], CP_UTF8));
+        EXPECT_EQ(CodePage::Windows1252().SuperscriptDigit(in1252), digit);
+    }
 }
 
 // A UTF-8 text in the system's code page and back; what the code page

@@ -19,6 +19,10 @@ std::string AnsiText(const std::filesystem::path& path);
 std::string ShortName(const std::string& path);
 #endif
 
+// Makes a symbolic link to the target, as the link spells it; under Wine a
+// Unix one, which Wine follows and shows as no link.
+void MakeSymbolicLink(const std::string& target, const std::string& link);
+
 // Makes the file count as hidden: the hidden attribute on Windows; on POSIX
 // only a name beginning with "." hides a file, so there it checks the name.
 void HideFile(const std::string& path);

@@ -8,6 +8,11 @@
 std::filesystem::path AnsiPath(const std::string& path) { return path; }
 std::string AnsiText(const std::filesystem::path& path) { return path.string(); }
 
+void MakeSymbolicLink(const std::string& target, const std::string& link)
+{
+    std::filesystem::create_symlink(target, link);
+}
+
 void HideFile(const std::string& path)
 {
     if (std::filesystem::path(path).filename().string().rfind('.', 0) != 0)

@@ -29,6 +29,39 @@ std::string ShortName(const std::string& path)
     return found.cAlternateFileName;
 }
 
+// Wine's CreateSymbolicLink makes nothing and says it did; a Unix program
+// started from Wine makes the link, but Wine gives no handle that tells
+// when it ends: the link shows once it is there, as one to a file that is.
+void MakeSymbolicLink(const std::string& target, const std::string& link)
+{
+    if (!UnderWine()) {
+        if (!CreateSymbolicLinkA(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+            throw std::runtime_error("can't make the link " + link);
+        return;
+    }
+    using UnixFileName = char*(CDECL*)(LPCWSTR);
+    const auto unixFileName = reinterpret_cast<UnixFileName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    char* const unixLink = unixFileName ? unixFileName(Widened(link).c_str()) : nullptr;
+    if (!unixLink)
+        throw std::runtime_error("no Unix name for " + link);
+    std::string command = "/bin/ln -s \"" + target + "\" \"" + unixLink + "\"";
+    HeapFree(GetProcessHeap(), 0, unixLink);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        throw std::runtime_error("can't start " + command);
+    for (int tries = 0; GetFileAttributesA(link.c_str()) == INVALID_FILE_ATTRIBUTES; ++tries) {
+        if (tries == 1000)
+            throw std::runtime_error("no link made at " + link);
+        Sleep(10);
+    }
+    for (const HANDLE handle : {process.hThread, process.hProcess})
+        if (handle)
+            CloseHandle(handle);
+}
+
 void HideFile(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
