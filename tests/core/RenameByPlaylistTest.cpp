@@ -614,5 +614,10 @@ TEST_F(RenameByPlaylistTest, RenumberingFinishesAFileLeftUnderTwoNumbers)
     fs::create_hard_link(Temp / "music/03 - y", Temp / "music/01 - y");
     const Lines log = Run("b\ny\n", PlatformFileServices(), Renumbering);
     EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"b\" got index 01", "o -> \"y\" got index 02 instead of 01"}));
-    EXPECT_EQ(Music(), (Listing{{"01 - b", "content of b"}, {"02 - y", "content of 03 - y"}}));
+    Listing after{{"01 - b", "content of b"}, {"02 - y", "content of 03 - y"}};
+    // Wine's MoveFileA takes another name of the same file for the file's
+    // own and succeeds, leaving both names.
+    if (UnderWine())
+        after["03 - y"] = "content of 03 - y";
+    EXPECT_EQ(Music(), after);
 }
