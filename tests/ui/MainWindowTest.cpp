@@ -175,6 +175,26 @@ TEST_F(MainWindowTest, DoItTakesTheNameAfterTheLastSlashToo)
                                   {"outside.mp3", "beside"}, {"trip.m3u", TempFolder::Read(Temp / "trip.m3u")}}));
 }
 
+// However soon a short run ends, the second click of the double click
+// that started it runs nothing.
+TEST_F(MainWindowTest, ADoubleClickOnDoItRunsOnce)
+{
+    std::string playlist;
+    QStringList expected = {"Renaming inside \"" + Folder() + "\"", ""};
+    for (int i = 1; i <= 12; ++i) {
+        const std::string name = std::to_string(i) + ".mp3";
+        playlist += name + "\n";
+        Temp.Write(name, "");
+        expected << QString::fromStdString("o -> \"" + name + "\" got index " + IndexText(i, 2));
+    }
+    Temp.Write("list.m3u", playlist);
+    Type(Form.EdM3U, Folder("list.m3u"));
+    Type(Form.EdDir, Folder());
+
+    DoubleClick(Form.DoIt);
+    EXPECT_EQ(LogLines(), expected);
+}
+
 // A run cut off between the hard link and the unlink of a rename left the
 // file under both names; DO IT finishes that rename.
 TEST_F(MainWindowTest, DoItFinishesARenameThatLeftTheFileUnderBothNames)

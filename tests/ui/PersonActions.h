@@ -16,6 +16,15 @@ inline void Click(QAbstractButton& button)
     QTest::mouseClick(&button, Qt::LeftButton);
 }
 
+// A double click as Qt brings it to a widget: a click, then the double
+// click's event in place of the second press, and its release.
+inline void DoubleClick(QAbstractButton& button)
+{
+    Click(button);
+    QTest::mouseDClick(&button, Qt::LeftButton);
+    QTest::mouseRelease(&button, Qt::LeftButton);
+}
+
 // Types into a field as a person would, replacing what it held.
 inline void Type(QLineEdit& field, const QString& text)
 {

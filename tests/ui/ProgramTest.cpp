@@ -1,6 +1,7 @@
 // Starts the real program as its own process, offscreen, with a probe in
 // it that acts at the window as a person would and writes down what it saw.
 
+#include "core/IndexText.h"
 #include "fileservices/FileServices.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
@@ -39,15 +40,20 @@ std::map<std::string, std::string> ReadReport(const std::string& path)
 }
 
 // Runs the program on the platform named, with the probe working the
-// playlist and folder given, and gives back what the probe saw.
-std::map<std::string, std::string> RunProgram(const char* platform, const TempFolder& temp, const std::string& playlist)
+// playlist and folder given and pressing DO IT as told (see the probe),
+// and gives back what the probe saw. The X display, for xcb, is given.
+std::map<std::string, std::string> RunProgram(const char* platform, const TempFolder& temp, const std::string& playlist,
+    const std::string& press = "", const QString& display = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", platform);
     environment.insert("QT_PLUGIN_PATH", QUORVANE_TEST_PLUGINS);
     environment.insert("QT_QPA_GENERIC_PLUGINS",
-        QString::fromLocal8Bit("quorvaneprobe:" + temp / "report" + "|" + playlist + "|" + AnsiText(temp.Path())));
+        QString::fromLocal8Bit("quorvaneprobe:" + temp / "report" + "|" + playlist + "|" + AnsiText(temp.Path())
+            + (press.empty() ? "" : "|" + press)));
+    if (!display.isEmpty())
+        environment.insert("DISPLAY", display);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(Program(), QStringList());
@@ -75,6 +81,72 @@ TEST(ProgramTest, ShowsItsTitleAndIconAndCaptionsTheErrorBoxWithTheTitle)
     // The report is in UTF-8, the system's reason in the ANSI code page.
     EXPECT_EQ(QString::fromStdString(Seen("error text")), FromAnsi(OpenErrorText(temp / "a.m3u", HeldFileReason()) + "."));
 }
+
+#ifdef QUORVANE_XVFB
+// An X server of the test's own, on a display it finds free.
+class VirtualScreen {
+public:
+    VirtualScreen()
+    {
+        Server.setStandardErrorFile(QProcess::nullDevice());
+        Server.start(QUORVANE_XVFB, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
+        // It writes its display's number once it takes clients.
+        while (!Server.canReadLine() && Server.waitForReadyRead(30000)) {
+        }
+        Display = ":" + QString::fromLatin1(Server.readLine()).trimmed();
+        EXPECT_NE(Display, ":") << "Xvfb started no display: " << Server.errorString().toStdString();
+    }
+    ~VirtualScreen()
+    {
+        Server.terminate();
+        Server.waitForFinished();
+    }
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    QString Display;
+
+private:
+    QProcess Server;
+};
+#endif
+
+#if defined(_WIN32) || defined(QUORVANE_XVFB)
+// DO IT double-clicked through the system's input queue, two clicks 80 ms
+// apart: the second one starts no run of its own, whether the run ended
+// before it came (natively even for the long list) or it came during the
+// run and was dropped.
+class DoubleClickTest : public testing::TestWithParam<int> {};
+
+TEST_P(DoubleClickTest, RunsOnce)
+{
+    const int files = GetParam();
+    const TempFolder temp;
+    std::string playlist;
+    for (int i = 1; i <= files; ++i) {
+        playlist += std::to_string(i) + ".mp3\n";
+        temp.Write(std::to_string(i) + ".mp3", "");
+    }
+    temp.Write("list.m3u", playlist);
+
+#ifdef _WIN32
+    auto seen = RunProgram("windows", temp, temp / "list.m3u", "double click");
+#else
+    const VirtualScreen screen;
+    auto seen = RunProgram("xcb", temp, temp / "list.m3u", "double click", screen.Display);
+#endif
+    // A second run would log every file as not found.
+    const auto numbered = [digits = int(std::to_string(files).size())](int i) {
+        return QString::fromStdString("o -> \"" + std::to_string(i) + ".mp3\" got index " + IndexText(i, digits));
+    };
+    const QStringList lines = QString::fromStdString(seen["log"]).split('|');
+    EXPECT_EQ(lines.size(), files + 2);
+    EXPECT_EQ(lines.value(2), numbered(1));
+    EXPECT_EQ(lines.back(), numbered(files));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DoubleClickTest, testing::Values(12, 2000));
+#endif
 
 #ifdef _WIN32
 // A rectangle of the screen as the probe writes it.

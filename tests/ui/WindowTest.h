@@ -19,7 +19,8 @@ inline void PrintTo(const QSize& s, std::ostream* out) { *out << s.width() << 'x
 inline void PrintTo(const QRect& r, std::ostream* out) { *out << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height(); }
 
 // The main window, shown and active, with a fresh folder that is also the
-// process's current folder.
+// process's current folder until the test ends. Under Wine the build's
+// paths name no drive and take the current folder's.
 class WindowTest : public testing::Test {
 protected:
     WindowTest()
@@ -29,6 +30,7 @@ protected:
         Form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
     }
+    ~WindowTest() override { QDir::setCurrent(Before); }
 
     // The temporary folder as the system names it, links resolved, with
     // the system's separators.
@@ -40,6 +42,7 @@ protected:
 
     QStringList LogLines() const { return Form.Info.toPlainText().split(u'\n'); }
 
+    const QString Before = QDir::currentPath();
     TempFolder Temp;
     TForm1 Form;
 };

@@ -165,10 +165,12 @@ void TApplication::HandleEvent(const std::function<void()>& handler)
 void TApplication::DropPendingInput()
 {
     // The events that queued up while the window took none are delivered
-    // now, and the input among them goes nowhere.
+    // now, and the input among them goes nowhere. On Windows the system's
+    // messages taken in one pass reach the widgets only as the next begins.
     TInputDropper dropper;
     Qt.installEventFilter(&dropper);
-    QCoreApplication::processEvents();
+    for (int pass = 0; pass < 2; ++pass)
+        QCoreApplication::processEvents();
     Qt.removeEventFilter(&dropper);
 }
 

@@ -86,8 +86,7 @@ public:
     // Runs an event handler. An exception it raises goes no further: it is
     // shown in the error box and the application carries on. The window
     // takes no input while a handler works, and the mouse clicks and keys
-    // that reached it meanwhile are dropped when the handler ends: a double
-    // click on a button runs its handler once.
+    // that reached it meanwhile are dropped when the handler ends.
     void HandleEvent(const std::function<void()>& handler);
 
     // The standard error box: the text with a "." added after a last

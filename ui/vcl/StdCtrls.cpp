@@ -2,6 +2,8 @@
 
 #include "ui/vcl/AnsiString.h"
 
+#include <QMouseEvent>
+
 TLabel::TLabel(TForm& owner, const TControlLayout& layout) : QLabel(layout.Text, &owner)
 {
     owner.Place(*this, layout);
@@ -24,6 +26,9 @@ TButton::TButton(TForm& owner, const TControlLayout& layout) : QPushButton(layou
             Application->HandleEvent(OnClick);
     });
 }
+
+// Qt's buttons take it for a press: its release would click again.
+void TButton::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 TMemo::TMemo(TForm& owner, const TControlLayout& layout) : QPlainTextEdit(layout.Text, &owner)
 {

@@ -28,12 +28,17 @@ public:
 };
 
 // A push button that is neither the default nor the cancel button. Its
-// OnClick runs through the application's event handling.
+// OnClick runs through the application's event handling. The second click
+// of a double click is part of the first press, not another one, however
+// soon the handler of the first has ended.
 class TButton : public QPushButton {
 public:
     TButton(TForm& owner, const TControlLayout& layout);
 
     std::function<void()> OnClick;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };
 
 // A read-only memo: text can be selected and copied but not typed. Long

@@ -1,12 +1,15 @@
 // A Qt plugin that the program test loads into the real program with
-//   QT_QPA_GENERIC_PLUGINS=quorvaneprobe:REPORT|PLAYLIST|FOLDER
+//   QT_QPA_GENERIC_PLUGINS=quorvaneprobe:REPORT|PLAYLIST|FOLDER[|double click]
 // It does what a person at the window would: waits for the window, types
 // the playlist into the field that has the focus, tabs on to the folder
 // field, types the folder and presses DO IT; an error box that shows is
 // read and closed with its button, and last the window is closed. What it
 // saw goes into REPORT, one "what: text" line each. On Windows' own screen
 // it also notes where the system put the window: its frame's and its
-// client area's rectangles on the screen and its styles.
+// client area's rectangles on the screen and its styles. With "double
+// click" it double-clicks DO IT through the system's input queue instead,
+// and a second after the clicks are in the queue, with the window idle,
+// notes the log, its lines joined by "|".
 
 #include "tests/ui/DialogDrivers.h"
 #include "tests/ui/PersonActions.h"
@@ -14,7 +17,14 @@
 #include <QFile>
 #include <QGenericPlugin>
 #include <QIcon>
+#include <QPlainTextEdit>
 #include <QWindow>
+
+#include <thread>
+
+#ifdef QUORVANE_SYSTEM_CLICKS
+#include "tests/ui/probe/SystemClicks.h"
+#endif
 
 #ifdef _WIN32
 #include <windows.h>
@@ -24,8 +34,8 @@ namespace {
 
 class TWindowProbe : public QObject {
 public:
-    TWindowProbe(const QString& report, const QString& playlist, const QString& folder)
-        : Report(report), Playlist(playlist), Folder(folder)
+    TWindowProbe(const QString& report, const QString& playlist, const QString& folder, bool doubleClick)
+        : Report(report), Playlist(playlist), Folder(folder), DoubleClick(doubleClick)
     {
         // Runs once the program's event loop does, inside every modal loop too.
         connect(&Poll, &QTimer::timeout, this, &TWindowProbe::Look);
@@ -63,11 +73,36 @@ private:
         // of the event loop of its own while the error box is looked for.
         QTimer::singleShot(0, this, [this] {
             for (auto* button : Window->findChildren<QAbstractButton*>())
-                if (button->text() == "DO IT")
+                if (button->text() == "DO IT") {
+#ifdef QUORVANE_SYSTEM_CLICKS
+                    if (DoubleClick)
+                        return DoubleClickOnTheScreen(*button);
+#endif
                     QTest::mouseClick(button, Qt::LeftButton);
+                }
             Window->close();
         });
     }
+
+#ifdef QUORVANE_SYSTEM_CLICKS
+    // The clicks come from a thread of their own while the window takes
+    // them as they come, runs included.
+    void DoubleClickOnTheScreen(const QWidget& button)
+    {
+        const QPoint centre = button.mapToGlobal(button.rect().center()) * button.devicePixelRatio();
+        Clicker = std::thread([this, centre] {
+            DoubleClickOnScreen(centre.x(), centre.y());
+            QMetaObject::invokeMethod(this, [this] {
+                Clicker.join();
+                QTimer::singleShot(1000, this, [this] {
+                    const auto* log = Window->findChild<QPlainTextEdit*>();
+                    Write("log", log ? log->toPlainText().replace('\n', '|') : "(no log)");
+                    Window->close();
+                });
+            }, Qt::QueuedConnection);
+        });
+    }
+#endif
 
     void TypeIntoFocus(const QString& text)
     {
@@ -100,8 +135,10 @@ private:
     }
 
     QString Report, Playlist, Folder;
+    bool DoubleClick;
     QTimer Poll;
     QWidget* Window = nullptr;
+    std::thread Clicker;
 };
 
 } // namespace
@@ -115,7 +152,9 @@ public:
     {
         // Qt hands over the text after the colon byte for byte as Latin-1.
         const QStringList parts = QString::fromLocal8Bit(arguments.toLatin1()).split('|');
-        return parts.size() == 3 ? new TWindowProbe(parts[0], parts[1], parts[2]) : nullptr;
+        return parts.size() == 3 || parts.size() == 4
+            ? new TWindowProbe(parts[0], parts[1], parts[2], parts.value(3) == "double click")
+            : nullptr;
     }
 };
 
