@@ -89,6 +89,11 @@ private:
     // them as they come, runs included.
     void DoubleClickOnTheScreen(const QWidget& button)
     {
+        // The screen's clicks go to the window on top: a window an earlier
+        // program left there must not take them.
+        Window->raise();
+        Window->activateWindow();
+        Write("active", QTest::qWaitForWindowActive(Window, 5000) ? "yes" : "no");
         const QPoint centre = button.mapToGlobal(button.rect().center()) * button.devicePixelRatio();
         Clicker = std::thread([this, centre] {
             DoubleClickOnScreen(centre.x(), centre.y());
