@@ -1,11 +1,12 @@
-// Times the renaming run against the bare system calls it needs, the
-// scripts a user would write instead and DO IT in the window; measures
-// splitting speed and peak memory; checks the targets and prints it all.
+// Times the renaming run against the bare system calls it needs, the run
+// over the same files listed by escaped addresses, the scripts a user would
+// write instead and DO IT in the window; measures splitting speed and peak
+// memory; checks the targets and prints it all.
 //
 //   quorvane_bench [--tmpfs DIR] [--disk DIR] [--sizes 1000,10000,100000]
 //                  [--runs 5] [--budget SECONDS] [--split-mb 100]
 //                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
-//                  [--skip "DO IT",Python,sh]
+//                  [--skip escaped,"DO IT",Python,sh]
 
 #include "bench/Contender.h"
 #include "core/Playlist.h"
@@ -193,6 +194,15 @@ std::vector<Contender> Contenders(const Options& options)
         };
     },
         {} });
+    // Every entry found only by a later spelling: not as written, but with
+    // its escapes decoded.
+    contenders.push_back({ "escaped", [](const Library& library) -> std::function<void()> {
+        return [&library] {
+            StringListLog log;
+            RenameByPlaylist(library.AddressPlaylist(), library.Folder(), log);
+        };
+    },
+        {} });
     contenders.push_back(WindowContender());
     const std::string peers = QUORVANE_BENCH_PEERS;
     contenders.push_back({ "Python", [peers, python = options.Python](const Library& library) -> std::function<void()> {
@@ -303,6 +313,11 @@ void RenameTimes(const Options& options, const std::vector<Contender>& contender
         const double coreToFloor = top.at("core").Seconds / top.at("floor").Seconds;
         verdicts.Check(coreToFloor <= 1.25,
             Format("%s, N = %d: core = %.2f x floor (at most 1.25)", name, largest, coreToFloor));
+        if (top.count("escaped")) {
+            const double escapedToCore = top.at("escaped").Seconds / top.at("core").Seconds;
+            verdicts.Check(escapedToCore <= 2,
+                Format("%s, N = %d: escaped = %.2f x core (at most 2)", name, largest, escapedToCore));
+        }
         if (top.count("DO IT")) {
             const double doItToCore = top.at("DO IT").Seconds / top.at("core").Seconds;
             verdicts.Check(doItToCore <= 1.25,

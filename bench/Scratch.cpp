@@ -31,12 +31,26 @@ std::string PlaylistOf(const std::vector<std::string>& names)
     return text;
 }
 
+std::string AddressPlaylistOf(const std::vector<std::string>& names)
+{
+    std::string text = "#EXTM3U\n";
+    for (const auto& name : names) {
+        text += "#EXTINF:215," + name.substr(0, name.size() - 4) + "\n";
+        text += "file:///home/me/Music/Album/";
+        for (const char c : name)
+            text += c == ' ' ? std::string("%20") : std::string(1, c);
+        text += "\n";
+    }
+    return text;
+}
+
 Library::Library(const fs::path& root, int n) : Scratch(root), Tracks(TrackNames(n))
 {
     fs::create_directory(Folder());
     for (size_t i = 0; i < Tracks.size(); ++i)
         Scratch.Write("files/" + Tracks[i], "ID3");
     Scratch.Write("list.m3u", PlaylistOf(Tracks));
+    Scratch.Write("addresses.m3u", AddressPlaylistOf(Tracks));
 }
 
 std::string Library::Source(size_t i) const

@@ -13,12 +13,18 @@ std::vector<std::string> TrackNames(int n);
 // "#EXTINF" line before each entry, Windows paths, CR LF line breaks.
 std::string PlaylistOf(const std::vector<std::string>& names);
 
-// A folder of n small files and the playlist that lists them all.
+// The same as a Linux player writes it: file addresses, whose blanks are
+// escapes ("%20"), LF line breaks. The run finds none of its entries as
+// written, each only with its escapes decoded.
+std::string AddressPlaylistOf(const std::vector<std::string>& names);
+
+// A folder of n small files and the playlists that list them all.
 class Library {
 public:
     Library(const std::filesystem::path& root, int n);
 
     std::string Playlist() const { return (Scratch.Path() / "list.m3u").string(); }
+    std::string AddressPlaylist() const { return (Scratch.Path() / "addresses.m3u").string(); }
     std::string Folder() const { return (Scratch.Path() / "files").string(); }
     const std::vector<std::string>& Names() const { return Tracks; }
 

@@ -2,11 +2,15 @@
 // knows, in a scratch folder set up afresh for each input. The first byte
 // picks the code page; the second says how many of the bytes after it end
 // the folder's name (up to three), whether its path ends in a "\", the
-// numbers' digits and whether the run renumbers; the rest is the playlist.
+// numbers' digits, whether the run renumbers and how the list is written:
+// its bytes named .m3u or .m3u8, or each byte a character of a UTF-16 list;
+// the rest is the playlist.
 // The playlist loads as it was written; the log has one line per entry with
-// numbers that count up in their digits; no file is lost, doubled or
-// changed; every name only gains numbers, or when renumbered changes only
-// in its numbers; nothing beside the folder moves.
+// numbers that count up in their digits, names an entry not numbered as
+// written, and one numbered by a name it is spelt in, the very name written
+// wherever the folder had it; no file is lost, doubled or changed; every
+// name only gains numbers, or when renumbered changes only in its numbers;
+// no hidden file gains any; nothing beside the folder moves.
 // A dry run before writes the same log and changes nothing, also where a
 // link points at a file renamed before it, a numbered name is too long or
 // already another name of the entry's file;
@@ -18,7 +22,9 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "core/Spellings.h"
 #include "core/UndoRun.h"
+#include "fileservices/UnicodeText.h"
 
 #include "fuzz/FolderChecks.h"
 #include "tests/support/SplitLines.h"
@@ -62,7 +68,13 @@ Files StartingFiles(const std::string& longName)
 #else
     files.insert({{"\x95\\a", "\x95\\a"}, {"l", "-> a"}, {"k", "-> 01 - b.mp3"}});
     files[longName] = "long";
+    // Letters composed and decomposed in UTF-8, and in Windows-1252, which
+    // Windows would read in its own code page.
+    files.insert({{"\xC3\xA9.mp3", "\xC3\xA9.mp3"}, {"cafe\xCC\x81", "cafe\xCC\x81"}, {"\xE9t\xE9", "\xE9t\xE9"}});
 #endif
+    // Names an entry may reach by its escapes: a blank, a percent sign, and
+    // an escape that stands in the name as written.
+    files.insert({{"a b", "a b"}, {"a%20b", "a%20b"}, {"100%.mp3", "100%.mp3"}});
     // "e.mp3" under the name a run gives it too, as a rename by hard link
     // cut off before its unlink leaves it. Wine, unlike Windows, renames a
     // file onto another of its names as POSIX rename does: it succeeds and
@@ -131,6 +143,8 @@ void ResetScratch(const TempFolder& scratch, const std::string& folder, const Fi
             fs::create_hard_link(scratch.Path() / folder / first->second, scratch.Path() / folder / name);
         else
             scratch.Write(folder + "/" + name, content);
+        if (name.starts_with('.'))
+            HideFile(scratch / (folder + "/" + name));
         if (name.find('/') == std::string::npos && content != "long") {
             scratch.Write(folder + name, "decoy");
 #ifndef _WIN32
@@ -141,38 +155,168 @@ void ResetScratch(const TempFolder& scratch, const std::string& folder, const Fi
     scratch.Write("outside", "outside");
 }
 
-// Returns how many entries got a number.
-int CheckLog(
-    const std::vector<std::string>& log, const std::string& folder, std::string_view playlist, NumberingOptions options)
+// The list as the input writes it: its bytes, or each byte a character
+// (as Latin-1 reads it) of a UTF-16 list with its mark, little or big endian.
+enum class ListForm { Bytes, Utf8Name, Utf16, Utf16BigEndian };
+
+std::string Written(std::string_view playlist, ListForm form)
 {
-    size_t entries = 0;
-    for (std::string_view line : SplitLines(playlist))
-        entries += IsEntry(line);
+    if (form != ListForm::Utf16 && form != ListForm::Utf16BigEndian)
+        return std::string(playlist);
+    const bool bigEndian = form == ListForm::Utf16BigEndian;
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char byte : playlist)
+        bytes += bigEndian ? std::string{'\0', byte} : std::string{byte, '\0'};
+    return bytes;
+}
+
+bool HasUtf16Mark(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+// The list's bytes as they load: up to the first zero byte, or after a
+// UTF-16 mark up to the first zero character.
+std::string_view Loaded(std::string_view bytes)
+{
+    if (!HasUtf16Mark(bytes))
+        return bytes.substr(0, bytes.find('\0'));
+    for (size_t unit = 2; unit + 1 < bytes.size(); unit += 2)
+        if (bytes[unit] == '\0' && bytes[unit + 1] == '\0')
+            return bytes.substr(0, unit);
+    return bytes;
+}
+
+// The list's text as the run reads it, and whether it is Unicode, as its
+// mark or its name say: then its entries' folders part in single bytes.
+struct ListText {
+    std::string Text;
+    bool Unicode;
+};
+
+ListText TextOf(std::string_view loaded, ListForm form)
+{
+    if (HasUtf16Mark(loaded))
+        return {Utf16ToUtf8(loaded.substr(2), loaded[0] == '\xFE'), true};
+    if (loaded.starts_with("\xEF\xBB\xBF"))
+        return {std::string(loaded.substr(3)), true};
+    return {std::string(loaded), form == ListForm::Utf8Name};
+}
+
+// The names an entry's file may be found under (core/Spellings.h): its file
+// name as written; the entry without the blanks and tabs around it, and
+// that decoded; the decoded name composed and decomposed, read as UTF-8, or
+// where it is none as Windows-1252. So where the system's text is UTF-8:
+// elsewhere they pass through the code page, which needn't give them back.
+std::vector<std::string> SpellingsOf(std::string_view line, const CodePage& textCodePage)
+{
+    const size_t first = line.find_first_not_of(" \t");
+    const std::string_view trimmed =
+        first == std::string_view::npos ? "" : line.substr(first, line.find_last_not_of(" \t") - first + 1);
+    const std::string_view name = LastName(trimmed, textCodePage);
+    const std::string decoded = PercentDecoded(name);
+    std::vector<std::string> spellings = {std::string(EntryFileName(line, textCodePage)), std::string(name), decoded};
+    for (const NormalForm form : {NormalForm::Composed, NormalForm::Decomposed})
+        if (const auto normal = Normalized(IsUtf8(decoded) ? decoded : Windows1252ToUtf8(decoded), form))
+            spellings.push_back(*normal);
+    return spellings;
+}
+
+// An entry as the log is checked against it: its file name as written, and
+// where the spellings are known, those and whether the folder held a
+// visible file of the name as written when the run began.
+struct ListedEntry {
+    std::string FileName;
+    std::vector<std::string> Spellings;
+    bool WrittenThere = false;
+};
+
+// A renumbering's log names a file by its name without numbers.
+std::string_view WithoutNumbers(std::string_view name) { return name.substr(NumberPrefixLength(name)); }
+
+bool IsSpelling(std::string_view name, const ListedEntry& entry, bool renumber)
+{
+    return std::ranges::any_of(entry.Spellings, [&](std::string_view spelling) {
+        return name == (renumber ? WithoutNumbers(spelling) : spelling);
+    });
+}
+
+// The list's entries; where the system's text is UTF-8, with their
+// spellings and whether the folder has a visible file of the name as
+// written, as the run looks for it.
+std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files, const std::string& folder)
+{
+    static const bool spelt = SystemTextIsUtf8();
+    const CodePage textCodePage = list.Unicode ? CodePage::SingleByte() : files.AnsiCodePage();
+    const auto hold = files.HoldFolder(folder + "\\");
+    Check(hold != nullptr, "the folder is there");
+    std::vector<ListedEntry> entries;
+    for (std::string_view line : SplitLines(list.Text)) {
+        if (!IsEntry(line))
+            continue;
+        const std::string name(EntryFileName(line, textCodePage));
+        entries.push_back({name, {}, false});
+        if (!spelt)
+            continue;
+        entries.back().Spellings = SpellingsOf(line, textCodePage);
+        entries.back().WrittenThere = IsBareName(name, files.AnsiCodePage())
+            && name.size() <= hold->LongestNameInBytes() && files.IsVisibleFile(hold->Prefix() + name);
+    }
+    return entries;
+}
+
+// Returns how many entries got a number.
+int CheckLog(const std::vector<std::string>& log, const std::string& folder, const std::vector<ListedEntry>& entries,
+    NumberingOptions options)
+{
     const int digits = options.Digits == DigitsOfTheCount
-        ? std::max(FewestDigits, static_cast<int>(std::to_string(entries).size()))
+        ? std::max(FewestDigits, static_cast<int>(std::to_string(entries.size()).size()))
         : options.Digits;
     Check(log.size() >= 2 && log[0] == "Renaming inside \"" + folder + "\"" && log[1].empty(),
         "the header names the folder");
 
     int renamed = 0;
-    size_t gaveUp = 0;
+    size_t gaveUp = 0, next = 0;
+    // In order, the folder is as it began until the first rename; a
+    // renumbering finds every entry's file before it renames any.
+    bool asItBegan = true;
     for (size_t i = 2; i < log.size(); ++i) {
         const std::string& line = log[i];
         const std::string number = IndexText(renamed + 1, digits);
         const bool renumbered = options.Renumber
             && (line.find("\" got index " + number + " instead of ") != std::string::npos
                 || line.ends_with("\" kept index " + number));
-        if (line.starts_with("o -> \"") && (line.ends_with("\" got index " + number) || renumbered))
-            ++renamed;
-        else if (options.Renumber && line.starts_with("o -> \"") && line.ends_with(" for " + IndexText(0, digits)))
+        const bool given = line.starts_with("o -> \"") && (line.ends_with("\" got index " + number) || renumbered);
+        const bool givenUp = !given && options.Renumber && line.starts_with("o -> \"")
+            && line.ends_with(" for " + IndexText(0, digits));
+        const bool notGiven = line.starts_with("x -> \"")
+            && (line.ends_with("\" could not be found or renamed")
+                || (options.Renumber && line.ends_with("\" is there under more than one number")));
+        Check(given || givenUp || notGiven, "a log line says got or could not");
+        const std::string_view name = std::string_view(line).substr(6, line.rfind('"') - 6);
+        if (givenUp) {
+            // for the file of an entry still to come
             ++gaveUp;
-        else
-            Check(line.starts_with("x -> \"")
-                    && (line.ends_with("\" could not be found or renamed")
-                        || (options.Renumber && line.ends_with("\" is there under more than one number"))),
-                "a log line says got or could not");
+            Check(next < entries.size()
+                    && (entries[next].Spellings.empty()
+                        || std::any_of(entries.begin() + static_cast<std::ptrdiff_t>(next) + 1, entries.end(),
+                            [&](const ListedEntry& later) { return IsSpelling(name, later, true); })),
+                "a number given up is a later entry's");
+            continue;
+        }
+        Check(next < entries.size(), "one log line per entry");
+        const ListedEntry& entry = entries[next++];
+        if (notGiven) {
+            Check(name == entry.FileName, "an entry not numbered is logged as written");
+            continue;
+        }
+        ++renamed;
+        Check(entry.Spellings.empty() || IsSpelling(name, entry, options.Renumber),
+            "an entry is numbered by one of its spellings");
+        Check(!entry.WrittenThere || !asItBegan
+                || name == (options.Renumber ? WithoutNumbers(entry.FileName) : entry.FileName),
+            "an entry whose file is there as written is numbered as written");
+        asItBegan = options.Renumber;
     }
-    Check(log.size() == 2 + entries + gaveUp, "one log line per entry after the header, and one per number given up");
+    Check(next == entries.size() && log.size() == 2 + entries.size() + gaveUp,
+        "one log line per entry after the header, and one per number given up");
     return renamed;
 }
 
@@ -210,33 +354,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string folder = FolderName(ending, files.AnsiCodePage(), endsInLeadByte);
     const fs::path music = scratch.Path() / folder;
     ResetScratch(scratch, folder, startingFiles);
-    scratch.Write("list.m3u", playlist);
-    Check(files.ReadWholeFile(scratch / "list.m3u") == playlist.substr(0, playlist.find('\0')),
-        "the playlist loads as it was written, up to its first zero byte");
+    const auto form = static_cast<ListForm>(data[1] >> 6);
+    const std::string listName = form == ListForm::Utf8Name ? "list.m3u8" : "list.m3u";
+    const std::string list = scratch / listName;
+    const std::string written = Written(playlist, form);
+    scratch.Write(listName, written);
+    const std::string_view loaded = Loaded(written);
+    Check(files.ReadWholeFile(list) == loaded,
+        "the playlist loads as it was written, up to its first zero byte, or zero character in UTF-16");
     const auto before = Beside(scratch, folder);
     const std::string folderPath = scratch / folder + (typedBackslash ? "\\" : "");
 
     StringListLog dryLog;
     DryRunFileServices dryRun(files);
-    RenameByPlaylist(scratch / "list.m3u", folderPath, dryLog, dryRun, options);
+    RenameByPlaylist(list, folderPath, dryLog, dryRun, options);
     Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0 && NamesGone(music, startingFiles) == 0,
         "a dry run renames nothing");
+    // Looked at in the folder as it began, which the dry run left so.
+    const std::vector<ListedEntry> entries =
+        endsInLeadByte ? std::vector<ListedEntry>() : ListedEntries(TextOf(loaded, form), files, scratch / folder);
 
     StringListLog log;
-    RenameByPlaylist(scratch / "list.m3u", folderPath, log, files, options);
+    RenameByPlaylist(list, folderPath, log, files, options);
     Check(dryLog.Lines == log.Lines, "a dry run writes the run's log");
 
     // A lead byte alone at the end is refused, and so is the character that
     // a "\" after it makes: no folder has that name.
     if (endsInLeadByte)
         Check(log.Lines == std::vector<std::string>{"Bad parametars, check fields!"}, "half a character is refused");
-    const int renamed = endsInLeadByte ? 0 : CheckLog(log.Lines, folderPath, playlist, options);
+    const int renamed = endsInLeadByte ? 0 : CheckLog(log.Lines, folderPath, entries, options);
     if (options.Renumber)
         CountNumbers(music, startingFiles, Numbers::Changed);
     else
         Check(CountNumbers(music, startingFiles, Numbers::Gained) + NamesGone(music, startingFiles) == renamed,
             "the files gained as many numbers as the log gave, or lost a name to a rename finished");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves");
+    Check(fs::exists(music / ".hidden"), "a hidden file gains no number");
 
     std::string saved;
     for (const auto& line : log.Lines)
