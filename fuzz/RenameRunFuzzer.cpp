@@ -247,11 +247,14 @@ std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files
     const CodePage textCodePage = list.Unicode ? CodePage::SingleByte() : files.AnsiCodePage();
     const auto hold = files.HoldFolder(folder + "\\");
     Check(hold != nullptr, "the folder is there");
+    // A Unicode list's names as written are the system's text where its code page holds them.
+    Spellings names(list.Unicode ? PlaylistEncoding::Utf8 : PlaylistEncoding::CodePage, files.AnsiCodePage());
     std::vector<ListedEntry> entries;
     for (std::string_view line : SplitLines(list.Text)) {
         if (!IsEntry(line))
             continue;
-        const std::string name(EntryFileName(line, textCodePage));
+        const std::string_view fileName = EntryFileName(line, textCodePage);
+        const std::string name(names.AsWritten(Entry{{}, fileName}).value_or(fileName));
         entries.push_back({name, {}, false});
         if (!spelt)
             continue;
