@@ -12,7 +12,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -208,3 +213,103 @@ TEST(RenameFallbackTest, OtherFailuresAreNotRetried)
     EXPECT_TRUE(fs::exists(temp / "a"));
     EXPECT_FALSE(fs::exists(temp / "01 - a"));
 }
+
+// A refused hard link gives its entry its refusal, and says that the file
+// system makes none only where it can mean nothing else for that file. Three
+// files are renamed in turn without RENAME_NOREPLACE; right before the call
+// that makes the last one's new name, another program puts a file there,
+// which only the look before a plain rename lets the rename replace.
+enum class RunningAs { Owner, AnotherUser, Root };
+
+struct LinkRefusalCase {
+    const char* Says;
+    int Refusal;
+    const char* RefusedTo; // the one new name whose link is refused; every one's where null
+    RunningAs User;
+    std::vector<std::string> Results; // each entry's, in turn
+    std::map<std::string, std::string> After;
+    int Links;
+    int PlainRenames;
+};
+
+// A rename's result as the cases write it.
+static std::string Shown(const RenameResult& result)
+{
+    switch (result.Done) {
+    case RenameResult::Outcome::Renamed: return "renamed";
+    case RenameResult::Outcome::Taken: return "taken";
+    case RenameResult::Outcome::Refused: return "refused: " + result.Reason;
+    }
+    return {};
+}
+
+const std::vector<std::pair<std::string, std::string>> Renames = {
+    {"a.mp3", "01 - a.mp3"}, {"b.mp3", "02 - b.mp3"}, {"c.mp3", "03 - c.mp3"}};
+
+class LinkRefusalTest : public HeldFolderTest<LinkRefusalCase> {
+protected:
+    void SetUp() override
+    {
+        // Root owns no file of a user of its own: the files go to nobody.
+        for (const auto& [name, numbered] : Renames) {
+            Temp.Write(name, name.substr(0, 1));
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown((Temp / name).c_str(), 65534, 65534), 0);
+            }
+        }
+        struct stat info;
+        ASSERT_EQ(stat((Temp / "a.mp3").c_str(), &info), 0);
+        const LinkRefusalCase& row = GetParam();
+        Refuse = {.Renameat2 = EINVAL, .Link = row.Refusal, .LinkRefusedTo = row.RefusedTo};
+        Refuse.Euid = row.User == RunningAs::Owner ? info.st_uid
+            : row.User == RunningAs::AnotherUser   ? info.st_uid + 1
+                                                   : 0;
+        Running = this;
+        Refuse.Around = [](std::string_view call, bool made) {
+            if (Running->Intruding && !made && (call == "linkat" || call == "renameat")) {
+                Running->Temp.Write(Renames.back().second, "other");
+                Running->Intruding = false;
+            }
+        };
+    }
+
+    static inline LinkRefusalTest* Running = nullptr;
+    bool Intruding = false;
+};
+
+TEST_P(LinkRefusalTest, GivesTheEntryItsRefusalAndReplacesNothingWhereLinksAreMade)
+{
+    std::vector<std::string> results;
+    for (const auto& [name, numbered] : Renames) {
+        Intruding = numbered == Renames.back().second;
+        results.push_back(Shown(PlatformFileServices().RenameFile(Held(name), Held(numbered))));
+    }
+    EXPECT_EQ(results, GetParam().Results);
+    EXPECT_EQ(Temp.Listing(), GetParam().After);
+    EXPECT_EQ(Refuse.Made.Link, GetParam().Links);
+    EXPECT_EQ(Refuse.Made.Rename, GetParam().PlainRenames);
+}
+
+const std::string Invalid = "refused: " + std::string(std::strerror(EINVAL));
+const std::string NotPermitted = "refused: " + std::string(std::strerror(EPERM));
+
+INSTANTIATE_TEST_SUITE_P(Refusals, LinkRefusalTest, testing::Values(
+    LinkRefusalCase{"a link refused as invalid for one name refuses that entry alone, and the next links again",
+        EINVAL, "01 - a.mp3", RunningAs::Owner, {Invalid, "renamed", "taken"},
+        {{"a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "other"}, {"c.mp3", "c"}}, 3, 0},
+    LinkRefusalCase{"a link not permitted for a file of another user refuses that entry alone, and the next links again",
+        EPERM, "01 - a.mp3", RunningAs::AnotherUser, {NotPermitted, "renamed", "taken"},
+        {{"a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "other"}, {"c.mp3", "c"}}, 3, 0},
+    LinkRefusalCase{"links not permitted for every file of another user refuse each entry, as its rights may",
+        EPERM, nullptr, RunningAs::AnotherUser, {NotPermitted, NotPermitted, NotPermitted},
+        {{"a.mp3", "a"}, {"b.mp3", "b"}, {"03 - c.mp3", "other"}, {"c.mp3", "c"}}, 3, 0},
+    LinkRefusalCase{"a link not permitted for a file of our own says there are none, and every entry looks before "
+                    "a rename that can replace",
+        EPERM, nullptr, RunningAs::Owner, {"renamed", "renamed", "renamed"},
+        {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3},
+    LinkRefusalCase{"a link not permitted to root says there are none, since root is never refused one for rights",
+        EPERM, nullptr, RunningAs::Root, {"renamed", "renamed", "renamed"},
+        {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3},
+    LinkRefusalCase{"a link unsupported says there are none, whoever owns the file",
+        EOPNOTSUPP, nullptr, RunningAs::AnotherUser, {"renamed", "renamed", "renamed"},
+        {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3}), CaseName());
