@@ -7,11 +7,14 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/RefusedSystemCalls.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/posix/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -313,3 +316,83 @@ INSTANTIATE_TEST_SUITE_P(Refusals, LinkRefusalTest, testing::Values(
     LinkRefusalCase{"a link unsupported says there are none, whoever owns the file",
         EOPNOTSUPP, nullptr, RunningAs::AnotherUser, {"renamed", "renamed", "renamed"},
         {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3}), CaseName());
+
+// protected_hardlinks for real, as a user without root's rights meets it: a
+// file of another user's and one of our own are renamed by their links in
+// turn, as on a file system without RENAME_NOREPLACE. Only root can make a
+// file of another user's: root makes both and hands the folder to nobody,
+// whom a child becomes. Without root the case runs through the stand-ins
+// alone, refused as protected_hardlinks would refuse.
+struct RightsCase {
+    const char* Says;
+    bool ForReal;
+};
+
+class UnprivilegedRightsTest : public HeldFolderTest<RightsCase> {
+protected:
+    // Each entry's result, a line each, and the calls made.
+    std::string RenameTheirsThenOurs()
+    {
+        Refuse.Renameat2 = EINVAL;
+        std::string results;
+        for (const auto& [name, numbered] : {std::pair{"theirs.mp3", "01 - theirs.mp3"}, {"ours.mp3", "02 - ours.mp3"}})
+            results += Shown(PlatformFileServices().RenameFile(Held(name), Held(numbered))) + "\n";
+        return results + "links " + std::to_string(Refuse.Made.Link) + ", plain renames "
+            + std::to_string(Refuse.Made.Rename);
+    }
+};
+
+// The kernel's switch, set for the test where it is off and root may, and
+// put back after.
+class ProtectedHardlinks {
+public:
+    ProtectedHardlinks() : Before(TempFolder::Read(Switch))
+    {
+        if (!On())
+            std::ofstream(Switch) << "1\n";
+    }
+    ~ProtectedHardlinks()
+    {
+        if (TempFolder::Read(Switch) != Before)
+            std::ofstream(Switch) << Before;
+    }
+    static bool On() { return TempFolder::Read(Switch).starts_with("1"); }
+
+private:
+    static constexpr const char* Switch = "/proc/sys/fs/protected_hardlinks";
+    const std::string Before;
+};
+
+TEST_P(UnprivilegedRightsTest, ALinkRefusedForAnotherUsersFileRefusesThatEntryAloneAndTheNextLinksAgain)
+{
+    Temp.Write("theirs.mp3", "theirs");
+    Temp.Write("ours.mp3", "ours");
+    std::string results;
+    std::string refusedForTheirs = NotPermitted;
+    if (GetParam().ForReal) {
+        const ProtectedHardlinks switched;
+        const char* why = "protected_hardlinks is on: nobody is refused a link to another user's file";
+        if (!ProtectedHardlinks::On()) {
+            refusedForTheirs = "renamed";
+            why = "protected_hardlinks is off and can't be set here: the kernel links another user's file";
+            std::cout << why << "\n";
+        }
+        SCOPED_TRACE(why);
+        ASSERT_EQ(chown((Temp / "theirs.mp3").c_str(), Nobody - 1, Nobody - 1), 0);
+        ASSERT_EQ(chown((Temp / "ours.mp3").c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(chown(Temp.Path().c_str(), Nobody, Nobody), 0);
+        results = AsUnprivilegedUser([this] { return RenameTheirsThenOurs(); });
+    } else {
+        struct stat info;
+        ASSERT_EQ(stat((Temp / "theirs.mp3").c_str(), &info), 0);
+        Refuse = {.Link = EPERM, .LinkRefusedTo = "01 - theirs.mp3", .Euid = info.st_uid + 1};
+        results = RenameTheirsThenOurs();
+    }
+    EXPECT_EQ(results, refusedForTheirs + "\nrenamed\nlinks 2, plain renames 0");
+    EXPECT_TRUE(fs::exists(Temp / (refusedForTheirs == "renamed" ? "01 - theirs.mp3" : "theirs.mp3")));
+    EXPECT_EQ(TempFolder::Read(Temp / "02 - ours.mp3"), "ours");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProtectedHardlinks, UnprivilegedRightsTest, testing::Values(geteuid() == 0
+    ? RightsCase{"for real as nobody, in a child of root", true}
+    : RightsCase{"through the stand-ins only, since only root can make a file of another user", false}), CaseName());

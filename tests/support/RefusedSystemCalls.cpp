@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -53,7 +54,10 @@ extern "C" int renameat2(int oldDir, const char* oldPath, int newDir, const char
 
 extern "C" int linkat(int oldDir, const char* oldPath, int newDir, const char* newPath, int flags)
 {
-    const bool refused = !Refuse.LinkRefusedTo || std::strcmp(newPath, Refuse.LinkRefusedTo) == 0;
+    // The kernel finds the file before it judges a link to it.
+    struct stat file;
+    const bool refused = (!Refuse.LinkRefusedTo || std::strcmp(newPath, Refuse.LinkRefusedTo) == 0)
+        && fstatat(oldDir, oldPath, &file, AT_SYMLINK_NOFOLLOW) == 0;
     return Around("linkat", Refuse.Made.Link, refused ? Refuse.Link : 0,
         [&] { return syscall(SYS_linkat, oldDir, oldPath, newDir, newPath, flags); });
 }
