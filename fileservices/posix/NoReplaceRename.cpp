@@ -67,7 +67,7 @@ bool IsUnsupported(int error) { return error == EINVAL || error == ENOSYS || err
 //   EINVAL               any                      refused for its name (ntfs-3g's windows_names)
 //   any other            any                      refused for the entry
 //
-// No hard links here speaks for the whole held folder (RefusedCalls).
+// Once a refusal says there are none, the held folder is not asked again (RefusedCalls).
 bool LacksLinks(const Location& source, int error)
 {
     if (error == ENOSYS || error == EOPNOTSUPP)
