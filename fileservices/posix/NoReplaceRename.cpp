@@ -52,12 +52,25 @@ RenameResult UnlinkSource(const Location& source, const Location& target)
 // The errors by which a file system says it lacks a call or a flag.
 bool IsUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
-// A refused hard link. EPERM is also how the kernel keeps a user from
-// linking another's file (fs.protected_hardlinks), so it speaks for the
-// file system only for a file of the user's own, or for root.
-bool RefusesLinks(const Location& source, int error)
+// A refused hard link says that the file system makes none only where the
+// refusal can mean nothing else for this file; any other refusal is the
+// entry's own, and the next entry tries its link again, since the look
+// before a plain rename can't keep another program's file from being
+// replaced.
+//
+//   linkat's error       the file                 says
+//   ENOSYS, EOPNOTSUPP   any                      no hard links here
+//   EPERM                ours, or we are root     no hard links here (FAT, exFAT, SMB): protected_hardlinks
+//                                                 never refuses the owner or root
+//   EPERM                another user's           refused for its rights (protected_hardlinks), even where
+//                                                 it means no links (FAT mounted for that user)
+//   EINVAL               any                      refused for its name (ntfs-3g's windows_names)
+//   any other            any                      refused for the entry
+//
+// Once a refusal says there are none, the held folder is not asked again (RefusedCalls).
+bool LacksLinks(const Location& source, int error)
 {
-    if (IsUnsupported(error))
+    if (error == ENOSYS || error == EOPNOTSUPP)
         return true;
     struct stat info;
     return error == EPERM
@@ -90,11 +103,12 @@ RenameResult RenameWithoutReplacing(const Location& source, const Location& targ
     if (!refused.Links) {
         if (linkat(source.Folder, source.Path, target.Folder, target.Path, 0) == 0)
             return UnlinkSource(source, target);
-        if (errno == EEXIST)
+        const int error = errno;
+        if (error == EEXIST)
             return FinishInterruptedRename(source, target);
-        if (errno != EPERM && !IsUnsupported(errno))
-            return Refused(errno);
-        refused.Links = RefusesLinks(source, errno);
+        if (!LacksLinks(source, error))
+            return Refused(error);
+        refused.Links = true;
     }
 
     // No hard links either (vfat, exfat): look right before renaming.

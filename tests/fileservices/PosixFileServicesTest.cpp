@@ -7,6 +7,7 @@
 #include "tests/fileservices/PlaylistHoldTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/LockHolder.h"
+#include "tests/support/posix/Unprivileged.h"
 
 #include "tests/support/CaseName.h"
 
@@ -25,35 +26,17 @@ INSTANTIATE_TEST_SUITE_P(Locks, PlaylistHoldTest, testing::Values(
     HoldCase{"flock shared here lets it read", Locked<FlockShared, false>, false},
     HoldCase{"process read lock in a child lets it read", Locked<ProcessReadLock, true>, false}), CaseName());
 
-// The open error's text for a playlist read by a user without the right to,
-// read in a child that drops root's rights first, since root is never denied.
+// The open error's text for a playlist read by a user without the right to.
 static std::string OpenErrorForUnprivilegedReader(const std::string& path)
 {
-    int message[2];
-    if (pipe(message) != 0)
-        return "no pipe";
-    const pid_t child = fork();
-    if (child == 0) {
-        close(message[0]);
-        std::string text = "the open succeeded";
-        if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
-            try {
-                PlatformFileServices().ReadWholeFile(path);
-            } catch (const FileOpenError& error) {
-                text = error.what();
-            }
+    return AsUnprivilegedUser([&path]() -> std::string {
+        try {
+            PlatformFileServices().ReadWholeFile(path);
+        } catch (const FileOpenError& error) {
+            return error.what();
         }
-        (void)!write(message[1], text.data(), text.size());
-        _exit(0);
-    }
-    close(message[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t got; (got = read(message[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    close(message[0]);
-    waitpid(child, nullptr, 0);
-    return text;
+        return "the open succeeded";
+    });
 }
 
 TEST(PosixFileServicesTest, ADeniedPlaylistGivesTheSystemsReason)

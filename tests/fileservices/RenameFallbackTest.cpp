@@ -7,12 +7,20 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/RefusedSystemCalls.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/posix/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -208,3 +216,183 @@ TEST(RenameFallbackTest, OtherFailuresAreNotRetried)
     EXPECT_TRUE(fs::exists(temp / "a"));
     EXPECT_FALSE(fs::exists(temp / "01 - a"));
 }
+
+// A refused hard link gives its entry its refusal, and says that the file
+// system makes none only where it can mean nothing else for that file. Three
+// files are renamed in turn without RENAME_NOREPLACE; right before the call
+// that makes the last one's new name, another program puts a file there,
+// which only the look before a plain rename lets the rename replace.
+enum class RunningAs { Owner, AnotherUser, Root };
+
+struct LinkRefusalCase {
+    const char* Says;
+    int Refusal;
+    const char* RefusedTo; // the one new name whose link is refused; every one's where null
+    RunningAs User;
+    std::vector<std::string> Results; // each entry's, in turn
+    std::map<std::string, std::string> After;
+    int Links;
+    int PlainRenames;
+};
+
+// A rename's result as the cases write it.
+static std::string Shown(const RenameResult& result)
+{
+    switch (result.Done) {
+    case RenameResult::Outcome::Renamed: return "renamed";
+    case RenameResult::Outcome::Taken: return "taken";
+    case RenameResult::Outcome::Refused: return "refused: " + result.Reason;
+    }
+    return {};
+}
+
+const std::vector<std::pair<std::string, std::string>> Renames = {
+    {"a.mp3", "01 - a.mp3"}, {"b.mp3", "02 - b.mp3"}, {"c.mp3", "03 - c.mp3"}};
+
+class LinkRefusalTest : public HeldFolderTest<LinkRefusalCase> {
+protected:
+    void SetUp() override
+    {
+        // Root owns no file of a user of its own: the files go to nobody.
+        for (const auto& [name, numbered] : Renames) {
+            Temp.Write(name, name.substr(0, 1));
+            if (geteuid() == 0) {
+                ASSERT_EQ(chown((Temp / name).c_str(), 65534, 65534), 0);
+            }
+        }
+        struct stat info;
+        ASSERT_EQ(stat((Temp / "a.mp3").c_str(), &info), 0);
+        const LinkRefusalCase& row = GetParam();
+        Refuse = {.Renameat2 = EINVAL, .Link = row.Refusal, .LinkRefusedTo = row.RefusedTo};
+        Refuse.Euid = row.User == RunningAs::Owner ? info.st_uid
+            : row.User == RunningAs::AnotherUser   ? info.st_uid + 1
+                                                   : 0;
+        Running = this;
+        Refuse.Around = [](std::string_view call, bool made) {
+            if (Running->Intruding && !made && (call == "linkat" || call == "renameat")) {
+                Running->Temp.Write(Renames.back().second, "other");
+                Running->Intruding = false;
+            }
+        };
+    }
+
+    static inline LinkRefusalTest* Running = nullptr;
+    bool Intruding = false;
+};
+
+TEST_P(LinkRefusalTest, GivesTheEntryItsRefusalAndReplacesNothingWhereLinksAreMade)
+{
+    std::vector<std::string> results;
+    for (const auto& [name, numbered] : Renames) {
+        Intruding = numbered == Renames.back().second;
+        results.push_back(Shown(PlatformFileServices().RenameFile(Held(name), Held(numbered))));
+    }
+    EXPECT_EQ(results, GetParam().Results);
+    EXPECT_EQ(Temp.Listing(), GetParam().After);
+    EXPECT_EQ(Refuse.Made.Link, GetParam().Links);
+    EXPECT_EQ(Refuse.Made.Rename, GetParam().PlainRenames);
+}
+
+const std::string Invalid = "refused: " + std::string(std::strerror(EINVAL));
+const std::string NotPermitted = "refused: " + std::string(std::strerror(EPERM));
+
+INSTANTIATE_TEST_SUITE_P(Refusals, LinkRefusalTest, testing::Values(
+    LinkRefusalCase{"a link refused as invalid for one name refuses that entry alone, and the next links again",
+        EINVAL, "01 - a.mp3", RunningAs::Owner, {Invalid, "renamed", "taken"},
+        {{"a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "other"}, {"c.mp3", "c"}}, 3, 0},
+    LinkRefusalCase{"a link not permitted for a file of another user refuses that entry alone, and the next links again",
+        EPERM, "01 - a.mp3", RunningAs::AnotherUser, {NotPermitted, "renamed", "taken"},
+        {{"a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "other"}, {"c.mp3", "c"}}, 3, 0},
+    LinkRefusalCase{"links not permitted for every file of another user refuse each entry, as its rights may",
+        EPERM, nullptr, RunningAs::AnotherUser, {NotPermitted, NotPermitted, NotPermitted},
+        {{"a.mp3", "a"}, {"b.mp3", "b"}, {"03 - c.mp3", "other"}, {"c.mp3", "c"}}, 3, 0},
+    LinkRefusalCase{"a link not permitted for a file of our own says there are none, and every entry looks before "
+                    "a rename that can replace",
+        EPERM, nullptr, RunningAs::Owner, {"renamed", "renamed", "renamed"},
+        {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3},
+    LinkRefusalCase{"a link not permitted to root says there are none, since root is never refused one for rights",
+        EPERM, nullptr, RunningAs::Root, {"renamed", "renamed", "renamed"},
+        {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3},
+    LinkRefusalCase{"a link unsupported says there are none, whoever owns the file",
+        EOPNOTSUPP, nullptr, RunningAs::AnotherUser, {"renamed", "renamed", "renamed"},
+        {{"01 - a.mp3", "a"}, {"02 - b.mp3", "b"}, {"03 - c.mp3", "c"}}, 1, 3}), CaseName());
+
+// protected_hardlinks for real, as a user without root's rights meets it: a
+// file of another user's and one of our own are renamed by their links in
+// turn, as on a file system without RENAME_NOREPLACE. Only root can make a
+// file of another user's: root makes both and hands the folder to nobody,
+// whom a child becomes. Without root the case runs through the stand-ins
+// alone, refused as protected_hardlinks would refuse.
+struct RightsCase {
+    const char* Says;
+    bool ForReal;
+};
+
+class UnprivilegedRightsTest : public HeldFolderTest<RightsCase> {
+protected:
+    // Each entry's result, a line each, and the calls made.
+    std::string RenameTheirsThenOurs()
+    {
+        Refuse.Renameat2 = EINVAL;
+        std::string results;
+        for (const auto& [name, numbered] : {std::pair{"theirs.mp3", "01 - theirs.mp3"}, {"ours.mp3", "02 - ours.mp3"}})
+            results += Shown(PlatformFileServices().RenameFile(Held(name), Held(numbered))) + "\n";
+        return results + "links " + std::to_string(Refuse.Made.Link) + ", plain renames "
+            + std::to_string(Refuse.Made.Rename);
+    }
+};
+
+// The kernel's switch, set for the test where it is off and root may, and
+// put back after.
+class ProtectedHardlinks {
+public:
+    ProtectedHardlinks() : Before(TempFolder::Read(Switch))
+    {
+        if (!On())
+            std::ofstream(Switch) << "1\n";
+    }
+    ~ProtectedHardlinks()
+    {
+        if (TempFolder::Read(Switch) != Before)
+            std::ofstream(Switch) << Before;
+    }
+    static bool On() { return TempFolder::Read(Switch).starts_with("1"); }
+
+private:
+    static constexpr const char* Switch = "/proc/sys/fs/protected_hardlinks";
+    const std::string Before;
+};
+
+TEST_P(UnprivilegedRightsTest, ALinkRefusedForAnotherUsersFileRefusesThatEntryAloneAndTheNextLinksAgain)
+{
+    Temp.Write("theirs.mp3", "theirs");
+    Temp.Write("ours.mp3", "ours");
+    std::string results;
+    std::string refusedForTheirs = NotPermitted;
+    if (GetParam().ForReal) {
+        const ProtectedHardlinks switched;
+        const char* why = "protected_hardlinks is on: nobody is refused a link to another user's file";
+        if (!ProtectedHardlinks::On()) {
+            refusedForTheirs = "renamed";
+            why = "protected_hardlinks is off and can't be set here: the kernel links another user's file";
+            std::cout << why << "\n";
+        }
+        SCOPED_TRACE(why);
+        ASSERT_EQ(chown((Temp / "theirs.mp3").c_str(), Nobody - 1, Nobody - 1), 0);
+        ASSERT_EQ(chown((Temp / "ours.mp3").c_str(), Nobody, Nobody), 0);
+        ASSERT_EQ(chown(Temp.Path().c_str(), Nobody, Nobody), 0);
+        results = AsUnprivilegedUser([this] { return RenameTheirsThenOurs(); });
+    } else {
+        struct stat info;
+        ASSERT_EQ(stat((Temp / "theirs.mp3").c_str(), &info), 0);
+        Refuse = {.Link = EPERM, .LinkRefusedTo = "01 - theirs.mp3", .Euid = info.st_uid + 1};
+        results = RenameTheirsThenOurs();
+    }
+    EXPECT_EQ(results, refusedForTheirs + "\nrenamed\nlinks 2, plain renames 0");
+    EXPECT_TRUE(fs::exists(Temp / (refusedForTheirs == "renamed" ? "01 - theirs.mp3" : "theirs.mp3")));
+    EXPECT_EQ(TempFolder::Read(Temp / "02 - ours.mp3"), "ours");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProtectedHardlinks, UnprivilegedRightsTest, testing::Values(geteuid() == 0
+    ? RightsCase{"for real as nobody, in a child of root", true}
+    : RightsCase{"through the stand-ins only, since only root can make a file of another user", false}), CaseName());

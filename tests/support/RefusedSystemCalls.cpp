@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -52,7 +54,11 @@ extern "C" int renameat2(int oldDir, const char* oldPath, int newDir, const char
 
 extern "C" int linkat(int oldDir, const char* oldPath, int newDir, const char* newPath, int flags)
 {
-    return Around("linkat", Refuse.Made.Link, Refuse.Link,
+    // The kernel finds the file before it judges a link to it.
+    struct stat file;
+    const bool refused = (!Refuse.LinkRefusedTo || std::strcmp(newPath, Refuse.LinkRefusedTo) == 0)
+        && fstatat(oldDir, oldPath, &file, AT_SYMLINK_NOFOLLOW) == 0;
+    return Around("linkat", Refuse.Made.Link, refused ? Refuse.Link : 0,
         [&] { return syscall(SYS_linkat, oldDir, oldPath, newDir, newPath, flags); });
 }
 
@@ -66,6 +72,8 @@ extern "C" int renameat(int oldDir, const char* oldPath, int newDir, const char*
     return Around("renameat", Refuse.Made.Rename, 0,
         [&] { return syscall(SYS_renameat, oldDir, oldPath, newDir, newPath); });
 }
+
+extern "C" uid_t geteuid() { return Refuse.Euid.value_or(static_cast<uid_t>(syscall(SYS_geteuid))); }
 
 extern "C" ssize_t read(int fd, void* buffer, size_t count)
 {

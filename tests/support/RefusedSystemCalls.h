@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <sys/types.h>
 
 // How often the file services made each call, refused or not.
 struct CallCounts {
@@ -13,10 +14,11 @@ struct CallCounts {
 };
 
 // A program that links RefusedSystemCalls.cpp defines renameat2, linkat,
-// unlinkat, renameat, read and operator new itself, so the file services
-// call these stand-ins: they refuse or fall short as a file system without
-// RENAME_NOREPLACE (NFS, some FUSE mounts) or without hard links too (vfat,
-// exfat), a failing disk or a full memory would, or pass on to the system.
+// unlinkat, renameat, read, geteuid and operator new itself, so the file
+// services call these stand-ins: they refuse or fall short as a file system
+// without RENAME_NOREPLACE (NFS, some FUSE mounts) or without hard links too
+// (vfat, exfat), a failing disk or a full memory would, or pass on to the
+// system.
 struct Refusals {
     int Renameat2 = 0; // errno, or 0 to pass on
     int Link = 0;
@@ -34,6 +36,13 @@ struct Refusals {
     // after each of the calls that change names, refused or not: "renameat2",
     // "linkat", "unlinkat" or "renameat".
     void (*Around)(std::string_view call, bool made) = nullptr;
+
+    // Where given, Link refuses only the links to this new name, as ntfs-3g
+    // refuses a name Windows can't hold, or protected_hardlinks a file.
+    const char* LinkRefusedTo = nullptr;
+
+    // The effective user the program is told it runs as, where given.
+    std::optional<uid_t> Euid{};
 
     CallCounts Made{};
 };
