@@ -22,6 +22,7 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "core/RunLogLines.h"
 #include "core/Spellings.h"
 #include "core/UndoRun.h"
 #include "fileservices/UnicodeText.h"
@@ -278,7 +279,8 @@ int CheckLog(const std::vector<std::string>& log, const std::string& folder, con
     // renumbering finds every entry's file before it renames any.
     bool asItBegan = true;
     for (size_t i = 2; i < log.size(); ++i) {
-        const std::string& line = log[i];
+        // A renumbering's renamed files are named by identities, which the undo checks.
+        const std::string line(WithoutIdentity(log[i]));
         const std::string number = IndexText(renamed + 1, digits);
         const bool renumbered = options.Renumber
             && (line.find("\" got index " + number + " instead of ") != std::string::npos

@@ -6,6 +6,7 @@
 #include "tests/support/SplitLines.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WithoutIdentities.h"
 
 #include <gtest/gtest.h>
 
@@ -257,7 +258,7 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
     const auto input = row.Input ? std::optional(Expanded(*row.Input, temp)) : std::nullopt;
     const ProgramRun run = RunProgram(QUORVANE_CLI, row.Args, (temp.Path() / row.RunsIn).string(), input);
     EXPECT_EQ(run.Status, row.Status);
-    EXPECT_EQ(LinesOf(run.Out), Expanded(row.Out, temp));
+    EXPECT_EQ(WithoutIdentities(LinesOf(run.Out)), Expanded(row.Out, temp));
     // Windows ends the lines of standard error with CR LF.
     const std::string err = TextOf(LinesOf(run.Err));
     if (row.ErrStart.empty())
