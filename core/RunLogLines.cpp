@@ -52,11 +52,12 @@ bool AreNumbers(std::string_view numbers)
     return !numbers.empty() && NumberPrefixLength(Joined({numbers, NumberSeparator, "x"})) == numbers.size() + NumberSeparator.size();
 }
 
+// The line, ended by the identity of its file where it has one.
 std::string WithFile(std::string line, const std::optional<FileIdentity>& file)
 {
     if (file)
-        line.append(Joined({FileStart, std::to_string(file->Device), FileBetween, std::to_string(file->Number),
-            FileEnd}));
+        line.append(
+            Joined({FileStart, std::to_string(file->Device), FileBetween, std::to_string(file->Number), FileEnd}));
     return line;
 }
 

@@ -400,6 +400,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringListLog undoLog;
     Check(UndoRun(scratch / "run.log", undoLog, files) == UndoResult::GivenBack, "the run's undo gives back all");
     Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "the undo gives every name back");
+    const auto givenBack = scratch.Listing();
+    UndoRun(scratch / "run.log", undoLog, files);
+    Check(scratch.Listing() == givenBack, "a second undo changes nothing");
     fs::remove(scratch.Path() / "run.log");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves in the undo");
     return 0;
