@@ -78,3 +78,9 @@ bool DryRunFileServices::AreOneFile(const std::string& a, const std::string& b)
     const auto realB = RealPath(b);
     return realA && realB && Real.AreOneFile(*realA, *realB);
 }
+
+std::optional<FileIdentity> DryRunFileServices::IdentityOf(const std::string& path)
+{
+    const auto real = RealPath(path);
+    return real ? Real.IdentityOf(*real) : std::nullopt;
+}

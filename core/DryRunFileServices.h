@@ -34,6 +34,8 @@ public:
     RenameResult RenameFile(const std::string& from, const std::string& to) override;
     // Asks the system about the names' real paths.
     bool AreOneFile(const std::string& a, const std::string& b) override;
+    // That of the entry the rename moved, which keeps it.
+    std::optional<FileIdentity> IdentityOf(const std::string& path) override;
 
 private:
     // Where the entry that the path names would really be now: at the path

@@ -78,6 +78,12 @@ public:
         return false;
     }
 
+    // Of the file the name is of, for a renumbering's line.
+    std::optional<FileIdentity> Identity(std::string_view name)
+    {
+        return Files.IdentityOf(Source.assign(Prefix).append(name));
+    }
+
     const int Digits;
 
 private:
@@ -361,7 +367,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             Part& later = parts[laterPart];
             const std::string numbersBefore(NumbersBefore(later));
             if (const int zeros = MoveAside(renamer, later, why)) {
-                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros));
+                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros, renamer.Identity(later.Current)));
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
             }
@@ -370,9 +376,8 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             LogNotNumbered(log, entries.Written(part.EntryName), why);
             continue;
         }
-        const std::string_view before = NumbersBefore(part);
-        log.Append(before.empty() ? RenamedLine(part.Name(), counter, renamer.Digits)
-                                  : RenumberedLine(part.Name(), counter, renamer.Digits, before));
+        log.Append(
+            RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part), renamer.Identity(numbered)));
         ++counter;
     }
 }

@@ -3,6 +3,8 @@
 #include "core/IndexText.h"
 #include "core/ToolsUnt.h"
 
+#include <charconv>
+
 namespace {
 
 const std::string HeaderStart = "Renaming inside \"";
@@ -15,6 +17,9 @@ const std::string GaveUpFor = " for ";
 const std::string NotRenamedStart = "x -> \"";
 const std::string NotRenamedEnd = "\" could not be found or renamed";
 const std::string SeveralNumberedEnd = "\" is there under more than one number";
+const std::string FileStart = " (file ";
+const std::string FileBetween = ":";
+const std::string FileEnd = ")";
 
 // Names may hold quotes themselves, so a line is read from both of its ends.
 std::optional<std::string_view> Between(std::string_view line, std::string_view start, std::string_view end)
@@ -47,6 +52,49 @@ bool AreNumbers(std::string_view numbers)
     return !numbers.empty() && NumberPrefixLength(Joined({numbers, NumberSeparator, "x"})) == numbers.size() + NumberSeparator.size();
 }
 
+// The line, ended by the identity of its file where it has one.
+std::string WithFile(std::string line, const std::optional<FileIdentity>& file)
+{
+    if (file)
+        line.append(
+            Joined({FileStart, std::to_string(file->Device), FileBetween, std::to_string(file->Number), FileEnd}));
+    return line;
+}
+
+// A number as std::to_string writes it: digits, none of them a zero in front.
+std::optional<uint64_t> ReadFileNumber(std::string_view digits)
+{
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc() || end != digits.data() + digits.size() || (digits.size() > 1 && digits[0] == '0'))
+        return std::nullopt;
+    return number;
+}
+
+// The identity that the end of a line gives, after its last quote.
+std::optional<FileIdentity> ReadFile(std::string_view end)
+{
+    const auto numbers = Between(end, FileStart, FileEnd);
+    const size_t between = numbers ? numbers->find(FileBetween) : std::string_view::npos;
+    if (between == std::string_view::npos)
+        return std::nullopt;
+    const auto device = ReadFileNumber(numbers->substr(0, between));
+    const auto number = ReadFileNumber(numbers->substr(between + FileBetween.size()));
+    if (!device || !number)
+        return std::nullopt;
+    return FileIdentity{*device, *number};
+}
+
+// Where the identity a line ends in starts, after its last quote.
+size_t FileAt(std::string_view line)
+{
+    const size_t quote = line.rfind('"');
+    const size_t at = line.rfind(FileStart);
+    return quote != std::string_view::npos && at != std::string_view::npos && at > quote && line.ends_with(FileEnd)
+        ? at
+        : line.size();
+}
+
 } // namespace
 
 std::string HeaderLine(const std::string& folderPath) { return HeaderStart + folderPath + "\""; }
@@ -56,9 +104,11 @@ std::string RenamedLine(std::string_view name, int index, int digits)
     return Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
 }
 
-std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore)
+std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
+    const std::optional<FileIdentity>& file)
 {
-    return Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits), InsteadOf, numbersBefore});
+    const std::string line = RenamedLine(name, index, digits);
+    return WithFile(numbersBefore.empty() ? line : Joined({line, InsteadOf, numbersBefore}), file);
 }
 
 std::string KeptIndexLine(std::string_view name, int index, int digits)
@@ -66,9 +116,10 @@ std::string KeptIndexLine(std::string_view name, int index, int digits)
     return Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)});
 }
 
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits)
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits,
+    const std::optional<FileIdentity>& file)
 {
-    return Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, digits)});
+    return WithFile(Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, digits)}), file);
 }
 
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
@@ -87,6 +138,8 @@ std::string RenamedEntry::NewName() const
     return Number.empty() ? std::string(Name) : Joined({Number, NumberSeparator, Name});
 }
 
+std::string_view WithoutIdentity(std::string_view line) { return line.substr(0, FileAt(line)); }
+
 // The name ends at the line's last quote, as none of the ends after it holds one.
 std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
 {
@@ -95,7 +148,10 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
         return std::nullopt;
     RenamedEntry entry;
     entry.Name = line.substr(RenamedStart.size(), quote - RenamedStart.size());
-    const std::string_view end = line.substr(quote);
+    const size_t fileAt = FileAt(line);
+    if (fileAt != line.size() && !(entry.File = ReadFile(line.substr(fileAt))))
+        return std::nullopt;
+    const std::string_view end = line.substr(quote, fileAt - quote);
     std::string_view number;
     if (end.starts_with(GaveUpEnd)) {
         const std::string_view rest = end.substr(GaveUpEnd.size());
@@ -109,6 +165,9 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
                                                                                        : std::nullopt;
     }
     if (end.starts_with(KeptEnd)) {
+        // A file that kept its number was not renamed.
+        if (entry.File)
+            return std::nullopt;
         number = end.substr(KeptEnd.size());
         entry.NumbersBefore = number;
     } else if (end.starts_with(RenamedEnd)) {

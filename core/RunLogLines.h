@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IndexText.h"
+#include "fileservices/FileServices.h"
 
 #include <optional>
 #include <string>
@@ -15,13 +16,18 @@ std::string HeaderLine(const std::string& folderPath);
 std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits);
 std::string NotRenamedLine(std::string_view name);
 
-// A renumbering's lines for a file that had numbers in front of the name
-// before ("03", or "01 - 03" where runs put two): it got a new number in
-// their place, kept the one it had, or gave its numbers up for zeros, a
-// number no entry gets, so that an earlier entry could take its name.
-std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore);
+// A renumbering's lines for a file: it got a number, in place of those it
+// had in front of the name ("03", or "01 - 03" where runs put two) if any,
+// kept the one it had, or gave its numbers up for zeros, a number no entry
+// gets, so that an earlier entry could take its name. A line of a file it
+// renamed ends in the file's identity, " (file 2049:1837261)", so that its
+// undo gives back that very file alone: names can't tell a swap from its
+// undo. Older logs, and an identity the system could not give, have none.
+std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
+    const std::optional<FileIdentity>& file);
 std::string KeptIndexLine(std::string_view name, int index, int digits);
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits);
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits,
+    const std::optional<FileIdentity>& file);
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 
@@ -31,10 +37,11 @@ std::optional<std::string_view> HeaderFolder(std::string_view line);
 // What a run's line says it did to one file of its folder, in views into
 // the line read.
 struct RenamedEntry {
-    std::string_view Name;          // as the line shows it, without the numbers shown apart
-    int Index = 0;                  // the number given; 0 when the file gave its numbers up for zeros
-    std::string_view Number;        // that number as written, "01" or "001", or the zeros
-    std::string_view NumbersBefore; // as written; empty when the file had the name alone
+    std::string_view Name;            // as the line shows it, without the numbers shown apart
+    int Index = 0;                    // the number given; 0 when the file gave its numbers up for zeros
+    std::string_view Number;          // that number as written, "01" or "001", or the zeros
+    std::string_view NumbersBefore;   // as written; empty when the file had the name alone
+    std::optional<FileIdentity> File; // the file renamed, where the line names it
 
     std::string OldName() const;
     std::string NewName() const;
@@ -43,6 +50,9 @@ struct RenamedEntry {
 // What a line that renamed a file, or kept its number, says; nothing for
 // any other line.
 std::optional<RenamedEntry> ReadRenamedLine(std::string_view line);
+
+// The line without the identity of a file that it ends in.
+std::string_view WithoutIdentity(std::string_view line);
 
 // The name of the line of an entry that left its file as it was; nothing
 // for any other line.

@@ -133,7 +133,9 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
 }
 
 // Gives one file its old name back, if it can without replacing anything;
-// one that kept its number has it.
+// one that kept its number has it. Where the line names its file, only that
+// file is given back: another at its numbered name was given back already,
+// as a swap's files are, or came in its place.
 bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log, FileServices& files)
 {
     const std::string numbered = entry.NewName();
@@ -142,6 +144,10 @@ bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log,
         return true;
     if (!files.IsVisibleFile(folder + numbered)) {
         log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is gone"));
+        return false;
+    }
+    if (entry.File && files.IdentityOf(folder + numbered) != entry.File) {
+        log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is another file now"));
         return false;
     }
     if (const RenameResult renamed = files.RenameFile(folder + numbered, folder + name); !renamed) {

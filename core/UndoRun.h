@@ -7,7 +7,7 @@
 
 enum class UndoResult {
     GivenBack,       // every file the log numbered has its old name again
-    NotAllGivenBack, // some could not have it: the numbered file is gone, or the old name taken
+    NotAllGivenBack, // some could not have it: the numbered file is gone or another, or the old name taken
     Refused,         // not a run's log, or its folder is none: nothing was changed
     HoldsZeroByte,   // which no run writes: the names past it would not be given back, so none was
 };

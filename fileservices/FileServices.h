@@ -3,6 +3,7 @@
 #include "fileservices/CodePage.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -68,6 +69,16 @@ struct RenameResult {
     explicit operator bool() const { return Done == Outcome::Renamed; }
 };
 
+// What tells a file from every other on its system, whatever its names: the
+// device and the inode number on POSIX systems; on Windows the volume's
+// serial number and the file's index there.
+struct FileIdentity {
+    uint64_t Device = 0;
+    uint64_t Number = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // The few file operations the renaming run needs. Paths are 8-bit strings
 // in Windows form ("\" between folders), passed on exactly as given.
 class FileServices {
@@ -110,6 +121,10 @@ public:
     // Both paths are names of one file that has more than one name, as a
     // rename by hard link cut off before its unlink leaves it.
     virtual bool AreOneFile(const std::string& a, const std::string& b) = 0;
+
+    // The identity of what the path names, a link itself and not its file,
+    // as a rename moves it and keeps it; nothing where nothing is there.
+    virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
 
     virtual const CodePage& AnsiCodePage() = 0;
 

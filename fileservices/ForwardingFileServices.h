@@ -23,6 +23,7 @@ public:
     std::optional<std::string> LinkTarget(const std::string& path) override { return Real.LinkTarget(path); }
     RenameResult RenameFile(const std::string& from, const std::string& to) override { return Real.RenameFile(from, to); }
     bool AreOneFile(const std::string& a, const std::string& b) override { return Real.AreOneFile(a, b); }
+    std::optional<FileIdentity> IdentityOf(const std::string& path) override { return Real.IdentityOf(path); }
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
 

@@ -22,6 +22,7 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "core/RunLogLines.h"
 #include "core/Spellings.h"
 #include "core/UndoRun.h"
 #include "fileservices/UnicodeText.h"
@@ -281,7 +282,8 @@ int CheckLog(const std::vector<std::string>& log, const std::string& folder, con
     // renumbering finds every entry's file before it renames any.
     bool asItBegan = true;
     for (size_t i = 2; i < log.size(); ++i) {
-        const std::string& line = log[i];
+        // A renumbering's renamed files are named by identities, which the undo checks.
+        const std::string line(WithoutIdentity(log[i]));
         const std::string number = IndexText(renamed + 1, digits);
         const bool renumbered = options.Renumber
             && (line.find("\" got index " + number + " instead of ") != std::string::npos
@@ -401,6 +403,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringListLog undoLog;
     Check(UndoRun(scratch / "run.log", undoLog, files) == UndoResult::GivenBack, "the run's undo gives back all");
     Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "the undo gives every name back");
+    const auto givenBack = scratch.Listing();
+    UndoRun(scratch / "run.log", undoLog, files);
+    Check(scratch.Listing() == givenBack, "a second undo changes nothing");
     fs::remove(scratch.Path() / "run.log");
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves in the undo");
     return 0;

@@ -224,6 +224,15 @@ public:
         return AreNamesOfOneFile(Locate(a), Locate(b));
     }
 
+    std::optional<FileIdentity> IdentityOf(const std::string& path) override
+    {
+        const Location entry = Locate(path);
+        struct stat info;
+        if (fstatat(entry.Folder, entry.Path, &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return std::nullopt;
+        return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    }
+
     const CodePage& AnsiCodePage() override { return Ansi; }
 
     // Where a file system ignores case (vfat, a casefolded folder), the

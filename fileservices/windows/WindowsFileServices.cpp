@@ -174,7 +174,7 @@ private:
 
 // What tells a file from every other: its volume and its number there,
 // and how many names it has. Asks for no access, so a file in use answers.
-std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::string& path)
+std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path)
 {
     UniqueHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -288,10 +288,19 @@ public:
 
     bool AreOneFile(const std::string& a, const std::string& b) override
     {
-        const auto infoA = FileIdentity(a);
-        const auto infoB = FileIdentity(b);
+        const auto infoA = FileInformation(a);
+        const auto infoB = FileInformation(b);
         return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
             && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
+    }
+
+    std::optional<FileIdentity> IdentityOf(const std::string& path) override
+    {
+        const auto info = FileInformation(path);
+        if (!info)
+            return std::nullopt;
+        return FileIdentity{info->dwVolumeSerialNumber,
+            static_cast<uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }

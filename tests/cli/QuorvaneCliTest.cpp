@@ -6,6 +6,7 @@
 #include "tests/support/SplitLines.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WithoutIdentities.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,13 @@ std::shared_ptr<void> SwapNumbers(const TempFolder& temp)
     temp.Write("swap.m3u", "02 - x.mp3\n01 - x.mp3\n");
     return nullptr;
 }
+std::shared_ptr<void> SwapNumbersAndUndo(const TempFolder& temp)
+{
+    SwapNumbers(temp);
+    temp.Write("saved.log", Command(temp, {"--renumber", "swap.m3u", "music"}).Out);
+    Command(temp, {"--undo", "saved.log"});
+    return nullptr;
+}
 
 // A file already at a's numbered name, and a folder where the playlist
 // lists a file.
@@ -257,7 +265,7 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
     const auto input = row.Input ? std::optional(Expanded(*row.Input, temp)) : std::nullopt;
     const ProgramRun run = RunProgram(QUORVANE_CLI, row.Args, (temp.Path() / row.RunsIn).string(), input);
     EXPECT_EQ(run.Status, row.Status);
-    EXPECT_EQ(LinesOf(run.Out), Expanded(row.Out, temp));
+    EXPECT_EQ(WithoutIdentities(LinesOf(run.Out)), Expanded(row.Out, temp));
     // Windows ends the lines of standard error with CR LF.
     const std::string err = TextOf(LinesOf(run.Err));
     if (row.ErrStart.empty())
@@ -410,6 +418,12 @@ INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
         {"--renumber", "swap.m3u", "music"}, 0,
         {RunLog[0], "", "o -> \"x.mp3\" gave up index 01 for 00", "o -> \"x.mp3\" got index 01 instead of 02",
             "o -> \"x.mp3\" got index 02 instead of 00"}, "", {"01 - x.mp3", "02 - x.mp3", "a.mp3", "b.mp3"}},
+    CommandCase{"a second undo of a renumbering that swapped two files finds them given back", {},
+        SwapNumbersAndUndo, {"--undo", "saved.log"}, 3,
+        {UndoLog[0], "", "x -> \"00 - x.mp3\" not given back: \"02 - x.mp3\" is another file now",
+            "x -> \"02 - x.mp3\" not given back: \"01 - x.mp3\" is another file now",
+            "x -> \"01 - x.mp3\" not given back: \"00 - x.mp3\" is gone"},
+        "quorvane-cli: \"saved.log\": not every name was given back", {"01 - x.mp3", "02 - x.mp3", "a.mp3", "b.mp3"}},
     CommandCase{"undo of a renumbering gives the folder back as it was before it", {}, RenumberAfterReorder,
         {"--undo", "saved.log"}, 0,
         {UndoLog[0], "", "o -> \"01 - a.mp3\" given back from \"02 - a.mp3\"",

@@ -1,6 +1,7 @@
 #include "core/RenameByPlaylist.h"
 
 #include "core/IndexText.h"
+#include "core/RunLogLines.h"
 #include "fileservices/ForwardingFileServices.h"
 
 #include "tests/core/ExistenceTest.h"
@@ -8,6 +9,7 @@
 #include "tests/support/FaultInjectingFileServices.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WithoutIdentities.h"
 
 #include "tests/support/CaseName.h"
 
@@ -160,13 +162,27 @@ struct NumberingCase {
 
 class NumberingTest : public RenameByPlaylistTest, public testing::WithParamInterface<NumberingCase> {};
 
+// A renumbering's line of a file it renamed names one of the files the
+// folder began with; a plain run's lines name none.
 TEST_P(NumberingTest, LogsAndNumbers)
 {
     const NumberingCase& row = GetParam();
     AddFiles(row.Files);
+    std::vector<FileIdentity> files;
+    for (const auto& name : row.Files)
+        files.push_back(PlatformFileServices().IdentityOf(Temp / ("music/" + name)).value());
     Lines expected = Header();
     expected.insert(expected.end(), row.Log.begin(), row.Log.end());
-    EXPECT_EQ(Run(row.Playlist, PlatformFileServices(), row.Options), expected);
+    const Lines log = Run(row.Playlist, PlatformFileServices(), row.Options);
+    EXPECT_EQ(WithoutIdentities(log), expected);
+    for (const auto& line : log) {
+        const auto entry = ReadRenamedLine(line);
+        const bool renamed = entry && entry->NewName() != entry->OldName();
+        EXPECT_EQ(entry && entry->File, renamed && row.Options.Renumber) << line;
+        if (entry && entry->File) {
+            EXPECT_NE(std::find(files.begin(), files.end(), *entry->File), files.end()) << line;
+        }
+    }
     Listing music;
     for (const auto& [name, was] : row.Music)
         music[name] = "content of " + was;
@@ -576,7 +592,7 @@ TEST(EntryReasonsTest, EachEntryWithoutANumberSaysWhy)
 TEST_F(RenameByPlaylistTest, RenumberingFindsANumberedFileInOtherLettersWhereTheFileSystemDoes)
 {
     AddFiles({"03 - track.mp3", "04 - Other.mp3", "04 - OTHER.MP3"});
-    const Lines log = Run("TRACK.MP3\nother.mp3\n", PlatformFileServices(), Renumbering);
+    const Lines log = WithoutIdentities(Run("TRACK.MP3\nother.mp3\n", PlatformFileServices(), Renumbering));
     if (Temp.IgnoresLetterCase()) {
         // There the second of Other's two spellings was the first file again.
         EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"TRACK.MP3\" got index 01 instead of 03",
@@ -599,7 +615,7 @@ TEST_F(RenameByPlaylistTest, RenumberingLeavesANumberedNameWithoutAFileNameAfter
     const std::string noName = "03 - ..";
 #endif
     AddFiles({noName, "04 - a"});
-    const Lines log = Run(noName + "\na\n", PlatformFileServices(), Renumbering);
+    const Lines log = WithoutIdentities(Run(noName + "\na\n", PlatformFileServices(), Renumbering));
     EXPECT_EQ(log, Lines({Header()[0], "", "x -> \"" + noName + "\" could not be found or renamed",
                        "o -> \"a\" got index 01 instead of 04"}));
     EXPECT_TRUE(Music().contains(noName));
@@ -612,7 +628,7 @@ TEST_F(RenameByPlaylistTest, RenumberingFinishesAFileLeftUnderTwoNumbers)
 {
     AddFiles({"03 - y", "b"});
     fs::create_hard_link(Temp / "music/03 - y", Temp / "music/01 - y");
-    const Lines log = Run("b\ny\n", PlatformFileServices(), Renumbering);
+    const Lines log = WithoutIdentities(Run("b\ny\n", PlatformFileServices(), Renumbering));
     EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"b\" got index 01", "o -> \"y\" got index 02 instead of 01"}));
     Listing after{{"01 - b", "content of b"}, {"02 - y", "content of 03 - y"}};
     // Wine's MoveFileA takes another name of the same file for the file's

@@ -18,6 +18,7 @@ struct RenamedReading {
     std::string NumbersBefore;
     std::string OldName;
     std::string NewName;
+    std::optional<FileIdentity> File = {};
 
     bool operator==(const RenamedReading&) const = default;
 };
@@ -26,6 +27,8 @@ void PrintTo(const RenamedReading& read, std::ostream* out)
 {
     *out << "name \"" << read.Name << "\", index " << read.Index << " as \"" << read.Number << "\", before \""
          << read.NumbersBefore << "\": \"" << read.OldName << "\" -> \"" << read.NewName << "\"";
+    if (read.File)
+        *out << ", file " << read.File->Device << ":" << read.File->Number;
 }
 
 // A line of a log, and what each reader reads in it: nothing, but for the
@@ -51,8 +54,14 @@ TEST_P(RunLogLinesTest, AreReadByTheirOwnReaderAlone)
     std::optional<RenamedReading> renamed;
     if (const auto entry = ReadRenamedLine(row.Line))
         renamed = {std::string(entry->Name), entry->Index, std::string(entry->Number),
-            std::string(entry->NumbersBefore), entry->OldName(), entry->NewName()};
+            std::string(entry->NumbersBefore), entry->OldName(), entry->NewName(), entry->File};
     EXPECT_EQ(renamed, row.Renamed);
+    if (row.Renamed) {
+        const auto& file = row.Renamed->File;
+        EXPECT_EQ(std::string(WithoutIdentity(row.Line))
+                + (file ? " (file " + std::to_string(file->Device) + ":" + std::to_string(file->Number) + ")" : ""),
+            row.Line);
+    }
     EXPECT_EQ(ReadNotRenamedLine(row.Line), row.NotRenamed);
 }
 
@@ -71,12 +80,24 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunLogLinesTest, testing::Values(
         RenamedLine("a", std::stoi(std::string(MostDigits, '9')), MostDigits), {},
         RenamedReading{"a", std::stoi(std::string(MostDigits, '9')), std::string(MostDigits, '9'), "", "a",
             std::string(MostDigits, '9') + " - a"}},
-    LogLineCase{"a renumbered file with the numbers it had", "o -> \"a\" got index 002 instead of 01 - 03",
-        RenumberedLine("a", 2, 3, "01 - 03"), {}, RenamedReading{"a", 2, "002", "01 - 03", "01 - 03 - a", "002 - a"}},
+    LogLineCase{"a renumbered file with the numbers it had",
+        "o -> \"a\" got index 002 instead of 01 - 03 (file 2049:1837261)",
+        RenumberedLine("a", 2, 3, "01 - 03", FileIdentity{2049, 1837261}), {},
+        RenamedReading{"a", 2, "002", "01 - 03", "01 - 03 - a", "002 - a", FileIdentity{2049, 1837261}}},
+    LogLineCase{"a renumbered file that had the name alone", "o -> \"a\" got index 01 (file 0:7)",
+        RenumberedLine("a", 1, 2, "", FileIdentity{0, 7}), {},
+        RenamedReading{"a", 1, "01", "", "a", "01 - a", FileIdentity{0, 7}}},
+    LogLineCase{"a renumbered file of an older log, or whose identity the system could not give",
+        "o -> \"a\" got index 01 instead of 03", RenumberedLine("a", 1, 2, "03", std::nullopt), {},
+        RenamedReading{"a", 1, "01", "03", "03 - a", "01 - a"}},
     LogLineCase{"a file that kept its number", "o -> \"a\" kept index 01", KeptIndexLine("a", 1, 2), {},
         RenamedReading{"a", 1, "01", "01", "01 - a", "01 - a"}},
-    LogLineCase{"a file that gave its number up for zeros", "o -> \"x\" gave up index 03 for 00",
-        GaveUpIndexLine("x", "03", 2), {}, RenamedReading{"x", 0, "00", "03", "03 - x", "00 - x"}},
+    LogLineCase{"a file that gave its number up for zeros", "o -> \"x\" gave up index 03 for 00 (file "
+        + std::to_string(UINT64_MAX) + ":" + std::to_string(UINT64_MAX) + ")",
+        GaveUpIndexLine("x", "03", 2, FileIdentity{UINT64_MAX, UINT64_MAX}), {},
+        RenamedReading{"x", 0, "00", "03", "03 - x", "00 - x", FileIdentity{UINT64_MAX, UINT64_MAX}}},
+    LogLineCase{"a file that gave its number up, of an older log", "o -> \"x\" gave up index 03 for 00",
+        GaveUpIndexLine("x", "03", 2, std::nullopt), {}, RenamedReading{"x", 0, "00", "03", "03 - x", "00 - x"}},
     LogLineCase{"a file not renamed", "x -> \"b.mp3\" could not be found or renamed", NotRenamedLine("b.mp3"), {}, {},
         "b.mp3"},
     LogLineCase{"an entry that several numbered files could be", "x -> \".x\" is there under more than one number",
@@ -102,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Quotes, RunLogLinesTest, testing::Values(
         KeptIndexLine("a\" got index 01 instead of 03", 2, 2), {},
         RenamedReading{"a\" got index 01 instead of 03", 2, "02", "02", "02 - a\" got index 01 instead of 03",
             "02 - a\" got index 01 instead of 03"}},
+    LogLineCase{"a renamed name holding an identity", "o -> \"a (file 1:2)\" got index 01",
+        RenamedLine("a (file 1:2)", 1), {},
+        RenamedReading{"a (file 1:2)", 1, "01", "", "a (file 1:2)", "01 - a (file 1:2)"}},
     LogLineCase{"a name not renamed holding its line's end",
         "x -> \"a\" could not be found or renamed\" could not be found or renamed",
         NotRenamedLine("a\" could not be found or renamed"), {}, {}, "a\" could not be found or renamed"},
@@ -118,9 +142,20 @@ INSTANTIATE_TEST_SUITE_P(Foreign, RunLogLinesTest, testing::Values(
         RenamedLine("a", 1, MostDigits + 1)},
     LogLineCase{"a renamed file given the zeros", "o -> \"a\" got index 00", RenamedLine("a", 0)},
     LogLineCase{"a kept number of zeros", "o -> \"a\" kept index 00", KeptIndexLine("a", 0, 2)},
-    LogLineCase{"numbers before that are none", "o -> \"a\" got index 01 instead of 3", RenumberedLine("a", 1, 2, "3")},
-    LogLineCase{"no numbers before", "o -> \"a\" got index 01 instead of ", RenumberedLine("a", 1, 2, "")},
-    LogLineCase{"numbers given up for one digit", "o -> \"x\" gave up index 03 for 0", GaveUpIndexLine("x", "03", 1)},
+    LogLineCase{"numbers before that are none", "o -> \"a\" got index 01 instead of 3",
+        RenumberedLine("a", 1, 2, "3", std::nullopt)},
+    LogLineCase{"no numbers before", "o -> \"a\" got index 01 instead of ", std::nullopt},
+    LogLineCase{"numbers given up for one digit", "o -> \"x\" gave up index 03 for 0",
+        GaveUpIndexLine("x", "03", 1, std::nullopt)},
+    LogLineCase{"a kept number's file", "o -> \"a\" kept index 01 (file 1:2)", std::nullopt},
+    LogLineCase{"a file without its device", "o -> \"a\" got index 01 (file :2)", std::nullopt},
+    LogLineCase{"a file of one number", "o -> \"a\" got index 01 (file 2)", std::nullopt},
+    LogLineCase{"a file's number with a zero in front", "o -> \"a\" got index 01 (file 1:02)", std::nullopt},
+    LogLineCase{"a file's number with a sign", "o -> \"a\" got index 01 (file +1:2)", std::nullopt},
+    LogLineCase{"a file's number past 64 bits", "o -> \"a\" got index 01 (file 1:18446744073709551616)", std::nullopt},
+    LogLineCase{"a blank after the file", "o -> \"a\" got index 01 (file 1:2) ", std::nullopt},
+    LogLineCase{"a file after a file", "o -> \"a\" got index 01 (file 1:2) (file 1:2)", std::nullopt},
+    LogLineCase{"a file on a line not renamed", "x -> \"a\" could not be found or renamed (file 1:2)", std::nullopt},
     LogLineCase{"numbers given up for a number", "o -> \"x\" gave up index 03 for 01", std::nullopt},
     LogLineCase{"a number with a sign", "o -> \"a\" got index -1", std::nullopt},
     LogLineCase{"a blank after the number", "o -> \"a\" got index 01 ", std::nullopt},

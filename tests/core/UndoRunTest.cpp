@@ -8,6 +8,7 @@
 #include "tests/support/FaultInjectingFileServices.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WithoutIdentities.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,81 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
     GiveBackCase{"a renumbering whose numbers went round, behind two runs of zeros",
         {"01 - x", "02 - x", "03 - x"}, "03 - x\n01 - x\n02 - x\n", "\n", "", {FewestDigits, true}}),
     CaseName());
+
+// A second undo of the same log finds every file given back already, even
+// where the names alone would tell a renumbering's files from their undo's
+// no more than a swap's: it changes nothing, and says so line by line.
+struct SecondUndoCase {
+    const char* Says;
+    Lines Files;
+    std::string Playlist;
+    NumberingOptions Options = {};
+};
+
+class SecondUndoTest : public UndoRunTest, public testing::WithParamInterface<SecondUndoCase> {};
+
+TEST_P(SecondUndoTest, ChangesNothing)
+{
+    const SecondUndoCase& row = GetParam();
+    AddFiles(row.Files);
+    const Listing before = Music();
+    DryRunFileServices dryRun(PlatformFileServices());
+    const Lines foreseen = Run(row.Playlist, dryRun, row.Options);
+    const Lines log = Run(row.Playlist, PlatformFileServices(), row.Options);
+    EXPECT_EQ(foreseen, log) << "the dry run names the files the run does";
+    Save(log);
+    DryRunFileServices dryUndo(PlatformFileServices());
+    ASSERT_EQ(Undo(dryUndo), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
+    const Lines undoForeseen = UndoLog;
+    ASSERT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
+    EXPECT_EQ(UndoLog, undoForeseen);
+    ASSERT_EQ(Music(), before);
+
+    EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
+    EXPECT_EQ(Music(), before);
+    ASSERT_GT(UndoLog.size(), UndoHeader().size());
+    for (size_t line = UndoHeader().size(); line < UndoLog.size(); ++line)
+        EXPECT_TRUE(UndoLog[line].starts_with("x -> ")) << UndoLog[line];
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SecondUndoTest, testing::Values(
+    SecondUndoCase{"a plain run's", {"a", "b"}, "a\nb\n"},
+    SecondUndoCase{"a renumbering that swapped two numbers", {"01 - x", "02 - x"}, "02 - x\n01 - x\n",
+        {FewestDigits, true}},
+    SecondUndoCase{"a renumbering whose numbers went round in a chain", {"01 - x", "02 - x", "03 - x"},
+        "03 - x\n01 - x\n02 - x\n", {FewestDigits, true}},
+    SecondUndoCase{"a renumbering that numbered a file afresh", {"a", "01 - b"}, "a\nb\n", {FewestDigits, true}}),
+    CaseName());
+
+// The file at a renumbered name is another than the one the run renamed:
+// it came in its place, and is left as it is.
+TEST_F(UndoRunTest, ARenumberingsFileReplacedByAnotherOfItsNameIsNotGivenBack)
+{
+    AddFiles({"02 - a"});
+    Save(Run("a\n", PlatformFileServices(), {FewestDigits, true}));
+    // Made while the first is there, so that it can't be given the first's number.
+    Temp.Write("music/new a", "a new a");
+    fs::remove(Temp / "music/01 - a");
+    fs::rename(Temp / "music/new a", Temp / "music/01 - a");
+
+    EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
+    Lines expected = UndoHeader();
+    expected.push_back("x -> \"02 - a\" not given back: \"01 - a\" is another file now");
+    EXPECT_EQ(UndoLog, expected);
+    EXPECT_EQ(Music(), (Listing{{"01 - a", "a new a"}}));
+}
+
+// A log of a renumbering from before its lines named their files is given
+// back by the names alone.
+TEST_F(UndoRunTest, ARenumberingsLogWithoutItsFilesIsGivenBackByName)
+{
+    AddFiles({"01 - x", "02 - x", "b"});
+    const Listing before = Music();
+    Save(WithoutIdentities(Run("02 - x\n01 - x\nb\n", PlatformFileServices(), {FewestDigits, true})));
+
+    EXPECT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
+    EXPECT_EQ(Music(), before);
+}
 
 TEST_F(UndoRunTest, NeverReplacesAndSaysWhatItCouldNotGiveBack)
 {

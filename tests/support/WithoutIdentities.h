@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/RunLogLines.h"
+
+#include <string>
+#include <vector>
+
+// A log's lines without the identities of files that a renumbering's lines
+// end in, which differ from folder to folder.
+inline std::vector<std::string> WithoutIdentities(const std::vector<std::string>& log)
+{
+    std::vector<std::string> lines;
+    for (const auto& line : log)
+        lines.emplace_back(WithoutIdentity(line));
+    return lines;
+}
