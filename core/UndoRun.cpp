@@ -132,11 +132,23 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
     return read;
 }
 
+// Whether the files of the run's lines are still known by their identities:
+// a disk mounted anew may give every file another one (FAT and exFAT number
+// them afresh), and then none of the run's is found under either name.
+bool IdentitiesHold(const std::string& folder, const std::vector<RenamedEntry>& renamed, FileServices& files)
+{
+    return std::ranges::any_of(renamed, [&](const RenamedEntry& entry) {
+        return entry.File
+            && (files.IdentityOf(folder + entry.NewName()) == entry.File
+                || files.IdentityOf(folder + entry.OldName()) == entry.File);
+    });
+}
+
 // Gives one file its old name back, if it can without replacing anything;
-// one that kept its number has it. Where the line names its file, only that
-// file is given back: another at its numbered name was given back already,
-// as a swap's files are, or came in its place.
-bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log, FileServices& files)
+// one that kept its number has it. Where the line names its file, and the
+// identities hold, only that file is given back: another at its numbered
+// name was given back already, as a swap's files are, or came in its place.
+bool GiveBack(const std::string& folder, const RenamedEntry& entry, bool byIdentity, RunLog& log, FileServices& files)
 {
     const std::string numbered = entry.NewName();
     const std::string name = entry.OldName();
@@ -146,7 +158,7 @@ bool GiveBack(const std::string& folder, const RenamedEntry& entry, RunLog& log,
         log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is gone"));
         return false;
     }
-    if (entry.File && files.IdentityOf(folder + numbered) != entry.File) {
+    if (byIdentity && entry.File && files.IdentityOf(folder + numbered) != entry.File) {
         log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is another file now"));
         return false;
     }
@@ -189,8 +201,10 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
         log.Append(GivingBackLine(run->Folder));
         log.Append("");
+        const std::string& folder = run->Hold->Prefix();
+        const bool byIdentity = IdentitiesHold(folder, run->Renamed, files);
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(run->Hold->Prefix(), *entry, log, files) && allGivenBack;
+            allGivenBack = GiveBack(folder, *entry, byIdentity, log, files) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

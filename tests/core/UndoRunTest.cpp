@@ -134,11 +134,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, SecondUndoTest, testing::Values(
     CaseName());
 
 // The file at a renumbered name is another than the one the run renamed:
-// it came in its place, and is left as it is.
+// it came in its place, and is left as it is, while the run's other file,
+// still the one its line names, is given back.
 TEST_F(UndoRunTest, ARenumberingsFileReplacedByAnotherOfItsNameIsNotGivenBack)
 {
-    AddFiles({"02 - a"});
-    Save(Run("a\n", PlatformFileServices(), {FewestDigits, true}));
+    AddFiles({"02 - a", "b"});
+    Save(Run("a\nb\n", PlatformFileServices(), {FewestDigits, true}));
     // Made while the first is there, so that it can't be given the first's number.
     Temp.Write("music/new a", "a new a");
     fs::remove(Temp / "music/01 - a");
@@ -146,9 +147,26 @@ TEST_F(UndoRunTest, ARenumberingsFileReplacedByAnotherOfItsNameIsNotGivenBack)
 
     EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
     Lines expected = UndoHeader();
+    expected.push_back("o -> \"b\" given back from \"02 - b\"");
     expected.push_back("x -> \"02 - a\" not given back: \"01 - a\" is another file now");
     EXPECT_EQ(UndoLog, expected);
-    EXPECT_EQ(Music(), (Listing{{"01 - a", "a new a"}}));
+    EXPECT_EQ(Music(), (Listing{{"01 - a", "a new a"}, {"b", "content of b"}}));
+}
+
+// A disk mounted anew may give its files other identities: where none of a
+// run's is found under either of its names, its lines are given back by
+// their names, as a log from before the lines named their files.
+TEST_F(UndoRunTest, ARenumberingsFilesKnownByOtherIdentitiesNowAreGivenBackByName)
+{
+    AddFiles({"01 - x", "02 - x", "b"});
+    const Listing before = Music();
+    Lines log;
+    for (const std::string& line : Run("02 - x\n01 - x\nb\n", PlatformFileServices(), {FewestDigits, true}))
+        log.push_back(WithoutIdentity(line) == line ? line : std::string(WithoutIdentity(line)) + " (file 1:1)");
+    Save(log);
+
+    EXPECT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
+    EXPECT_EQ(Music(), before);
 }
 
 // A log of a renumbering from before its lines named their files is given
