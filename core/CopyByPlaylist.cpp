@@ -55,6 +55,13 @@ size_t Units(const std::vector<std::string_view>& characters)
     return units;
 }
 
+// Windows drops dots and blanks at a name's end, so "_" stands for each.
+void EndWithoutDotsOrBlanks(std::string& name)
+{
+    for (size_t end = name.size(); end > 0 && (name[end - 1] == '.' || name[end - 1] == ' '); --end)
+        name[end - 1] = '_';
+}
+
 // The folder of a path, with its separator: empty for a bare name.
 std::string_view FolderOf(std::string_view path, const CodePage& codePage)
 {
@@ -329,8 +336,7 @@ std::string CopyName(int number, std::string_view name, int digits, const CodePa
     holdable.reserve(name.size());
     for (const std::string_view character : codePage.CharactersOf(name))
         holdable.append(IsRefusedInWindowsNames(character) ? "_" : character);
-    for (size_t end = holdable.size(); end > 0 && (holdable[end - 1] == '.' || holdable[end - 1] == ' '); --end)
-        holdable[end - 1] = '_';
+    EndWithoutDotsOrBlanks(holdable);
 
     const std::string numbered = NumberedName(number, holdable, digits);
     const bool utf8 = SystemTextIsUtf8();
@@ -340,20 +346,23 @@ std::string CopyName(int number, std::string_view name, int digits, const CodePa
     // The extension is kept where it leaves room for a character of the name.
     const size_t prefix = numbered.size() - holdable.size();
     const size_t dot = holdable.rfind('.');
-    const std::string_view extension = dot == std::string::npos || dot == 0
+    std::string_view extension = dot == std::string::npos || dot == 0
         ? std::string_view()
         : std::string_view(numbered).substr(prefix + dot);
     const size_t extensionUnits = Units(CharactersIn(extension, codePage, utf8));
-    const size_t room = LongestPortableName - (extensionUnits < LongestPortableName - prefix ? extensionUnits : 0);
+    if (extensionUnits + prefix >= LongestPortableName)
+        extension = {};
     std::string shortened;
     size_t units = 0;
     for (const std::string_view character : characters) {
-        if (units + Units(character) > room || character.data() == extension.data())
+        if (units + Units(character) + (extension.empty() ? 0 : extensionUnits) > LongestPortableName)
             break;
         shortened.append(character);
         units += Units(character);
     }
-    return room == LongestPortableName ? shortened : shortened.append(extension);
+    if (extension.empty())
+        EndWithoutDotsOrBlanks(shortened);
+    return shortened.append(extension);
 }
 
 CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<std::string>& folderPath,
