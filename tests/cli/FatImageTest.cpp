@@ -6,85 +6,24 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/posix/Spawn.h"
+#include "tests/support/posix/MountedImage.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <thread>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 namespace {
 
-// The program's path on PATH; empty where it is none.
-std::string FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (const fs::path program = fs::path(folder) / name; !folder.empty() && access(program.c_str(), X_OK) == 0)
-            return program;
-    return {};
-}
-
 bool UnderCi()
 {
     const char* ci = std::getenv("CI");
     return ci && std::string(ci) == "true";
 }
-
-// An image mounted through fusefat, run in the foreground so that it has
-// written the image whole once it has ended; unmounted when it goes.
-class MountedImage {
-public:
-    MountedImage(const std::string& image, const fs::path& mountPoint) : MountPoint(mountPoint)
-    {
-        fs::create_directory(mountPoint);
-        Daemon = Spawn(FindProgram("fusefat"), {"-f", "-o", "rw+", image, mountPoint}, [](posix_spawn_file_actions_t& actions) {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        });
-        struct stat parent, mounted;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (std::chrono::steady_clock::now() < deadline && waitpid(Daemon, nullptr, WNOHANG) == 0) {
-            if (stat(mountPoint.parent_path().c_str(), &parent) == 0 && stat(mountPoint.c_str(), &mounted) == 0
-                && parent.st_dev != mounted.st_dev) {
-                Mounted = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    ~MountedImage() { Unmount(); }
-
-    void Unmount()
-    {
-        if (Mounted)
-            RunProgram(FindProgram("fusermount"), {"-u", MountPoint}, "/");
-        else if (Daemon > 0)
-            kill(Daemon, SIGTERM);
-        if (Daemon > 0)
-            waitpid(Daemon, nullptr, 0);
-        Mounted = false;
-        Daemon = -1;
-    }
-
-    bool Mounted = false;
-
-private:
-    const fs::path MountPoint;
-    pid_t Daemon = -1;
-};
 
 } // namespace
 
@@ -111,12 +50,7 @@ TEST_P(FatImageTest, HoldsTheCopiesInPlaylistOrder)
         }
     TempFolder temp;
     const std::string image = temp / "stick.img";
-    temp.Write("stick.img", "");
-    fs::resize_file(image, row.ImageKiB * 1024);
-    Lines format = row.FormatArgs;
-    format.insert(format.begin(), {"-i", image});
-    format.push_back("::");
-    ASSERT_EQ(RunProgram(FindProgram("mformat"), format, temp.Path()).Status, 0);
+    ASSERT_TRUE(MakeFatImage(image, row.ImageKiB, row.FormatArgs));
     std::string playlist;
     for (size_t i = 0; i < row.Playlist.size(); ++i) {
         temp.Write("music/" + row.Playlist[i], std::string(row.FileSize, static_cast<char>('a' + i)));
