@@ -62,32 +62,34 @@ void EndWithoutDotsOrBlanks(std::string& name)
         name[end - 1] = '_';
 }
 
-// The folder of a path, with its separator: empty for a bare name.
-std::string_view FolderOf(std::string_view path, const CodePage& codePage)
+// "\" or "/": a ":" parts no path on POSIX systems, and on Windows only
+// after a drive.
+bool IsPathSeparator(std::string_view character)
 {
-    return path.substr(0, path.size() - LastName(path, codePage).size());
+    return character == WindowsSeparator || character == PosixSeparator;
 }
 
 // The name of the file a path names, as the system reads it: after its
-// last "\" or "/", as a ":" parts no path on POSIX systems, and on Windows
-// only after a drive.
+// last separator, or a drive's ":".
 std::string_view FileNameOf(std::string_view path, const CodePage& codePage)
 {
     size_t nameStart = 0;
     size_t at = 0;
     for (const std::string_view character : codePage.CharactersOf(path)) {
         at += character.size();
-        if (character == WindowsSeparator || character == PosixSeparator
-            || (character == DriveSeparator && at == 2))
+        if (IsPathSeparator(character) || (character == DriveSeparator && at == 2))
             nameStart = at;
     }
     return path.substr(nameStart);
 }
 
-bool StartsWithSeparator(std::string_view path)
+// The folder of a path, with its separator: empty for a bare name.
+std::string_view FolderOf(std::string_view path, const CodePage& codePage)
 {
-    return !path.empty() && IsFolderSeparator(path.substr(0, 1)) && path[0] != DriveSeparator[0];
+    return path.substr(0, path.size() - FileNameOf(path, codePage).size());
 }
+
+bool StartsWithSeparator(std::string_view path) { return !path.empty() && IsPathSeparator(path.substr(0, 1)); }
 
 // "C:\..." or "C:/...": a drive's path, absolute on Windows and nothing on
 // a system without drives.
@@ -98,29 +100,28 @@ bool IsDrivePath(std::string_view path)
 }
 
 // A "file:" address as a path: "file:///music/a%20b.mp3" is "/music/a b.mp3"
-// ("C:/music/..." for "file:///C:/music/..."), its escapes decoded as UTF-8
-// bytes; "localhost" is this machine, and another host's share on Windows.
+// ("C:/music/..." for "file:///C:/music/..." where there are drives), its
+// escapes decoded as UTF-8 bytes; "localhost" is this machine, and another
+// host's file a share, where there are shares. None for a file of another
+// host here.
 std::optional<std::string> AddressPath(std::string_view address)
 {
+    // Systems with drives have shares too.
+    const bool drives = IsAbsolutePath("C:\\");
     std::string_view rest = address.substr(5);
-    std::string host;
+    std::string_view host;
     if (rest.starts_with("//")) {
         const size_t pathStart = std::min(rest.find('/', 2), rest.size());
         host = rest.substr(2, pathStart - 2);
         rest = rest.substr(pathStart);
         if (host == "localhost")
-            host.clear();
+            host = {};
     }
-    std::string path = PercentDecoded(rest);
-    if (!host.empty())
-        path = Joined({"//", host, path});
-#ifdef _WIN32
-    else if (IsDrivePath(std::string_view(path).substr(std::min<size_t>(1, path.size()))))
-        path.erase(0, 1);
-#else
-    else if (!host.empty() || !path.starts_with('/'))
+    if (!host.empty() && !drives)
         return std::nullopt;
-#endif
+    std::string path = host.empty() ? PercentDecoded(rest) : PercentDecoded(Joined({"//", host, rest}));
+    if (drives && path.starts_with('/') && IsDrivePath(std::string_view(path).substr(1)))
+        path.erase(0, 1);
     if (path.find('\0') != std::string::npos)
         return std::nullopt;
     return SystemTextIsUtf8() ? std::optional(path) : Utf8ToAnsiPath(path);
@@ -238,7 +239,7 @@ CopyResult TargetRefusal(const std::string& target, FileServices& files, const C
     if (files.Exists(target) || files.LinkTarget(target))
         return refused(RunRefusal::TargetExists);
     std::string_view parent = target;
-    while (!parent.empty() && IsFolderSeparator(codePage.LastCharacter(parent)))
+    while (!parent.empty() && IsPathSeparator(codePage.LastCharacter(parent)))
         parent.remove_suffix(1);
     parent = FolderOf(parent, codePage);
     if (!parent.empty() && !files.IsFolder(std::string(parent)))

@@ -133,10 +133,11 @@ protected:
     CopyResult Result;
 };
 
-// "file:" and the path with "/" between its folders and its blanks escaped.
-std::string AddressOf(const std::string& path)
+// "file:", the host, and the path with "/" between its folders and its
+// blanks escaped.
+std::string AddressOf(const std::string& path, const std::string& host = "")
 {
-    std::string address = path.starts_with("/") ? "file://" : "file:///";
+    std::string address = "file://" + host + (path.starts_with("/") ? "" : "/");
     for (const char c : path)
         address += c == ' ' ? "%20" : c == '\\' ? "/" : std::string(1, c);
     return address;
@@ -150,24 +151,23 @@ TEST_F(CopyByPlaylistTest, GathersTheFilesThatTheEntriesPathsName)
     Temp.Write("far away/b.mp3", "b");
     Temp.Write("far away/c d.mp3", "c d");
     Temp.Write("e.mp3", "e");
+    Temp.Write("f.mp3", "f");
     const Lines log = Copy("#EXTM3U\n"
                            "Queen\\Opera\\Bohemian Rhapsody.mp3\n" +
         Temp / "far away/b.mp3" + "\n" + AddressOf(Temp / "far away/c d.mp3") + "\n"
-                                  "lost.mp3\n"
-                                  "Queen/Opera\n"
-                                  "e.mp3\n");
+        + "lost.mp3\nQueen/Opera\ne.mp3\n" + AddressOf(Temp / "f.mp3", "localhost") + "\n");
 
     Lines expected = Header();
     expected.insert(expected.end(), {"o -> \"Bohemian Rhapsody.mp3\" copied as \"01 - Bohemian Rhapsody.mp3\"",
         "o -> \"b.mp3\" copied as \"02 - b.mp3\"", "o -> \"c d.mp3\" copied as \"03 - c d.mp3\"",
         "x -> \"lost.mp3\" could not be found or copied", "  lost.mp3: no such file",
         "x -> \"Opera\" could not be found or copied", "  Opera: not a plain file, or hidden",
-        "o -> \"e.mp3\" copied as \"04 - e.mp3\""});
+        "o -> \"e.mp3\" copied as \"04 - e.mp3\"", "o -> \"f.mp3\" copied as \"05 - f.mp3\""});
     EXPECT_EQ(log, expected);
     EXPECT_EQ(Result.End, Outcome::Done);
     EXPECT_EQ(Below("stick"),
         (Listing{{"01 - Bohemian Rhapsody.mp3", "queen"}, {"02 - b.mp3", "b"}, {"03 - c d.mp3", "c d"},
-            {"04 - e.mp3", "e"}}));
+            {"04 - e.mp3", "e"}, {"05 - f.mp3", "f"}}));
     EXPECT_EQ(TempFolder::Read(Temp.Path() / "far away/b.mp3"), "b");
 }
 
