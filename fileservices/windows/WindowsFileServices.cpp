@@ -374,14 +374,19 @@ public:
         return error == ERROR_ALREADY_EXISTS ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(error);
     }
 
-    // A folder's handle opened for writing flushes its entries.
+    // A folder's handle opened for writing flushes its entries, where the
+    // file system flushes a folder alone; each file was flushed through its
+    // own handle.
     FileResult FlushFolder(const std::string& path) override
     {
         UniqueHandle folder(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (folder.Get() == INVALID_HANDLE_VALUE)
             return RefusedFor(GetLastError());
-        return FlushFileBuffers(folder.Get()) ? FileResult{} : RefusedFor(GetLastError());
+        if (FlushFileBuffers(folder.Get()))
+            return {};
+        const DWORD error = GetLastError();
+        return error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_PARAMETER ? FileResult{} : RefusedFor(error);
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }
