@@ -154,9 +154,10 @@ public:
         const double left = rate > 0 ? (progress.Bytes - progress.BytesDone) / rate : 0;
         constexpr double MB = 1e6;
         char line[160];
-        const int length = std::snprintf(line, sizeof line, "\r%zu of %zu files, %.1f of %.1f MB, %.1f MB/s, %d:%02d left",
-            progress.FilesDone, progress.Files, progress.BytesDone / MB, progress.Bytes / MB, rate / MB,
-            static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+        const int length = std::snprintf(line, sizeof line,
+            "\r%zu of %zu files, %.1f of %.1f MB, %.1f MB/s, %d:%02d left", progress.FilesDone, progress.Files,
+            progress.BytesDone / MB, progress.Bytes / MB, rate / MB, static_cast<int>(left) / 60,
+            static_cast<int>(left) % 60);
         Erase();
         std::fputs(line, stderr);
         Width = static_cast<size_t>(length);

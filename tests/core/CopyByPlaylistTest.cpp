@@ -84,7 +84,10 @@ class RecordingFileServices final : public ForwardingFileServices {
 public:
     using ForwardingFileServices::ForwardingFileServices;
 
-    OpenedFile CreateNewFile(const std::string& path) override { return Record("file", path, Real.CreateNewFile(path)); }
+    OpenedFile CreateNewFile(const std::string& path) override
+    {
+        return Record("file", path, Real.CreateNewFile(path));
+    }
     FileResult MakeFolder(const std::string& path) override { return Record("folder", path, Real.MakeFolder(path)); }
     FileResult RemoveFile(const std::string& path) override { return Record("removed", path, Real.RemoveFile(path)); }
     RenameResult RenameFile(const std::string& from, const std::string& to) override
@@ -233,7 +236,8 @@ TEST_P(CopyTargetTest, IsRefusedBeforeAnythingIsMade)
     Temp.Write("list.m3u", "a.mp3\n");
     GetParam().Before(Temp);
     const Listing before = Temp.Listing();
-    const Lines log = Copy("a.mp3\n", Temp / "music", PlatformFileServices(), {DefaultDigits, GetParam().IntoExisting, {}, {}});
+    const CopyOptions options{DefaultDigits, GetParam().IntoExisting, {}, {}};
+    const Lines log = Copy("a.mp3\n", Temp / "music", PlatformFileServices(), options);
     EXPECT_EQ(log, Lines{"Bad parametars, check fields!"});
     EXPECT_EQ(Result.End, Outcome::Refused);
     EXPECT_EQ(Result.Refusal, GetParam().Refusal);

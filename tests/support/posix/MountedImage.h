@@ -26,7 +26,8 @@ inline std::string FindProgram(const std::string& name)
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "");
     for (std::string folder; std::getline(folders, folder, ':');)
-        if (const auto program = std::filesystem::path(folder) / name; !folder.empty() && access(program.c_str(), X_OK) == 0)
+        if (const auto program = std::filesystem::path(folder) / name;
+            !folder.empty() && access(program.c_str(), X_OK) == 0)
             return program;
     return {};
 }
