@@ -1,19 +1,22 @@
 // Times the renaming run against the bare system calls it needs, the run
 // over the same files listed by escaped addresses, the scripts a user would
 // write instead and DO IT in the window; measures splitting speed and peak
-// memory; checks the targets and prints it all.
+// memory; times the copy onto a stick against cp and sync; checks the
+// targets and prints it all.
 //
 //   quorvane_bench [--tmpfs DIR] [--disk DIR] [--sizes 1000,10000,100000]
 //                  [--runs 5] [--budget SECONDS] [--split-mb 100]
-//                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
-//                  [--skip escaped,"DO IT",Python,sh]
+//                  [--memory-mb 1,10,100] [--copy-mb 200] [--python PATH]
+//                  [--smoke] [--skip escaped,"DO IT",Python,sh]
 
 #include "bench/Contender.h"
+#include "core/CopyByPlaylist.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SplitLines.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/posix/MountedImage.h"
 #include "ui/vcl/Forms.h"
 
 #include <algorithm>
@@ -42,6 +45,7 @@ struct Options {
     double BudgetSeconds = 30;
     double SplitMegabytes = 100;
     std::vector<double> MemoryMegabytes { 1, 10, 100 };
+    double CopyMegabytes = 200;
     std::string Python = "/usr/bin/python3";
     std::vector<std::string> Skipped;
     bool Smoke = false;
@@ -71,6 +75,7 @@ Options ParseOptions(int argc, char** argv)
             options.Runs = 1;
             options.SplitMegabytes = 1;
             options.MemoryMegabytes = { 0.1, 0.2 };
+            options.CopyMegabytes = 1;
             continue;
         }
         if (i + 1 == argc)
@@ -96,6 +101,8 @@ Options ParseOptions(int argc, char** argv)
             }
         else if (option == "--python")
             options.Python = value;
+        else if (option == "--copy-mb")
+            options.CopyMegabytes = std::atof(value);
         else if (option == "--memory-mb")
             options.MemoryMegabytes = ListOf<double>(value);
         else
@@ -467,6 +474,76 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
                     point.Size / 1e6, point.What, memoToLog(point)));
 }
 
+// Copies ten files from the disk as onto a stick: into tmpfs, and into a
+// FAT32 image in tmpfs through fusefat where FUSE can be used. The copy,
+// which flushes each file and the folder, against cp of the same files in
+// playlist order followed by sync of the target's file system; by turns,
+// the target removed after each run.
+void CopyThroughput(const Options& options, Verdicts& verdicts)
+{
+    constexpr int Files = 10;
+    const size_t size = static_cast<size_t>(options.CopyMegabytes * 1e6 / Files);
+    const TempFolder sources(options.Places[1].second);
+    std::string playlist;
+    std::vector<std::string> cp { "--" };
+    for (int i = 0; i < Files; ++i) {
+        const std::string name = Format("%02d track.mp3", Files - i);
+        std::string content(size, '\0');
+        for (size_t at = 0; at < size; ++at)
+            content[at] = static_cast<char>(at * 2654435761u >> 24 ^ i);
+        sources.Write("files/" + name, content);
+        playlist += name + "\n";
+        cp.push_back(sources / ("files/" + name));
+    }
+    sources.Write("list.m3u", playlist);
+
+    const TempFolder stick(fs::absolute(options.Places[0].second));
+    std::vector<std::pair<std::string, fs::path>> targets { { "tmpfs", stick.Path() } };
+    const std::string image = stick / "fat32.img";
+    std::optional<MountedImage> mounted;
+    if (MakeFatImage(image, static_cast<uintmax_t>(options.CopyMegabytes * 1.5e3) + 40 * 1024, { "-F" })) {
+        mounted.emplace(image, stick.Path() / "fat32");
+        if (mounted->Mounted)
+            targets.emplace_back("FAT32 through FUSE", stick.Path() / "fat32");
+    }
+
+    std::printf("\nCopying %d files of %.1f MB from %s: median MB/s (runs)\n", Files, size / 1e6,
+        options.Places[1].second.c_str());
+    std::printf("  %-20s %12s %12s %8s\n", "into", "copy", "cp + sync", "ratio");
+    for (const auto& [name, root] : targets) {
+        const std::string target = (root / "Trip").string();
+        std::vector<std::string> args = cp;
+        args.push_back(target);
+        const std::vector<std::pair<std::string, std::function<void()>>> contenders {
+            { "copy", [&] {
+                 StringListLog log;
+                 const CopyResult copied = CopyByPlaylist(sources / "list.m3u", sources / "files", target, log);
+                 if (copied.End != CopyResult::Outcome::Done)
+                     throw std::runtime_error("the copy into " + target + " stopped");
+             } },
+            { "cp", [&] {
+                 fs::create_directory(target);
+                 RunToItsEnd("/bin/cp", args);
+                 RunToItsEnd("/bin/sync", { "-f", target });
+             } },
+        };
+        std::map<std::string, std::vector<double>> times;
+        for (int round = 0; round < options.Runs; ++round)
+            for (const auto& [who, run] : contenders) {
+                const auto before = Clock::now();
+                run();
+                times[who].push_back(Seconds(Clock::now() - before));
+                fs::remove_all(target);
+            }
+        const double megabytes = Files * size / 1e6;
+        const double copy = megabytes / Median(times["copy"]), cpSync = megabytes / Median(times["cp"]);
+        std::printf("  %-20s %7.1f (%2d) %7.1f (%2d) %8.2f\n", name.c_str(), copy, options.Runs, cpSync, options.Runs,
+            copy / cpSync);
+        verdicts.Check(copy >= 0.95 * cpSync,
+            Format("copy into %s: %.2f x the throughput of cp + sync (at least 0.95)", name.c_str(), copy / cpSync));
+    }
+}
+
 // Runs once with the given log and prints the peak resident size in bytes.
 // That is VmHWM, which starts afresh with the program: ru_maxrss would also
 // count the memory of the process that started this one, before the exec.
@@ -505,6 +582,7 @@ int main(int argc, char** argv)
         RenameTimes(options, contenders, verdicts);
         SplitSpeed(options);
         PeakMemory(options, verdicts);
+        CopyThroughput(options, verdicts);
         std::printf("\n%s\n", verdicts.Missed ? Format("%d target(s) missed", verdicts.Missed).c_str() : "Every target holds");
         return options.Smoke || !verdicts.Missed ? 0 : 1;
     } catch (const std::exception& e) {

@@ -26,6 +26,11 @@ public:
     std::optional<FileIdentity> IdentityOf(const std::string& path) override { return Real.IdentityOf(path); }
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
+    OpenedFile OpenToRead(const std::string& path) override { return Real.OpenToRead(path); }
+    OpenedFile CreateNewFile(const std::string& path) override { return Real.CreateNewFile(path); }
+    FileResult RemoveFile(const std::string& path) override { return Real.RemoveFile(path); }
+    FileResult MakeFolder(const std::string& path) override { return Real.MakeFolder(path); }
+    FileResult FlushFolder(const std::string& path) override { return Real.FlushFolder(path); }
 
 protected:
     FileServices& Real;
