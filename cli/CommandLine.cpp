@@ -48,6 +48,18 @@ const Option Options[] = {
             command.Renumber = true;
             return std::string();
         }},
+    {"--copy-to", "", true,
+        [](CommandLine& command, const std::string& target) {
+            if (command.CopyTarget)
+                return std::string("option \"--copy-to\" given twice");
+            command.CopyTarget = target;
+            return std::string();
+        }},
+    {"--into-existing", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.IntoExisting = true;
+            return std::string();
+        }},
     {"--undo", "", true,
         [](CommandLine& command, const std::string& log) {
             if (command.UndoLog)
@@ -57,18 +69,24 @@ const Option Options[] = {
         }},
 };
 
-// The operands' fault: a run takes a playlist and a folder, an undo none,
-// and follows its log's numbers.
+// The operands' fault: a run takes a playlist and a folder, a copy a
+// playlist and maybe a folder, an undo none, and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
     if (command.UndoLog && (command.Digits || command.Renumber))
         return std::string("option \"") + (command.Digits ? "--digits" : "--renumber") + "\" is for a run, not --undo";
+    if (command.UndoLog && command.CopyTarget)
+        return "option \"--copy-to\" is not for --undo";
+    if (command.CopyTarget && command.Renumber)
+        return "option \"--renumber\" is for a run, not --copy-to";
+    if (command.IntoExisting && !command.CopyTarget)
+        return "option \"--into-existing\" is for --copy-to";
     const size_t wanted = command.UndoLog ? 0 : 2;
     if (operands.size() > wanted)
         return "extra operand " + Quoted(operands[wanted]);
     if (operands.empty() && wanted)
-        return "missing operand: a PLAYLIST and a FOLDER";
-    if (operands.size() < wanted)
+        return command.CopyTarget ? "missing operand: a PLAYLIST" : "missing operand: a PLAYLIST and a FOLDER";
+    if (operands.size() < wanted && !command.CopyTarget)
         return "missing FOLDER after " + Quoted(operands[0]);
     return {};
 }
@@ -125,7 +143,9 @@ ReadCommandLine ParseCommandLine(const std::vector<std::string>& args)
     read.Fault = OperandFault(command, operands);
     if (read.Fault.empty() && !command.UndoLog) {
         command.Playlist = operands[0];
-        command.Folder = operands[1];
+        command.FolderGiven = operands.size() > 1;
+        if (command.FolderGiven)
+            command.Folder = operands[1];
     }
     return read;
 }

@@ -13,8 +13,11 @@ struct CommandLine {
     std::optional<std::string> UndoLog;
     std::optional<int> Digits; // DigitsOfTheCount for "auto"
     bool Renumber = false;
+    std::optional<std::string> CopyTarget; // the folder a copy goes into
+    bool IntoExisting = false;             // an existing empty one
     std::string Playlist; // "-" is standard input
-    std::string Folder;
+    std::string Folder;   // a run's; a copy's when given
+    bool FolderGiven = false;
 };
 
 // The command line read, or what is wrong with it.

@@ -1,9 +1,11 @@
-// quorvane-cli: the renaming run as a command for scripts, with a dry run
-// and an undo. The log goes to standard output as the run writes it.
+// quorvane-cli: the renaming run as a command for scripts, with a dry run,
+// an undo and a copy in playlist order. The log goes to standard output as
+// the run writes it.
 
 #include "cli/CommandFileServices.h"
 #include "cli/CommandLine.h"
 #include "cli/OutputLog.h"
+#include "core/CopyByPlaylist.h"
 #include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
 #include "core/RunLogLines.h"
@@ -11,9 +13,17 @@
 #include "fileservices/AnsiText.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -23,6 +33,8 @@ enum Status {
     Refused = 1,
     CannotOpen = 2,
     NotAllGivenBack = 3,
+    Stopped = 4,
+    Interrupted = 130, // as shells give a program that Ctrl+C ended
     UsageError = 64,
     CannotWrite = 74,
 };
@@ -34,6 +46,8 @@ std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" 
 std::string Help()
 {
     return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
+           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing]\n"
+           "                    --copy-to TARGET PLAYLIST [FOLDER]\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
            "\n"
            "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
@@ -49,6 +63,12 @@ std::string Help()
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"
+           "  --copy-to=TARGET  copy the files in playlist order into the new folder\n"
+           "                  TARGET, each as \"" + NumberedName(1, "Song.mp3") + "\", one after the other, so that\n"
+           "                  a player that plays a stick's folder in the order its\n"
+           "                  files were made plays the playlist; with FOLDER, the\n"
+           "                  files are found there, else by the entries' paths\n"
+           "  --into-existing   copy into TARGET that exists and is empty\n"
            "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
            "                  its old name back, last first\n"
            "  -h, --help      show this help and exit\n"
@@ -60,6 +80,9 @@ std::string Help()
            "  2   the playlist or the log could not be opened\n"
            "  3   with --undo, some names were not given back, or none: the log\n"
            "      holds a zero byte\n"
+           "  4   with --copy-to, the copy stopped part way at a file it could not\n"
+           "      copy, which is removed\n"
+           "  130 with --copy-to, interrupted; the copy in progress is removed\n"
            "  64  the command line is wrong\n"
            "  74  the log could not be written; the run stopped there\n";
 }
@@ -79,19 +102,6 @@ int Usage(const std::string& fault)
     Say(fault + "\nTry \"quorvane-cli --help\".");
     return UsageError;
 }
-
-// The run's log on standard output, and beside it on standard error why
-// each entry that got no number got none, so that a script can tell a
-// missing file from a clash.
-class CommandLog final : public OutputLog {
-public:
-    using OutputLog::OutputLog;
-
-    void AppendReason(std::string_view name, const EntryReason& reason) override
-    {
-        SayOf(name, ReasonText(reason));
-    }
-};
 
 // The run, over the folder's absolute path, so that its log names the one
 // folder it worked in wherever its undo is started. A path with a line
@@ -113,6 +123,124 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));
     return Refused;
+}
+
+// Set by Ctrl+C while a copy goes on.
+volatile std::sig_atomic_t CopyInterrupted = 0;
+
+extern "C" void InterruptCopy(int) { CopyInterrupted = 1; }
+
+bool IsTerminal(std::FILE* stream)
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stream));
+#else
+    return isatty(fileno(stream));
+#endif
+}
+
+// The copy's progress on one line of standard error, updated in place a
+// few times a second, and erased before each line of the log.
+class ProgressLine {
+public:
+    void Show(const CopyProgress& progress)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - Shown < std::chrono::milliseconds(200))
+            return;
+        Shown = now;
+        const double seconds = std::chrono::duration<double>(now - Start).count();
+        const double rate = seconds > 0 ? progress.BytesDone / seconds : 0;
+        const double left = rate > 0 ? (progress.Bytes - progress.BytesDone) / rate : 0;
+        constexpr double MB = 1e6;
+        char line[160];
+        const int length = std::snprintf(line, sizeof line, "\r%zu of %zu files, %.1f of %.1f MB, %.1f MB/s, %d:%02d left",
+            progress.FilesDone, progress.Files, progress.BytesDone / MB, progress.Bytes / MB, rate / MB,
+            static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+        Erase();
+        std::fputs(line, stderr);
+        Width = static_cast<size_t>(length);
+    }
+
+    void Erase()
+    {
+        if (Width)
+            std::fprintf(stderr, "\r%*s\r", static_cast<int>(Width), "");
+        Width = 0;
+    }
+
+private:
+    const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point Shown;
+    size_t Width = 0;
+};
+
+// The run's log on standard output, and beside it on standard error why
+// each entry that got no number got none, so that a script can tell a
+// missing file from a clash; a copy's progress line is put out of its way.
+class CommandLog final : public OutputLog {
+public:
+    explicit CommandLog(std::FILE* stream, ProgressLine* progress = nullptr) : OutputLog(stream), Progress(progress) {}
+
+    void Append(const std::string& line) override
+    {
+        if (Progress)
+            Progress->Erase();
+        OutputLog::Append(line);
+    }
+    void AppendReason(std::string_view name, const EntryReason& reason) override
+    {
+        SayOf(name, ReasonText(reason));
+    }
+
+private:
+    ProgressLine* const Progress;
+};
+
+// The copy, with its progress where standard error is a terminal, and
+// Ctrl+C taken as the end of the copy in progress, which is removed.
+int Copy(const CommandLine& command, FileServices& files)
+{
+    std::optional<ProgressLine> progress;
+    if (IsTerminal(stderr))
+        progress.emplace();
+    CommandLog log(stdout, progress ? &*progress : nullptr);
+    CopyOptions options{command.Digits.value_or(DefaultDigits), command.IntoExisting, nullptr,
+        [] { return CopyInterrupted != 0; }};
+    if (progress)
+        options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
+    const std::string& target = *command.CopyTarget;
+    for (const std::string* path : {&command.Playlist, &command.Folder, &target})
+        if (path->find_first_of("\r\n") != std::string::npos) {
+            log.Append(BadParametersLine);
+            SayOf(*path, RefusalText(RunRefusal::PathHoldsLineBreak));
+            return Refused;
+        }
+    std::signal(SIGINT, InterruptCopy);
+    const CopyResult copied = CopyByPlaylist(command.Playlist,
+        command.FolderGiven ? std::optional(command.Folder) : std::nullopt, target, log, files, options);
+    std::signal(SIGINT, SIG_DFL);
+    if (progress)
+        progress->Erase();
+    switch (copied.End) {
+    case CopyResult::Outcome::Done:
+        return Done;
+    case CopyResult::Outcome::Refused:
+        SayOf(copied.Path, copied.SystemReason.empty()
+                ? std::string(RefusalText(copied.Refusal))
+                : std::string(RefusalText(copied.Refusal)) + ": " + copied.SystemReason);
+        return Refused;
+    case CopyResult::Outcome::Stopped:
+        if (copied.Refusal != RunRefusal::None)
+            SayOf(copied.Path, std::string(RefusalText(copied.Refusal)) + ": " + copied.SystemReason);
+        else
+            SayOf(target, "the copy stopped part way; the copies logged before stand");
+        return Stopped;
+    case CopyResult::Outcome::Interrupted:
+        SayOf(target, "the copy was interrupted; the copies logged before stand");
+        return Interrupted;
+    }
+    return Stopped;
 }
 
 int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
@@ -157,6 +285,8 @@ int Run(const CommandLine& command)
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
     CommandLog log(stdout);
     try {
+        if (command.CopyTarget)
+            return Copy(command, files);
         return command.UndoLog ? Undo(command, log, files) : Rename(command, log, files);
     } catch (const FileOpenError& error) {
         Say(error.what());

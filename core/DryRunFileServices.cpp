@@ -1,5 +1,29 @@
 #include "core/DryRunFileServices.h"
 
+namespace {
+
+// A file made new and empty, that takes every write and keeps none.
+class DroppingFile final : public OpenFile {
+public:
+    std::optional<unsigned long long> Size() override { return Written; }
+    FileResult Read(char*, size_t, size_t& got) override
+    {
+        got = 0;
+        return {};
+    }
+    FileResult Write(const char*, size_t size) override
+    {
+        Written += size;
+        return {};
+    }
+    FileResult Flush() override { return {}; }
+
+private:
+    unsigned long long Written = 0;
+};
+
+} // namespace
+
 std::optional<std::string> DryRunFileServices::RealPath(const std::string& path) const
 {
     const std::string key = Real.NameKey(path);
@@ -31,13 +55,13 @@ std::optional<std::string> DryRunFileServices::AskedPath(const std::string& path
 bool DryRunFileServices::IsExistingNonFolder(const std::string& path)
 {
     const auto asked = AskedPath(path);
-    return asked && Real.IsExistingNonFolder(*asked);
+    return (asked && Real.IsExistingNonFolder(*asked)) || MadeFiles.contains(Real.NameKey(path));
 }
 
 bool DryRunFileServices::IsFolder(const std::string& path)
 {
     const auto asked = AskedPath(path);
-    return asked && Real.IsFolder(*asked);
+    return (asked && Real.IsFolder(*asked)) || MadeFolders.contains(Real.NameKey(path));
 }
 
 // An entry keeps what it was under its new name. The names the run gives
@@ -47,6 +71,32 @@ bool DryRunFileServices::IsVisibleFile(const std::string& path)
     const auto asked = AskedPath(path);
     return asked && Real.IsVisibleFile(*asked);
 }
+
+OpenedFile DryRunFileServices::CreateNewFile(const std::string& path)
+{
+    if (Exists(path) || LinkTarget(path))
+        return {nullptr, {FileResult::Outcome::Taken, {}}};
+    MadeFiles.insert(Real.NameKey(path));
+    return {std::make_unique<DroppingFile>(), {}};
+}
+
+FileResult DryRunFileServices::RemoveFile(const std::string& path)
+{
+    if (!MadeFiles.erase(Real.NameKey(path)))
+        return FileResult::RefusedFor(RenameResult::NoSuchFile().Reason);
+    return {};
+}
+
+FileResult DryRunFileServices::MakeFolder(const std::string& path)
+{
+    if (Exists(path) || LinkTarget(path))
+        return {FileResult::Outcome::Taken, {}};
+    MadeFolders.insert(Real.NameKey(path));
+    return {};
+}
+
+// What the copy flushes was never written.
+FileResult DryRunFileServices::FlushFolder(const std::string&) { return {}; }
 
 std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& path)
 {

@@ -23,6 +23,10 @@
 //
 // The real folder is held, and the look-ups go on in it; the real playlist
 // is read, which the run reads before it renames anything.
+//
+// A copy's folder and files are recorded as made, and what is written to
+// them is counted and dropped; the files copied are read whole, so that a
+// dry run meets a file it can't read as the copy would.
 class DryRunFileServices final : public ForwardingFileServices {
 public:
     using ForwardingFileServices::ForwardingFileServices;
@@ -34,6 +38,10 @@ public:
     RenameResult RenameFile(const std::string& from, const std::string& to) override;
     // Asks the system about the names' real paths.
     bool AreOneFile(const std::string& a, const std::string& b) override;
+    OpenedFile CreateNewFile(const std::string& path) override;
+    FileResult RemoveFile(const std::string& path) override;
+    FileResult MakeFolder(const std::string& path) override;
+    FileResult FlushFolder(const std::string& path) override;
 
 private:
     // Where the entry that the path names would really be now: at the path
@@ -50,4 +58,6 @@ private:
     // for one are one here too.
     std::map<std::string, std::string> RenamedTo; // path -> the real path of the entry renamed to it
     std::set<std::string> RenamedAway;            // paths whose entry was renamed away
+    std::set<std::string> MadeFiles;
+    std::set<std::string> MadeFolders;
 };

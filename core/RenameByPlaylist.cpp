@@ -1,5 +1,6 @@
 #include "core/RenameByPlaylist.h"
 
+#include "core/EntryFinder.h"
 #include "core/Playlist.h"
 #include "core/Spellings.h"
 #include "core/RunLogLines.h"
@@ -105,66 +106,13 @@ int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options, con
     return DigitsOfCount(entries);
 }
 
-// Finds an entry's file in the folder: as written first, then under the
-// entry's other spellings, the first there winning.
-class EntryFinder {
-public:
-    EntryFinder(FolderRenamer& renamer, Spellings& names, const CodePage& codePage)
-        : Renamer(renamer), Names(names), Code(codePage)
-    {
-    }
-
-    const CodePage& TextCodePage() const { return Names.TextCodePage(); }
-    // The code page of the names looked for.
-    const CodePage& NamesCodePage() const { return Code; }
-
-    // The entry's file name as written, as a log line shows it: in the
-    // system's code page where that holds it. Valid until the next call.
-    std::string_view Written(std::string_view fileName)
-    {
-        return Names.AsWritten(Entry{{}, fileName}).value_or(fileName);
-    }
-
-    // The spellings to look for in turn, as written first; `look` answers
-    // whether one names the entry's file, and the first that does is the
-    // one returned, a view valid until the next call.
-    template <class Look>
-    std::optional<std::string_view> Find(const Entry& entry, EntryReason& why, Look look)
-    {
-        why = {Fault::NoFileName};
-        const auto written = Names.AsWritten(entry);
-        if (written && IsBareName(*written, Code) && look(*written, why))
-            return written;
-        // Why it is not there as written says why it is not there at all.
-        for (std::string& other : Names.Others(entry))
-            if (EntryReason ignored; look(other, ignored)) {
-                Other = std::move(other);
-                return std::string_view(Other);
-            }
-        return std::nullopt;
-    }
-
-    // As Find, for a file there under the very name.
-    std::optional<std::string_view> Find(const Entry& entry, EntryReason& why)
-    {
-        return Find(entry, why, [this](std::string_view name, EntryReason& reason) {
-            return Renamer.IsThere(name, reason);
-        });
-    }
-
-private:
-    FolderRenamer& Renamer;
-    Spellings& Names;
-    const CodePage& Code;
-    std::string Other;
-};
-
 void NumberInOrder(const PlaylistText& playlist, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
 {
     int counter = 1;
+    const auto isThere = [&renamer](std::string_view name, EntryReason& why) { return renamer.IsThere(name, why); };
     for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
         EntryReason why{Fault::NoNumberLeft};
-        const auto found = counter <= HighestNumber ? finder.Find(entry, why) : std::nullopt;
+        const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere) : std::nullopt;
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
             log.Append(RenamedLine(*found, counter++, renamer.Digits));
         else
@@ -400,7 +348,7 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     const CodePage& codePage = files.AnsiCodePage();
     Spellings names(playlist.Encoding, codePage);
     FolderRenamer renamer(files, *folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
-    EntryFinder finder(renamer, names, codePage);
+    EntryFinder finder(names, codePage);
     if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, log);
     else

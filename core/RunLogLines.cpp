@@ -14,6 +14,8 @@ const std::string GaveUpEnd = "\" gave up index ";
 const std::string GaveUpFor = " for ";
 const std::string NotRenamedStart = "x -> \"";
 const std::string NotRenamedEnd = "\" could not be found or renamed";
+const std::string CopyHeaderStart = "Copying into \"";
+const std::string NotCopiedEnd = "\" could not be found or copied";
 const std::string SeveralNumberedEnd = "\" is there under more than one number";
 
 // Names may hold quotes themselves, so a line is read from both of its ends.
@@ -74,6 +76,17 @@ std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefor
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
 
 std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
+
+std::string CopyHeaderLine(const std::string& targetPath) { return CopyHeaderStart + targetPath + "\""; }
+
+std::string CopiedLine(std::string_view name, std::string_view copyName)
+{
+    return Joined({RenamedStart, name, "\" copied as \"", copyName, "\""});
+}
+
+std::string NotCopiedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotCopiedEnd}); }
+
+std::optional<std::string_view> CopyHeaderTarget(std::string_view line) { return Between(line, CopyHeaderStart, "\""); }
 
 std::optional<std::string_view> HeaderFolder(std::string_view line) { return Between(line, HeaderStart, "\""); }
 

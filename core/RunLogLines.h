@@ -25,6 +25,15 @@ std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefor
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 
+// A copy's lines: its header, naming the folder copied into, and an
+// entry's, copied under the name it got there or not copied.
+std::string CopyHeaderLine(const std::string& targetPath);
+std::string CopiedLine(std::string_view name, std::string_view copyName);
+std::string NotCopiedLine(std::string_view name);
+
+// The target folder of a copy's header line; nothing for any other line.
+std::optional<std::string_view> CopyHeaderTarget(std::string_view line);
+
 // The folder path of a header line; nothing for any other line.
 std::optional<std::string_view> HeaderFolder(std::string_view line);
 

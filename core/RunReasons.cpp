@@ -23,6 +23,17 @@ std::string_view RefusalText(RunRefusal refusal)
         return "ends in the first byte of a double-byte character";
     case RunRefusal::FolderGone:
         return "was gone before the run could hold it";
+    case RunRefusal::TargetExists:
+        return "is there already: a copy makes its folder new, since FAT puts new entries in an emptied "
+               "folder's free places out of order (--into-existing takes an empty one)";
+    case RunRefusal::TargetNotEmpty:
+        return "is not empty";
+    case RunRefusal::TargetParentMissing:
+        return "the folder to make it in is not there";
+    case RunRefusal::TargetNotMade:
+        return "could not be made";
+    case RunRefusal::TargetNotFlushed:
+        return "its copies could not be put onto the device";
     }
     return {};
 }
@@ -52,6 +63,18 @@ std::string ReasonText(const EntryReason& reason)
         return "there under more than one number";
     case Fault::NoNumberLeft:
         return "past the highest number a run gives";
+    case Fault::NoSuchFile:
+        return "no such file";
+    case Fault::WindowsPath:
+        return "a Windows path, which names no file here";
+    case Fault::Unreadable:
+        return Joined({"could not be read: ", reason.SystemReason});
+    case Fault::NotCopied:
+        return Joined({"could not be copied as \"", reason.Numbered, "\": ", reason.SystemReason});
+    case Fault::Changed:
+        return "its size changed while it was copied";
+    case Fault::Interrupted:
+        return "interrupted while it was copied";
     }
     return {};
 }

@@ -16,6 +16,12 @@ enum class RunRefusal {
     PathHoldsLineBreak,   // in the log, the path would part a line into two
     FolderEndsInLeadByte, // its "\" would become a double-byte character's second byte
     FolderGone,           // passed its check, gone before it could be held
+    // A copy's target folder:
+    TargetExists,        // a new one is asked for, and something has its name
+    TargetNotEmpty,      // an existing one is asked for, and it holds something
+    TargetParentMissing, // a new one is asked for, and the folder to make it in is not there
+    TargetNotMade,       // the system refused to make it
+    TargetNotFlushed,    // the system could not put its copies onto the device
 };
 
 // Why an entry got no number. Its log line says only that it "could not be
@@ -30,6 +36,13 @@ struct EntryReason {
         Refused,      // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
         NoNumberLeft,    // past the highest number a run gives
+        // A copy's, by the path the entry names:
+        NoSuchFile,
+        WindowsPath, // a drive's path, on a system that has no drives
+        Unreadable,  // the system refused to read it, for SystemReason
+        NotCopied,   // the system refused to make or write its copy Numbered, for SystemReason
+        Changed,     // its size changed while it was copied
+        Interrupted, // the copy was interrupted while it copied this one
     };
     EntryReason(Fault why = Fault::NotInFolder, std::string numbered = {}, std::string systemReason = {})
         : Why(why), Numbered(std::move(numbered)), SystemReason(std::move(systemReason))
@@ -37,8 +50,8 @@ struct EntryReason {
     }
 
     Fault Why;
-    std::string Numbered;     // the numbered name, for NameTaken and NameTooLong
-    std::string SystemReason; // for Refused
+    std::string Numbered;     // the numbered name, for NameTaken, NameTooLong and NotCopied
+    std::string SystemReason; // for Refused, Unreadable and NotCopied
 };
 
 // The refusal and the reason as the command's messages say them, after the

@@ -84,6 +84,9 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
         }
         if (firstEmptyLine)
             return notALogLine(firstEmptyLine);
+        if (CopyHeaderTarget(line))
+            return {{}, NothingGivenBackLine("\"" + logPath + "\" is a copy's log: its copies are new files, "
+                                             "and the files copied never changed")};
         if (const auto header = HeaderFolder(line)) {
             // A path longer than the system takes names no folder: it is
             // never copied into paths or messages.

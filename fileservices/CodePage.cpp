@@ -87,12 +87,17 @@ bool IsBareName(std::string_view name, const CodePage& codePage)
     return true;
 }
 
-bool IsWindowsFileName(std::string_view name, const CodePage& codePage)
+bool IsRefusedInWindowsNames(std::string_view character)
 {
     const std::string_view refused = "<>:\"/\\|?*";
+    return character.size() == 1
+        && (static_cast<unsigned char>(character[0]) < ' ' || refused.find(character) != std::string_view::npos);
+}
+
+bool IsWindowsFileName(std::string_view name, const CodePage& codePage)
+{
     for (std::string_view character : codePage.CharactersOf(name))
-        if (character.size() == 1
-            && (static_cast<unsigned char>(character[0]) < ' ' || refused.find(character) != std::string_view::npos))
+        if (IsRefusedInWindowsNames(character))
             return false;
     const std::string_view last = codePage.LastCharacter(name);
     if (last == "." || last == " ")

@@ -125,6 +125,10 @@ inline CodePage::Characters CodePage::CharactersOf(std::string_view text) const 
 // (IsWindowsFileName); a POSIX system takes any other.
 bool IsBareName(std::string_view name, const CodePage& codePage);
 
+// A character, as CharactersOf gives it, that no Windows name holds: one of
+// <>:"/\|?* or a control character.
+bool IsRefusedInWindowsNames(std::string_view character);
+
 // A name that Windows can hold as a file's name, and finds as that file
 // alone: none of <>:"/\|?* (wildcards match other files), no control
 // character, no dot or blank at its end (Windows drops them, so "a.mp3."

@@ -18,6 +18,11 @@ RenameResult RenameResult::RefusedFor(std::string reason)
     return {Outcome::Refused, Trimmed(std::move(reason))};
 }
 
+FileResult FileResult::RefusedFor(std::string reason)
+{
+    return {Outcome::Refused, Trimmed(std::move(reason))};
+}
+
 std::string OpenErrorText(const std::string& absolutePath, std::string reason)
 {
     return "Cannot open file \"" + absolutePath + "\". " + Trimmed(std::move(reason));

@@ -68,6 +68,49 @@ struct RenameResult {
     explicit operator bool() const { return Done == Outcome::Renamed; }
 };
 
+// What a call that makes, reads, writes, flushes or removes a file did, and
+// why it did not.
+struct FileResult {
+    enum class Outcome {
+        Done,
+        Taken,   // the name to make names something already, which stays
+        Refused, // by the system, for the reason it gave
+    };
+    Outcome Done = Outcome::Done;
+    std::string Reason; // the system's own words, when refused
+
+    // Refused for the system's reason, trimmed as RenameResult::RefusedFor trims it.
+    static FileResult RefusedFor(std::string reason);
+
+    explicit operator bool() const { return Done == Outcome::Done; }
+};
+
+// A file open for a copy, read or written a piece at a time through the
+// caller's buffer, so that a copy takes the same memory for any size; it is
+// closed when it goes.
+class OpenFile {
+public:
+    virtual ~OpenFile() = default;
+
+    // Its size in bytes as it is now; nothing where the system can't tell.
+    virtual std::optional<unsigned long long> Size() = 0;
+
+    // Reads up to the buffer's size into it: the bytes read, 0 at the end.
+    virtual FileResult Read(char* buffer, size_t size, size_t& got) = 0;
+
+    // Writes all the bytes, or fails.
+    virtual FileResult Write(const char* bytes, size_t size) = 0;
+
+    // Puts everything written onto the device, as a stick pulled afterwards holds it.
+    virtual FileResult Flush() = 0;
+};
+
+// A file opened, or why it was not.
+struct OpenedFile {
+    std::unique_ptr<OpenFile> File; // null when not opened
+    FileResult Result;
+};
+
 // The few file operations the renaming run needs. Paths are 8-bit strings
 // in Windows form ("\" between folders), passed on exactly as given.
 class FileServices {
@@ -117,6 +160,24 @@ public:
     // for one: the path itself on POSIX systems, its letters in one case on
     // Windows, which ignores their case.
     virtual std::string NameKey(const std::string& path) = 0;
+
+    // Opens a file to read it, and no further; others may read it meanwhile.
+    virtual OpenedFile OpenToRead(const std::string& path) = 0;
+
+    // Makes a new empty file to write, only where nothing has the name yet
+    // (Taken otherwise): nothing is ever written over.
+    virtual OpenedFile CreateNewFile(const std::string& path) = 0;
+
+    // Removes a file.
+    virtual FileResult RemoveFile(const std::string& path) = 0;
+
+    // Makes a folder, only where nothing has the name yet (Taken otherwise);
+    // its parent must be there.
+    virtual FileResult MakeFolder(const std::string& path) = 0;
+
+    // Puts the folder's entries, and what its file system holds of files
+    // written before, onto the device.
+    virtual FileResult FlushFolder(const std::string& path) = 0;
 
     // Something exists at the path, folder or not.
     bool Exists(const std::string& path) { return IsExistingNonFolder(path) || IsFolder(path); }

@@ -25,6 +25,11 @@ public:
     bool AreOneFile(const std::string& a, const std::string& b) override { return Real.AreOneFile(a, b); }
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
+    OpenedFile OpenToRead(const std::string& path) override { return Real.OpenToRead(path); }
+    OpenedFile CreateNewFile(const std::string& path) override { return Real.CreateNewFile(path); }
+    FileResult RemoveFile(const std::string& path) override { return Real.RemoveFile(path); }
+    FileResult MakeFolder(const std::string& path) override { return Real.MakeFolder(path); }
+    FileResult FlushFolder(const std::string& path) override { return Real.FlushFolder(path); }
 
 protected:
     FileServices& Real;

@@ -129,6 +129,58 @@ bool LockShared(int fd)
     return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
 }
 
+FileResult RefusedFor(int error) { return FileResult::RefusedFor(std::strerror(error)); }
+
+// A file open for a copy. Every call goes on where a signal cut it short.
+class PosixOpenFile final : public OpenFile {
+public:
+    explicit PosixOpenFile(int fd) : Fd(fd) {}
+
+    std::optional<unsigned long long> Size() override
+    {
+        struct stat info;
+        if (fstat(Fd.Get(), &info) != 0)
+            return std::nullopt;
+        return static_cast<unsigned long long>(info.st_size);
+    }
+
+    FileResult Read(char* buffer, size_t size, size_t& got) override
+    {
+        ssize_t read;
+        while ((read = ::read(Fd.Get(), buffer, size)) < 0)
+            if (errno != EINTR)
+                return RefusedFor(errno);
+        got = static_cast<size_t>(read);
+        return {};
+    }
+
+    FileResult Write(const char* bytes, size_t size) override
+    {
+        while (size > 0) {
+            const ssize_t written = write(Fd.Get(), bytes, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return RefusedFor(written < 0 ? errno : ENOSPC);
+            bytes += written;
+            size -= static_cast<size_t>(written);
+        }
+        return {};
+    }
+
+    FileResult Flush() override { return fsync(Fd.Get()) == 0 ? FileResult{} : RefusedFor(errno); }
+
+private:
+    UniqueFd Fd;
+};
+
+OpenedFile Opened(int fd)
+{
+    if (fd < 0)
+        return {nullptr, errno == EEXIST ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(errno)};
+    return {std::make_unique<PosixOpenFile>(fd), {}};
+}
+
 class PosixFileServices final : public FileServices {
 public:
     PosixFileServices(const CodePage& ansi, SizelessText sizeless) : Ansi(ansi), Sizeless(sizeless) {}
@@ -222,6 +274,47 @@ public:
     bool AreOneFile(const std::string& a, const std::string& b) override
     {
         return AreNamesOfOneFile(Locate(a), Locate(b));
+    }
+
+    // A FIFO put in a file's place is not waited on.
+    OpenedFile OpenToRead(const std::string& path) override
+    {
+        const Location file = Locate(path);
+        return Opened(openat(file.Folder, file.Path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    }
+
+    OpenedFile CreateNewFile(const std::string& path) override
+    {
+        const Location file = Locate(path);
+        return Opened(openat(file.Folder, file.Path, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+    }
+
+    FileResult RemoveFile(const std::string& path) override
+    {
+        const Location file = Locate(path);
+        return unlinkat(file.Folder, file.Path, 0) == 0 ? FileResult{} : RefusedFor(errno);
+    }
+
+    FileResult MakeFolder(const std::string& path) override
+    {
+        const Location folder = Locate(path);
+        if (mkdirat(folder.Folder, folder.Path, 0777) == 0)
+            return {};
+        return errno == EEXIST ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(errno);
+    }
+
+    // The folder's own entries where its file system syncs a folder alone,
+    // and then the whole file system, which also tells of a write that
+    // failed on its way to the device after its file was closed.
+    FileResult FlushFolder(const std::string& path) override
+    {
+        const Location folder = Locate(path);
+        const UniqueFd fd(openat(folder.Folder, folder.Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.Get() < 0)
+            return RefusedFor(errno);
+        if (fsync(fd.Get()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return RefusedFor(errno);
+        return syncfs(fd.Get()) == 0 ? FileResult{} : RefusedFor(errno);
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }

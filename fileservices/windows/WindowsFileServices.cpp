@@ -184,6 +184,62 @@ std::optional<BY_HANDLE_FILE_INFORMATION> FileIdentity(const std::string& path)
     return info;
 }
 
+FileResult RefusedFor(DWORD error) { return FileResult::RefusedFor(SystemMessage(error)); }
+
+// A file open for a copy.
+class WindowsOpenFile final : public OpenFile {
+public:
+    explicit WindowsOpenFile(HANDLE file) : File(file) {}
+
+    std::optional<unsigned long long> Size() override
+    {
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(File.Get(), &size))
+            return std::nullopt;
+        return static_cast<unsigned long long>(size.QuadPart);
+    }
+
+    FileResult Read(char* buffer, size_t size, size_t& got) override
+    {
+        DWORD read = 0;
+        if (!ReadFile(File.Get(), buffer, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &read, nullptr))
+            return RefusedFor(GetLastError());
+        got = read;
+        return {};
+    }
+
+    FileResult Write(const char* bytes, size_t size) override
+    {
+        while (size > 0) {
+            DWORD written = 0;
+            if (!WriteFile(File.Get(), bytes, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &written,
+                    nullptr))
+                return RefusedFor(GetLastError());
+            if (written == 0)
+                return RefusedFor(ERROR_DISK_FULL);
+            bytes += written;
+            size -= written;
+        }
+        return {};
+    }
+
+    FileResult Flush() override { return FlushFileBuffers(File.Get()) ? FileResult{} : RefusedFor(GetLastError()); }
+
+private:
+    UniqueHandle File;
+};
+
+OpenedFile Opened(HANDLE file)
+{
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return {nullptr, {FileResult::Outcome::Taken, {}}};
+        return {nullptr, RefusedFor(error)};
+    }
+    return {std::make_unique<WindowsOpenFile>(file), {}};
+}
+
 class WindowsFileServices final : public FileServices {
 public:
     WindowsFileServices(const CodePage& ansi, SizelessText sizeless) : Ansi(ansi), Sizeless(sizeless) {}
@@ -292,6 +348,40 @@ public:
         const auto infoB = FileIdentity(b);
         return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
             && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
+    }
+
+    OpenedFile OpenToRead(const std::string& path) override
+    {
+        return Opened(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    }
+
+    OpenedFile CreateNewFile(const std::string& path) override
+    {
+        return Opened(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+
+    FileResult RemoveFile(const std::string& path) override
+    {
+        return DeleteFileA(path.c_str()) ? FileResult{} : RefusedFor(GetLastError());
+    }
+
+    FileResult MakeFolder(const std::string& path) override
+    {
+        if (CreateDirectoryA(path.c_str(), nullptr))
+            return {};
+        const DWORD error = GetLastError();
+        return error == ERROR_ALREADY_EXISTS ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(error);
+    }
+
+    // A folder's handle opened for writing flushes its entries.
+    FileResult FlushFolder(const std::string& path) override
+    {
+        UniqueHandle folder(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (folder.Get() == INVALID_HANDLE_VALUE)
+            return RefusedFor(GetLastError());
+        return FlushFileBuffers(folder.Get()) ? FileResult{} : RefusedFor(GetLastError());
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }

@@ -44,7 +44,10 @@ std::string Reading(const ReadCommandLine& read)
                                                             : std::to_string(*command.Digits) + " digits");
     if (command.Renumber)
         parts.push_back("renumbering");
-    if (!command.Playlist.empty() || !command.Folder.empty())
+    if (command.CopyTarget)
+        parts.push_back((command.IntoExisting ? "copy into existing \"" : "copy into \"") + *command.CopyTarget
+            + "\" of \"" + command.Playlist + "\"" + (command.FolderGiven ? " from \"" + command.Folder + "\"" : ""));
+    else if (!command.Playlist.empty() || !command.Folder.empty())
         parts.push_back("run of \"" + command.Playlist + "\" in \"" + command.Folder + "\"");
     std::string reading;
     for (const auto& part : parts)
@@ -104,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(Undos, ParseCommandLineTest, testing::Values(
     CommandLineCase{"an undo with renumbering", {"--renumber", "--undo", "saved.log"},
         "fault: option \"--renumber\" is for a run, not --undo"},
     CommandLineCase{"an undo with an operand", {"--undo", "saved.log", "music"}, "fault: extra operand \"music\""}),
+    CaseName());
+
+INSTANTIATE_TEST_SUITE_P(Copies, ParseCommandLineTest, testing::Values(
+    CommandLineCase{"a copy of a playlist's paths", {"--copy-to", "stick", "list.m3u"},
+        "copy into \"stick\" of \"list.m3u\""},
+    CommandLineCase{"a copy from a folder, its target joined", {"list.m3u", "--copy-to=stick", "music"},
+        "copy into \"stick\" of \"list.m3u\" from \"music\""},
+    CommandLineCase{"a dry copy into an existing folder with digits",
+        {"--dry-run", "--into-existing", "--digits=3", "--copy-to", "stick", "-"},
+        "dry run, 3 digits, copy into existing \"stick\" of \"-\""},
+    CommandLineCase{"a copy without its playlist", {"--copy-to", "stick"}, "fault: missing operand: a PLAYLIST"},
+    CommandLineCase{"a copy with a third operand", {"--copy-to", "stick", "list.m3u", "music", "more"},
+        "fault: extra operand \"more\""},
+    CommandLineCase{"a copy without its target", {"list.m3u", "--copy-to"},
+        "fault: option \"--copy-to\" requires an argument"},
+    CommandLineCase{"a copy given twice", {"--copy-to=a", "--copy-to=b", "list.m3u"},
+        "fault: option \"--copy-to\" given twice"},
+    CommandLineCase{"a copy renumbers nothing", {"--renumber", "--copy-to", "stick", "list.m3u"},
+        "fault: option \"--renumber\" is for a run, not --copy-to"},
+    CommandLineCase{"an existing folder is only for a copy", {"--into-existing", "list.m3u", "music"},
+        "fault: option \"--into-existing\" is for --copy-to"},
+    CommandLineCase{"a copy is no undo", {"--undo", "saved.log", "--copy-to", "stick"},
+        "fault: option \"--copy-to\" is not for --undo"}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Options, ParseCommandLineTest, testing::Values(

@@ -236,6 +236,7 @@ struct CommandCase {
     Lines Music;          // the folder's names afterwards
     std::string RunsIn = ""; // the folder the command runs in, below the row's own
     std::optional<std::string> Input = std::nullopt; // given through a pipe on standard input
+    std::optional<Lines> Stick = std::nullopt;         // a copy's target's names afterwards, as it made them
 };
 
 class CommandTest : public testing::TestWithParam<CommandCase> {};
@@ -269,6 +270,13 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
         if (name.starts_with("music/"))
             music.push_back(name.substr(6));
     EXPECT_EQ(music, row.Music);
+    if (row.Stick) {
+        Lines stick;
+        for (const auto& [name, content] : temp.Listing())
+            if (name.starts_with("stick/"))
+                stick.push_back(name.substr(6));
+        EXPECT_EQ(stick, *row.Stick);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, CommandTest, testing::Values(
@@ -416,6 +424,64 @@ INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
             "o -> \"02 - b.mp3\" given back from \"01 - b.mp3\""}, "", Numbered}),
     CaseName());
 
+namespace {
+
+const Lines CopyLog = {"Copying into \"stick\"", "", "o -> \"a.mp3\" copied as \"01 - a.mp3\"",
+    "x -> \"missing.mp3\" could not be found or copied", "o -> \"b.mp3\" copied as \"02 - b.mp3\""};
+const Lines Copies = {"01 - a.mp3", "02 - b.mp3"};
+const Lines Copy = {"--copy-to", "stick", "list.m3u", "music"};
+std::shared_ptr<void> ListByPaths(const TempFolder& temp)
+{
+    temp.Write("paths.m3u", "music\\b.mp3\nmusic/a.mp3\n");
+    return nullptr;
+}
+std::shared_ptr<void> MakeStick(const TempFolder& temp)
+{
+    fs::create_directory(temp.Path() / "stick");
+    return nullptr;
+}
+std::shared_ptr<void> FillStick(const TempFolder& temp)
+{
+    temp.Write("stick/x", "x");
+    return nullptr;
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Copies, CommandTest, testing::Values(
+    CommandCase{"a copy from a folder exits 0 and leaves the folder as it was", {}, nullptr, Copy, 0, CopyLog,
+        "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Copies},
+    CommandCase{"a copy by the entries' paths takes them from the playlist's folder", {}, ListByPaths,
+        {"--copy-to=stick", "paths.m3u"}, 0,
+        {CopyLog[0], "", "o -> \"b.mp3\" copied as \"01 - b.mp3\"", "o -> \"a.mp3\" copied as \"02 - a.mp3\""}, "",
+        Original, "", std::nullopt, Lines{"01 - b.mp3", "02 - a.mp3"}},
+    CommandCase{"a copy of - reads the playlist from standard input", {}, nullptr,
+        {"--digits=3", "--copy-to", "stick", "-", "music"}, 0,
+        {CopyLog[0], "", "o -> \"a.mp3\" copied as \"001 - a.mp3\"", CopyLog[3],
+            "o -> \"b.mp3\" copied as \"002 - b.mp3\""},
+        "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", PipedPlaylist,
+        Lines{"001 - a.mp3", "002 - b.mp3"}},
+    CommandCase{"a dry run of a copy logs it and makes nothing", {}, nullptr,
+        {"--dry-run", "--copy-to", "stick", "list.m3u", "music"}, 0, CopyLog,
+        "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Lines{}},
+    CommandCase{"a copy into an existing target is refused with 1", {}, nullptr,
+        {"--copy-to", "music", "list.m3u", "music"}, 1, Refused, "quorvane-cli: \"music\": is there already", Original},
+    CommandCase{"a copy into an existing empty folder goes through", {}, MakeStick,
+        {"--into-existing", "--copy-to", "stick", "list.m3u", "music"}, 0, CopyLog,
+        "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Copies},
+    CommandCase{"a copy into an existing folder that is not empty is refused with 1", {}, FillStick,
+        {"--into-existing", "--copy-to", "stick", "list.m3u", "music"}, 1, Refused,
+        "quorvane-cli: \"stick\": is not empty", Original, "", std::nullopt, Lines{"x"}},
+    CommandCase{"a copy of a playlist held by another program exits 2 and makes nothing", {}, HoldPlaylist, Copy,
+        2, {}, OpenError, Original, "", std::nullopt, Lines{}},
+    CommandCase{"undo of a copy's log is refused with 1", Copy, nullptr, {"--undo", "saved.log"}, 1,
+        {"Nothing given back: \"saved.log\" is a copy's log: its copies are new files, and the files copied never "
+         "changed"},
+        "quorvane-cli: Nothing given back: \"saved.log\" is a copy's log", Original, "", std::nullopt, Copies},
+    CommandCase{"a copy is no renumbering", {}, nullptr, {"--renumber", "--copy-to", "stick", "list.m3u"}, 64, {},
+        "quorvane-cli: option \"--renumber\" is for a run, not --copy-to", Original}),
+    CaseName());
+
 #ifndef _WIN32
 // Windows names no pipe of its standard input; "-" names it there too.
 INSTANTIATE_TEST_SUITE_P(Pipes, CommandTest, testing::Values(
@@ -491,7 +557,7 @@ TEST(CommandTest, HelpExitsZero)
         const ProgramRun run = Command(temp, {help, "--no-such-option"});
         EXPECT_EQ(run.Status, 0);
         EXPECT_TRUE(run.Out.starts_with("Usage: quorvane-cli [--dry-run]")) << run.Out;
-        for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 ", "  64 ", "  74 "})
+        for (const char* status : {"  0 ", "  1 ", "  2 ", "  3 ", "  4 ", "  130 ", "  64 ", "  74 "})
             EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status;
     }
 }

@@ -1,0 +1,389 @@
+#include "core/CopyByPlaylist.h"
+
+#include "core/DryRunFileServices.h"
+#include "fileservices/AnsiText.h"
+#include "fileservices/ForwardingFileServices.h"
+
+#include "tests/support/CaseName.h"
+#include "tests/support/SystemFiles.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using Listing = std::map<std::string, std::string>;
+using Outcome = CopyResult::Outcome;
+
+namespace {
+
+#ifdef _WIN32
+const std::string Separator = "\\";
+#else
+const std::string Separator = "/";
+#endif
+
+// The log of a copy with its reasons, as the command shows them.
+class ReasonLog final : public RunLog {
+public:
+    void Clear() override { Lines.clear(); }
+    void Append(const std::string& line) override { Lines.push_back(line); }
+    void AppendReason(std::string_view name, const EntryReason& reason) override
+    {
+        Lines.push_back("  " + std::string(name) + ": " + ReasonText(reason));
+    }
+
+    ::Lines Lines;
+};
+
+// The real services, writing no more than so many bytes into new files in
+// all, as a full stick refuses them.
+class FullTargetFileServices final : public ForwardingFileServices {
+public:
+    FullTargetFileServices(FileServices& real, unsigned long long room) : ForwardingFileServices(real), Room(room) {}
+
+    OpenedFile CreateNewFile(const std::string& path) override
+    {
+        OpenedFile opened = Real.CreateNewFile(path);
+        if (opened.File)
+            opened.File = std::make_unique<FillingFile>(std::move(opened.File), Room);
+        return opened;
+    }
+
+private:
+    class FillingFile final : public OpenFile {
+    public:
+        FillingFile(std::unique_ptr<OpenFile> file, unsigned long long& room) : File(std::move(file)), Room(room) {}
+        std::optional<unsigned long long> Size() override { return File->Size(); }
+        FileResult Read(char* buffer, size_t size, size_t& got) override { return File->Read(buffer, size, got); }
+        FileResult Write(const char* bytes, size_t size) override
+        {
+            const size_t fits = static_cast<size_t>(std::min<unsigned long long>(size, Room));
+            Room -= fits;
+            const FileResult written = File->Write(bytes, fits);
+            return written && fits == size ? written : FileResult::RefusedFor("No space left on device");
+        }
+        FileResult Flush() override { return File->Flush(); }
+
+    private:
+        std::unique_ptr<OpenFile> File;
+        unsigned long long& Room;
+    };
+
+    unsigned long long Room;
+};
+
+// The real services, recording every entry made or taken away, by its name.
+class RecordingFileServices final : public ForwardingFileServices {
+public:
+    using ForwardingFileServices::ForwardingFileServices;
+
+    OpenedFile CreateNewFile(const std::string& path) override { return Record("file", path, Real.CreateNewFile(path)); }
+    FileResult MakeFolder(const std::string& path) override { return Record("folder", path, Real.MakeFolder(path)); }
+    FileResult RemoveFile(const std::string& path) override { return Record("removed", path, Real.RemoveFile(path)); }
+    RenameResult RenameFile(const std::string& from, const std::string& to) override
+    {
+        return Record("renamed", from, Real.RenameFile(from, to));
+    }
+
+    Lines Made;
+
+private:
+    template <class Result>
+    Result Record(const std::string& what, const std::string& path, Result result)
+    {
+        Made.push_back(what + " " + std::string(LastName(path, AnsiCodePage())));
+        return result;
+    }
+};
+
+class CopyByPlaylistTest : public testing::Test {
+protected:
+    std::string Target() const { return Temp / "stick"; }
+
+    // The copy's log, after the playlist list.m3u is written with the text.
+    Lines Copy(const std::string& playlist, std::optional<std::string> folder = {},
+        FileServices& files = PlatformFileServices(), const CopyOptions& options = {})
+    {
+        Temp.Write("list.m3u", playlist);
+        ReasonLog log;
+        Result = CopyByPlaylist(Temp / "list.m3u", folder, Target(), log, files, options);
+        return log.Lines;
+    }
+
+    // Every file below the folder, with its content.
+    Listing Below(const std::string& folder) const
+    {
+        Listing files;
+        for (const auto& [name, content] : Temp.Listing())
+            if (name.starts_with(folder + "/"))
+                files[name.substr(folder.size() + 1)] = content;
+        return files;
+    }
+
+    Lines Header() const { return {"Copying into \"" + Target() + "\"", ""}; }
+
+    TempFolder Temp;
+    CopyResult Result;
+};
+
+// "file:" and the path with "/" between its folders and its blanks escaped.
+std::string AddressOf(const std::string& path)
+{
+    std::string address = path.starts_with("/") ? "file://" : "file:///";
+    for (const char c : path)
+        address += c == ' ' ? "%20" : c == '\\' ? "/" : std::string(1, c);
+    return address;
+}
+
+} // namespace
+
+TEST_F(CopyByPlaylistTest, GathersTheFilesThatTheEntriesPathsName)
+{
+    Temp.Write("Queen/Opera/Bohemian Rhapsody.mp3", "queen");
+    Temp.Write("far away/b.mp3", "b");
+    Temp.Write("far away/c d.mp3", "c d");
+    Temp.Write("e.mp3", "e");
+    const Lines log = Copy("#EXTM3U\n"
+                           "Queen\\Opera\\Bohemian Rhapsody.mp3\n" +
+        Temp / "far away/b.mp3" + "\n" + AddressOf(Temp / "far away/c d.mp3") + "\n"
+                                  "lost.mp3\n"
+                                  "Queen/Opera\n"
+                                  "e.mp3\n");
+
+    Lines expected = Header();
+    expected.insert(expected.end(), {"o -> \"Bohemian Rhapsody.mp3\" copied as \"01 - Bohemian Rhapsody.mp3\"",
+        "o -> \"b.mp3\" copied as \"02 - b.mp3\"", "o -> \"c d.mp3\" copied as \"03 - c d.mp3\"",
+        "x -> \"lost.mp3\" could not be found or copied", "  lost.mp3: no such file",
+        "x -> \"Opera\" could not be found or copied", "  Opera: not a plain file, or hidden",
+        "o -> \"e.mp3\" copied as \"04 - e.mp3\""});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Result.End, Outcome::Done);
+    EXPECT_EQ(Below("stick"),
+        (Listing{{"01 - Bohemian Rhapsody.mp3", "queen"}, {"02 - b.mp3", "b"}, {"03 - c d.mp3", "c d"},
+            {"04 - e.mp3", "e"}}));
+    EXPECT_EQ(TempFolder::Read(Temp.Path() / "far away/b.mp3"), "b");
+}
+
+// A playlist's entries count from its own folder, and a drive's path names
+// no file where there are no drives.
+TEST_F(CopyByPlaylistTest, TakesRelativePathsFromThePlaylistsFolder)
+{
+    Temp.Write("lists/sub/a.mp3", "a");
+    Temp.Write("lists/list.m3u", "sub/a.mp3\nC:\\Music\\x.mp3\n");
+    ReasonLog log;
+    CopyByPlaylist(Temp / "lists/list.m3u", std::nullopt, Target(), log);
+    Lines expected = Header();
+    expected.push_back("o -> \"a.mp3\" copied as \"01 - a.mp3\"");
+#ifndef _WIN32
+    expected.insert(expected.end(),
+        {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: a Windows path, which names no file here"});
+#else
+    expected.insert(expected.end(), {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: no such file"});
+#endif
+    EXPECT_EQ(log.Lines, expected);
+}
+
+TEST_F(CopyByPlaylistTest, FindsEntriesInTheFolderByTheRunsSpellings)
+{
+    for (const std::string name : {"a.mp3", "b.mp3", "My Song.mp3"})
+        Temp.Write("music/" + name, "content of " + name);
+    const Lines log = Copy("C:\\Music\\b.mp3\n  a.mp3 \nMy%20Song.mp3\nmissing.mp3\n", Temp / "music");
+
+    Lines expected = Header();
+    expected.insert(expected.end(), {"o -> \"b.mp3\" copied as \"01 - b.mp3\"",
+        "o -> \"a.mp3\" copied as \"02 - a.mp3\"", "o -> \"My Song.mp3\" copied as \"03 - My Song.mp3\"",
+        "x -> \"missing.mp3\" could not be found or copied", "  missing.mp3: not in the folder"});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - b.mp3", "content of b.mp3"}, {"02 - a.mp3", "content of a.mp3"},
+                                  {"03 - My Song.mp3", "content of My Song.mp3"}}));
+    EXPECT_EQ(Below("music").size(), 3u);
+}
+
+// Each copy is made under its own name, one after the other in playlist
+// order, with no other name on the way and nothing removed: the order in
+// which FAT's folder holds them.
+TEST_F(CopyByPlaylistTest, MakesEachCopyUnderItsOwnNameInPlaylistOrder)
+{
+    for (const std::string name : {"c.mp3", "a.mp3", "b.mp3"})
+        Temp.Write("music/" + name, name);
+    RecordingFileServices files(PlatformFileServices());
+    Copy("c.mp3\na.mp3\nb.mp3\n", Temp / "music", files);
+    EXPECT_EQ(files.Made, (Lines{"folder stick", "file 01 - c.mp3", "file 02 - a.mp3", "file 03 - b.mp3"}));
+}
+
+struct CopyTargetCase {
+    const char* Says;
+    std::function<void(const TempFolder&)> Before;
+    bool IntoExisting;
+    RunRefusal Refusal;
+};
+
+class CopyTargetTest : public CopyByPlaylistTest, public testing::WithParamInterface<CopyTargetCase> {};
+
+TEST_P(CopyTargetTest, IsRefusedBeforeAnythingIsMade)
+{
+    Temp.Write("music/a.mp3", "a");
+    Temp.Write("list.m3u", "a.mp3\n");
+    GetParam().Before(Temp);
+    const Listing before = Temp.Listing();
+    const Lines log = Copy("a.mp3\n", Temp / "music", PlatformFileServices(), {DefaultDigits, GetParam().IntoExisting, {}, {}});
+    EXPECT_EQ(log, Lines{"Bad parametars, check fields!"});
+    EXPECT_EQ(Result.End, Outcome::Refused);
+    EXPECT_EQ(Result.Refusal, GetParam().Refusal);
+    EXPECT_EQ(Result.Path, Target());
+    EXPECT_EQ(Temp.Listing(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CopyTargetTest, testing::Values(
+    CopyTargetCase{"an existing folder", [](const TempFolder& temp) { fs::create_directory(temp.Path() / "stick"); },
+        false, RunRefusal::TargetExists},
+    CopyTargetCase{"an existing file", [](const TempFolder& temp) { temp.Write("stick", "x"); }, false,
+        RunRefusal::TargetExists},
+    CopyTargetCase{"an existing folder that holds a file", [](const TempFolder& temp) { temp.Write("stick/x", "x"); },
+        true, RunRefusal::TargetNotEmpty},
+    CopyTargetCase{"an existing folder that is not there", [](const TempFolder&) {}, true, RunRefusal::FolderMissing}),
+    CaseName());
+
+TEST_F(CopyByPlaylistTest, RefusesATargetWhoseParentIsNotThere)
+{
+    Temp.Write("music/a.mp3", "a");
+    Temp.Write("list.m3u", "a.mp3\n");
+    ReasonLog log;
+    const CopyResult result = CopyByPlaylist(Temp / "list.m3u", Temp / "music", Temp / "gone/stick", log);
+    EXPECT_EQ(result.Refusal, RunRefusal::TargetParentMissing);
+    EXPECT_FALSE(fs::exists(Temp.Path() / "gone"));
+}
+
+TEST_F(CopyByPlaylistTest, CopiesIntoAnExistingEmptyFolder)
+{
+    Temp.Write("music/a.mp3", "a");
+    fs::create_directory(Temp.Path() / "stick");
+    Copy("a.mp3\n", Temp / "music", PlatformFileServices(), {DefaultDigits, true, {}, {}});
+    EXPECT_EQ(Result.End, Outcome::Done);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", "a"}}));
+}
+
+// The copy that fills the stick is removed, the last entry made, so that
+// those before it stand whole and in order.
+TEST_F(CopyByPlaylistTest, StopsAtAFullTargetWithoutTheCopyThatFilledIt)
+{
+    for (const std::string name : {"a.mp3", "b.mp3", "c.mp3"})
+        Temp.Write("music/" + name, std::string(10, name[0]));
+    FullTargetFileServices files(PlatformFileServices(), 25);
+    const Lines log = Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", files);
+
+    Lines expected = Header();
+    expected.insert(expected.end(), {"o -> \"a.mp3\" copied as \"01 - a.mp3\"",
+        "o -> \"b.mp3\" copied as \"02 - b.mp3\"", "x -> \"c.mp3\" could not be found or copied",
+        "  c.mp3: could not be copied as \"03 - c.mp3\": No space left on device"});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Result.End, Outcome::Stopped);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", std::string(10, 'a')}, {"02 - b.mp3", std::string(10, 'b')}}));
+}
+
+// Ctrl+C part way through a file of several pieces: that copy goes, and
+// nothing after it is made.
+TEST_F(CopyByPlaylistTest, InterruptedRemovesTheCopyInProgress)
+{
+    Temp.Write("music/a.mp3", "a");
+    Temp.Write("music/b.mp3", std::string(3 << 20, 'b'));
+    Temp.Write("music/c.mp3", "c");
+    bool interrupted = false;
+    CopyOptions options;
+    options.Progress = [&interrupted](const CopyProgress& progress) {
+        interrupted = progress.BytesDone > 1;
+    };
+    options.Interrupted = [&interrupted] { return interrupted; };
+    const Lines log = Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", PlatformFileServices(), options);
+
+    Lines expected = Header();
+    expected.insert(expected.end(), {"o -> \"a.mp3\" copied as \"01 - a.mp3\"",
+        "x -> \"b.mp3\" could not be found or copied", "  b.mp3: interrupted while it was copied"});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Result.End, Outcome::Interrupted);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", "a"}}));
+}
+
+TEST_F(CopyByPlaylistTest, TellsItsProgressInFilesAndBytes)
+{
+    Temp.Write("music/a.mp3", "aaa");
+    Temp.Write("music/b.mp3", "bb");
+    std::vector<std::pair<size_t, unsigned long long>> told;
+    CopyOptions options;
+    options.Progress = [&told](const CopyProgress& progress) {
+        EXPECT_EQ(progress.Files, 2u);
+        EXPECT_EQ(progress.Bytes, 5u);
+        told.emplace_back(progress.FilesDone, progress.BytesDone);
+    };
+    Copy("a.mp3\nmissing.mp3\nb.mp3\n", Temp / "music", PlatformFileServices(), options);
+    EXPECT_EQ(told, (std::vector<std::pair<size_t, unsigned long long>>{{0, 3}, {1, 5}}));
+}
+
+// The dry run writes the copy's log, reasons and all, and makes nothing.
+TEST_F(CopyByPlaylistTest, ADryRunLogsWhatTheCopyDoes)
+{
+    for (const std::string name : {"a.mp3", "b.mp3"})
+        Temp.Write("music/" + name, name);
+    const std::string playlist = "a.mp3\nmissing.mp3\nb.mp3\na.mp3\n";
+    DryRunFileServices dryRun(PlatformFileServices());
+    const Lines dry = Copy(playlist, Temp / "music", dryRun, {3, false, {}, {}});
+    EXPECT_FALSE(fs::exists(Temp.Path() / "stick"));
+    EXPECT_EQ(dry, Copy(playlist, Temp / "music", PlatformFileServices(), {3, false, {}, {}}));
+    EXPECT_EQ(Below("stick").size(), 3u);
+}
+
+struct CopyNameCase {
+    const char* Says;
+    std::string Name;
+    std::string Copy;
+};
+
+class CopyNameTest : public testing::TestWithParam<CopyNameCase> {};
+
+TEST_P(CopyNameTest, IsANameFatExfatAndWindowsHold)
+{
+    EXPECT_EQ(CopyName(7, GetParam().Name, 2, CodePage::SingleByte()), GetParam().Copy);
+}
+
+const std::string Long(300, 'n');
+const std::string Longest = "07 - " + std::string(250, 'n');
+
+INSTANTIATE_TEST_SUITE_P(Names, CopyNameTest, testing::Values(
+    CopyNameCase{"a name they hold", "Song.mp3", "07 - Song.mp3"},
+    CopyNameCase{"each character they refuse", "a:b*c?d\"e<f>g|h\\.mp3", "07 - a_b_c_d_e_f_g_h_.mp3"},
+    CopyNameCase{"a control character", "a\tb\x01.mp3", "07 - a_b_.mp3"},
+    CopyNameCase{"dots and blanks at the end", "Song. .", "07 - Song___"},
+    CopyNameCase{"dots and blanks inside", "A. B .mp3", "07 - A. B .mp3"},
+    CopyNameCase{"the longest", std::string(250, 'n'), Longest},
+    CopyNameCase{"one too long, shortened with its extension", Long + ".mp3", Longest.substr(0, 251) + ".mp3"},
+    CopyNameCase{"too long, with an extension as long", "a." + Long, ("07 - a." + Long).substr(0, 255)},
+    CopyNameCase{"too long, without an extension", Long, Longest},
+    CopyNameCase{"too long, cut at a dot", std::string(248, 'n') + ". " + Long, Longest.substr(0, 253) + "__"}),
+    CaseName());
+
+// UTF-16 counts a character beyond the basic plane twice, which only UTF-8
+// holds, and any other once; a name is cut between characters.
+TEST(CopyNameUnitsTest, CountsUtf16UnitsOfTheSystemsText)
+{
+    const bool utf8 = SystemTextIsUtf8();
+    const CodePage codePage = utf8 ? CodePage::SingleByte() : CodePage::ShiftJis();
+    // é and 𝄞 in UTF-8; あ, and ソ whose second byte is "\", in Shift_JIS.
+    const std::vector<std::pair<std::string, size_t>> characters = utf8
+        ? std::vector<std::pair<std::string, size_t>>{{"\xC3\xA9", 246}, {"\xF0\x9D\x84\x9E", 123}}
+        : std::vector<std::pair<std::string, size_t>>{{"\x82\xA0", 246}, {"\x83\x5C", 246}};
+    for (const auto& [character, kept] : characters) {
+        std::string name, shortened;
+        for (int i = 0; i < 300; ++i)
+            name += character;
+        for (size_t i = 0; i < kept; ++i)
+            shortened += character;
+        EXPECT_EQ(CopyName(1, name + ".mp3", 2, codePage), "01 - " + shortened + ".mp3") << character;
+    }
+}
