@@ -90,8 +90,10 @@ struct Library {
     std::vector<Track> Tracks;
 };
 
-class StickCopyTest : public StickTest, public testing::WithParamInterface<TargetCase> {
+class StickCopyTest : public testing::TestWithParam<TargetCase> {
 protected:
+    void SetUp() override { RequireStick(GetParam().Format); }
+
     ProgramRun Copy(const Stick& stick, const std::vector<std::string>& playlistAndFolder)
     {
         std::vector<std::string> args = {"--copy-to", Target(stick)};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -51,6 +52,15 @@ std::string Run(const std::string& name, const std::vector<std::string>& args)
 bool AsRoot() { return geteuid() == 0; }
 
 std::string Fusermount() { return Program("fusermount") ? "fusermount" : "fusermount3"; }
+
+bool UsersMayAllowOthers()
+{
+    std::ifstream config("/etc/fuse.conf");
+    for (std::string line; std::getline(config, line);)
+        if (line.substr(0, line.find('#')).find("user_allow_other") != std::string::npos)
+            return true;
+    return false;
+}
 
 // Whether a file system is mounted at the path: it sits on another device
 // than its parent.
@@ -165,19 +175,20 @@ std::optional<std::string> Stick::Unavailable(StickFormat format)
         programs.insert(programs.end(), {"mkfs.exfat", "mount.exfat-fuse"});
     if (format == StickFormat::Exfat && AsRoot())
         programs.push_back("losetup");
+    if (format == StickFormat::Exfat && !AsRoot() && !UsersMayAllowOthers())
+        return "exfat-fuse mounts for all users, which a user may do only with user_allow_other in /etc/fuse.conf";
     for (const auto& program : programs)
         if (!Program(program))
             return "no " + program + " (tools/install-deps test installs it)";
     return std::nullopt;
 }
 
-void StickTest::SetUp()
+void RequireStick(StickFormat format)
 {
-    for (const StickFormat format : {StickFormat::Fat32, StickFormat::Exfat})
-        if (const auto why = Stick::Unavailable(format)) {
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true")
-                FAIL() << "CI: no stick can be made: " << *why;
-            GTEST_SKIP() << *why;
-        }
+    if (const auto why = Stick::Unavailable(format)) {
+        const char* ci = std::getenv("CI");
+        if (ci && std::string(ci) == "true")
+            FAIL() << "CI: no stick can be made: " << *why;
+        GTEST_SKIP() << *why;
+    }
 }

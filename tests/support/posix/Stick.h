@@ -52,9 +52,7 @@ private:
     bool Mounted = false;
 };
 
-// A case that needs sticks: skipped where they can't be made, with the
-// reason, except under CI, which installs what they need, where it fails.
-class StickTest : public testing::Test {
-protected:
-    void SetUp() override;
-};
+// For a case's SetUp: where no stick of the format can be made, the case
+// is skipped with the reason, except under CI, which installs what sticks
+// need and runs as root, where it fails.
+void RequireStick(StickFormat format);
