@@ -4,6 +4,8 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/posix/Spawn.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>

@@ -2,8 +2,6 @@
 
 #include "tests/support/TempFolder.h"
 
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <sys/types.h>
