@@ -1,13 +1,14 @@
 // Times the renaming run against the bare system calls it needs, the run
 // over the same files listed by escaped addresses, the scripts a user would
 // write instead and DO IT in the window; measures splitting speed and peak
-// memory; times the copy onto a stick against cp and sync; checks the
-// targets and prints it all.
+// memory; times the copy onto tmpfs and onto a FAT32 stick against cp and
+// sync, with its peak memory for small files and large; checks the targets
+// and prints it all.
 //
 //   quorvane_bench [--tmpfs DIR] [--disk DIR] [--sizes 1000,10000,100000]
 //                  [--runs 5] [--budget SECONDS] [--split-mb 100]
-//                  [--memory-mb 1,10,100] [--copy-mb 200] [--python PATH]
-//                  [--smoke] [--skip escaped,"DO IT",Python,sh]
+//                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
+//                  [--copy-mb 64] [--skip escaped,"DO IT",Python,sh,copy]
 
 #include "bench/Contender.h"
 #include "core/CopyByPlaylist.h"
@@ -16,7 +17,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/SplitLines.h"
 #include "tests/support/TempFolder.h"
-#include "tests/support/posix/MountedImage.h"
+#include "tests/support/posix/Stick.h"
 #include "ui/vcl/Forms.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@
 #include <fstream>
 #include <linux/magic.h>
 #include <map>
+#include <optional>
+#include <random>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -45,10 +48,15 @@ struct Options {
     double BudgetSeconds = 30;
     double SplitMegabytes = 100;
     std::vector<double> MemoryMegabytes { 1, 10, 100 };
-    double CopyMegabytes = 200;
     std::string Python = "/usr/bin/python3";
+    double CopyMegabytes = 64;
     std::vector<std::string> Skipped;
     bool Smoke = false;
+
+    bool Skips(const std::string& what) const
+    {
+        return std::find(Skipped.begin(), Skipped.end(), what) != Skipped.end();
+    }
 };
 
 template <class T> std::vector<T> ListOf(const char* text)
@@ -101,10 +109,10 @@ Options ParseOptions(int argc, char** argv)
             }
         else if (option == "--python")
             options.Python = value;
-        else if (option == "--copy-mb")
-            options.CopyMegabytes = std::atof(value);
         else if (option == "--memory-mb")
             options.MemoryMegabytes = ListOf<double>(value);
+        else if (option == "--copy-mb")
+            options.CopyMegabytes = std::atof(value);
         else
             throw std::runtime_error("unknown option: " + option);
     }
@@ -221,8 +229,7 @@ std::vector<Contender> Contenders(const Options& options)
     },
         {} });
     std::erase_if(contenders, [&](const Contender& contender) {
-        return contender.Name != "floor" && contender.Name != "core"
-            && std::find(options.Skipped.begin(), options.Skipped.end(), contender.Name) != options.Skipped.end();
+        return contender.Name != "floor" && contender.Name != "core" && options.Skips(contender.Name);
     });
     return contenders;
 }
@@ -474,74 +481,125 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
                     point.Size / 1e6, point.What, memoToLog(point)));
 }
 
-// Copies ten files from the disk as onto a stick: into tmpfs, and into a
-// FAT32 image in tmpfs through fusefat where FUSE can be used. The copy,
-// which flushes each file and the folder, against cp of the same files in
-// playlist order followed by sync of the target's file system; by turns,
-// the target removed after each run.
-void CopyThroughput(const Options& options, Verdicts& verdicts)
+// Files of the given sizes in the folder "music" and the playlist
+// "list.m3u" that lists them in order: their paths. Their bytes are random,
+// so that no file system keeps them smaller than they are.
+std::vector<std::string> CopySources(const TempFolder& scratch, const std::vector<size_t>& sizes)
 {
-    constexpr int Files = 10;
-    const size_t size = static_cast<size_t>(options.CopyMegabytes * 1e6 / Files);
-    const TempFolder sources(options.Places[1].second);
+    fs::create_directory(scratch.Path() / "music");
+    std::mt19937_64 random(1);
+    std::vector<uint64_t> piece(1 << 17);
+    std::vector<std::string> paths;
     std::string playlist;
-    std::vector<std::string> cp { "--" };
-    for (int i = 0; i < Files; ++i) {
-        const std::string name = Format("%02d track.mp3", Files - i);
-        std::string content(size, '\0');
-        for (size_t at = 0; at < size; ++at)
-            content[at] = static_cast<char>(at * 2654435761u >> 24 ^ i);
-        sources.Write("files/" + name, content);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const std::string name = Format("track %04zu.mp3", i);
+        std::ofstream file(scratch.Path() / "music" / name, std::ios::binary);
+        for (size_t left = sizes[i]; left > 0;) {
+            std::generate(piece.begin(), piece.end(), random);
+            const size_t size = std::min(left, piece.size() * sizeof piece[0]);
+            file.write(reinterpret_cast<const char*>(piece.data()), static_cast<std::streamsize>(size));
+            left -= size;
+        }
+        paths.push_back((scratch.Path() / "music" / name).string());
         playlist += name + "\n";
-        cp.push_back(sources / ("files/" + name));
     }
-    sources.Write("list.m3u", playlist);
+    scratch.Write("list.m3u", playlist);
+    return paths;
+}
 
-    const TempFolder stick(fs::absolute(options.Places[0].second));
-    std::vector<std::pair<std::string, fs::path>> targets { { "tmpfs", stick.Path() } };
-    const std::string image = stick / "fat32.img";
-    std::optional<MountedImage> mounted;
-    if (MakeFatImage(image, static_cast<uintmax_t>(options.CopyMegabytes * 1.5e3) + 40 * 1024, { "-F" })) {
-        mounted.emplace(image, stick.Path() / "fat32");
-        if (mounted->Mounted)
-            targets.emplace_back("FAT32 through FUSE", stick.Path() / "fat32");
+// The copy as a user makes it, quorvane-cli --copy-to, from the disk onto
+// tmpfs and onto a FAT32 stick through fusefat, against cp into a new
+// folder followed by sync of the target's file system, which the copy
+// flushes too; they take turns, run by run, and each target goes between
+// runs. Then the copy's peak memory for many small files and for large ones.
+void CopyTimes(const Options& options, Verdicts& verdicts)
+{
+    constexpr double FileMegabytes = 4;
+    const int count = std::max(1, static_cast<int>(options.CopyMegabytes / FileMegabytes));
+    const size_t size = static_cast<size_t>(options.CopyMegabytes * 1e6 / count);
+    const TempFolder sources(options.Places[1].second);
+    const std::vector<std::string> files = CopySources(sources, std::vector<size_t>(count, size));
+    const std::string playlist = (sources.Path() / "list.m3u").string(), music = (sources.Path() / "music").string();
+
+    const TempFolder tmpfs(options.Places[0].second);
+    std::vector<std::pair<std::string, std::string>> places { { "tmpfs", tmpfs.Path().string() } };
+    std::optional<Stick> stick;
+    if (const auto why = Stick::Unavailable(StickFormat::Fat32))
+        std::printf("\nNo FAT32 stick: %s\n", why->c_str());
+    else {
+        stick.emplace(StickFormat::Fat32, SmallestFat32 + static_cast<int>(options.CopyMegabytes * 1.2));
+        places.emplace_back("FAT32", stick->Root());
     }
 
-    std::printf("\nCopying %d files of %.1f MB from %s: median MB/s (runs)\n", Files, size / 1e6,
-        options.Places[1].second.c_str());
-    std::printf("  %-20s %12s %12s %8s\n", "into", "copy", "cp + sync", "ratio");
-    for (const auto& [name, root] : targets) {
-        const std::string target = (root / "Trip").string();
-        std::vector<std::string> args = cp;
-        args.push_back(target);
-        const std::vector<std::pair<std::string, std::function<void()>>> contenders {
-            { "copy", [&] {
-                 StringListLog log;
-                 const CopyResult copied = CopyByPlaylist(sources / "list.m3u", sources / "files", target, log);
-                 if (copied.End != CopyResult::Outcome::Done)
-                     throw std::runtime_error("the copy into " + target + " stopped");
-             } },
-            { "cp", [&] {
-                 fs::create_directory(target);
-                 RunToItsEnd("/bin/cp", args);
-                 RunToItsEnd("/bin/sync", { "-f", target });
-             } },
+    std::printf("\nCopying %d files of %.1f MB from the disk: median wall time in s (runs), throughput in MB/s\n"
+                "%-6s %14s %14s %10s %13s %16s\n",
+        count, size / 1e6, "place", "copy", "cp + sync", "copy MB/s", "cp+sync MB/s", "copy / cp+sync");
+    std::vector<std::pair<std::string, double>> ratios;
+    for (const auto& [name, root] : places) {
+        const std::string copied = root + "/copy", cp = root + "/cp";
+        std::vector<std::string> cpArgs { "--" };
+        cpArgs.insert(cpArgs.end(), files.begin(), files.end());
+        cpArgs.push_back(cp);
+        std::vector<double> copyTimes, cpTimes;
+        const auto timed = [](std::vector<double>& times, const std::function<void()>& run) {
+            const auto before = Clock::now();
+            run();
+            times.push_back(Seconds(Clock::now() - before));
         };
-        std::map<std::string, std::vector<double>> times;
-        for (int round = 0; round < options.Runs; ++round)
-            for (const auto& [who, run] : contenders) {
-                const auto before = Clock::now();
-                run();
-                times[who].push_back(Seconds(Clock::now() - before));
-                fs::remove_all(target);
-            }
-        const double megabytes = Files * size / 1e6;
-        const double copy = megabytes / Median(times["copy"]), cpSync = megabytes / Median(times["cp"]);
-        std::printf("  %-20s %7.1f (%2d) %7.1f (%2d) %8.2f\n", name.c_str(), copy, options.Runs, cpSync, options.Runs,
-            copy / cpSync);
-        verdicts.Check(copy >= 0.95 * cpSync,
-            Format("copy into %s: %.2f x the throughput of cp + sync (at least 0.95)", name.c_str(), copy / cpSync));
+        for (int run = 0; run < options.Runs; ++run) {
+            timed(copyTimes, [&] { RunToItsEnd(QUORVANE_CLI, { "--copy-to", copied, playlist, music }); });
+            fs::remove_all(copied);
+            timed(cpTimes, [&] {
+                fs::create_directory(cp);
+                RunToItsEnd("/bin/cp", cpArgs);
+                RunToItsEnd("/bin/sync", { "-f", cp });
+            });
+            fs::remove_all(cp);
+        }
+        const double copy = Median(copyTimes), cpAndSync = Median(cpTimes);
+        const double megabytes = count * size / 1e6;
+        std::printf("%-6s %9.3f (%2d) %9.3f (%2d) %10.1f %13.1f %16.2f\n", name.c_str(), copy, options.Runs,
+            cpAndSync, options.Runs, megabytes / copy, megabytes / cpAndSync, cpAndSync / copy);
+        ratios.emplace_back(name, cpAndSync / copy);
     }
+
+    // The copy reads and writes a piece of a fixed size at a time.
+    const auto peak = [&](const std::vector<size_t>& sizes) {
+        const TempFolder library(options.Places[1].second), target(options.Places[0].second);
+        CopySources(library, sizes);
+        return std::stod(RunToItsEnd("/proc/self/exe", { "--memory-copy", (library.Path() / "list.m3u").string(),
+            (library.Path() / "music").string(), (target.Path() / "copy").string() }));
+    };
+    const double large = options.CopyMegabytes * 1e6;
+    const double small = peak(std::vector<size_t>(options.Smoke ? 16 : 256, 4096));
+    const double largeOnes = peak({ static_cast<size_t>(large / 8), static_cast<size_t>(large) });
+    std::printf("\nPeak memory of the copy, in MB, in a process of its own\n"
+                "  %-32s %8.1f\n  %-32s %8.1f\n",
+        Format("%d files of 4 KiB", options.Smoke ? 16 : 256).c_str(), small / 1e6,
+        Format("files of %.1f and %.1f MB", large / 8e6, large / 1e6).c_str(), largeOnes / 1e6);
+
+    std::printf("\nTargets\n");
+    for (const auto& [name, ratio] : ratios)
+        verdicts.Check(ratio >= 0.95,
+            Format("%s: the copy's throughput = %.2f x cp + sync's (at least 0.95)", name.c_str(), ratio));
+    verdicts.Check(largeOnes <= small + 2e6,
+        Format("the copy's peak for large files = small files' + %.2f MB (at most 2: its piece is 1 MiB)",
+            (largeOnes - small) / 1e6));
+}
+
+// Copies once and prints the peak resident size in bytes, as MemoryRun.
+int MemoryCopy(const char* playlist, const char* folder, const char* target)
+{
+    DroppingLog log;
+    if (CopyByPlaylist(playlist, std::string(folder), target, log).End != CopyResult::Outcome::Done)
+        return 1;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::printf("%.0f\n", std::stod(line.substr(6)) * 1024);
+            return 0;
+        }
+    return 1;
 }
 
 // Runs once with the given log and prints the peak resident size in bytes.
@@ -573,6 +631,8 @@ int main(int argc, char** argv)
     try {
         if (argc == 5 && std::strcmp(argv[1], "--memory-run") == 0)
             return MemoryRun(argv[0], argv[2], argv[3], argv[4]);
+        if (argc == 5 && std::strcmp(argv[1], "--memory-copy") == 0)
+            return MemoryCopy(argv[2], argv[3], argv[4]);
         const Options options = ParseOptions(argc, argv);
         const auto application = ShowWindow(argv[0]);
         const std::vector<Contender> contenders = Contenders(options);
@@ -582,7 +642,8 @@ int main(int argc, char** argv)
         RenameTimes(options, contenders, verdicts);
         SplitSpeed(options);
         PeakMemory(options, verdicts);
-        CopyThroughput(options, verdicts);
+        if (!options.Skips("copy"))
+            CopyTimes(options, verdicts);
         std::printf("\n%s\n", verdicts.Missed ? Format("%d target(s) missed", verdicts.Missed).c_str() : "Every target holds");
         return options.Smoke || !verdicts.Missed ? 0 : 1;
     } catch (const std::exception& e) {

@@ -1,0 +1,243 @@
+// The copy onto a stick as a car stereo reads it: FAT32 and exFAT images
+// mounted through FUSE, their folders' entries read back from the image in
+// the order they stand on the device.
+
+#include "tests/support/CaseName.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/posix/Spawn.h"
+#include "tests/support/posix/Stick.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+using namespace std::chrono_literals;
+
+// Where on the stick the copy goes: a new folder, or with --into-existing
+// the root of the freshly formatted stick; and the smallest stick of its
+// file system.
+struct TargetCase {
+    const char* Says;
+    StickFormat Format;
+    std::string Folder;
+    bool IntoExisting;
+    int SmallestMegabytes;
+};
+
+namespace {
+
+// A file's bytes, the same for the same seed.
+std::string Content(unsigned seed, size_t size)
+{
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+
+// A library of files in several folders, and a playlist in a folder of its
+// own that lists them as a player writes them: from the playlist's folder,
+// by absolute paths and by "file:" addresses, with names FAT can't hold.
+struct Library {
+    struct Track {
+        std::string Path; // below the library's folder
+        std::string Entry;
+        std::string Copy; // the name its copy gets
+        size_t Size;
+    };
+
+    explicit Library(const TempFolder& temp)
+    {
+        const std::string root = fs::canonical(temp.Path()).string();
+        Tracks = {
+            {"Queen/Opera/Bohemian Rhapsody.mp3", "../Queen/Opera/Bohemian Rhapsody.mp3",
+                "01 - Bohemian Rhapsody.mp3", 300'000},
+            {"Abba/Waterloo.mp3", root + "/Abba/Waterloo.mp3", "02 - Waterloo.mp3", 1},
+            {"Various/What? Now: \"Yes\".mp3", "file://" + root + "/Various/What%3F%20Now%3A%20%22Yes%22.mp3",
+                "03 - What_ Now_ _Yes_.mp3", 65'536},
+            {"Various/A<b>|c*.mp3", "../Various/A<b>|c*.mp3", "04 - A_b__c_.mp3", 4'097},
+            {"Abba/Dots and blanks. .", "../Abba/Dots and blanks. .", "05 - Dots and blanks___", 0},
+            {"Queen/Another One.mp3", "file://" + root + "/Queen/Another%20One.mp3", "06 - Another One.mp3", 150'000},
+        };
+        std::string playlist = "#EXTM3U\n";
+        for (size_t i = 0; i < Tracks.size(); ++i) {
+            temp.Write(Tracks[i].Path, Content(static_cast<unsigned>(i), Tracks[i].Size));
+            playlist += "#EXTINF:1,Track\n" + Tracks[i].Entry + "\n";
+        }
+        temp.Write("Lists/mix.m3u", playlist);
+    }
+
+    Lines Copies() const
+    {
+        Lines names;
+        for (const auto& track : Tracks)
+            names.push_back(track.Copy);
+        return names;
+    }
+
+    std::vector<Track> Tracks;
+};
+
+class StickCopyTest : public testing::TestWithParam<TargetCase> {
+protected:
+    void SetUp() override { RequireStick(GetParam().Format); }
+
+    ProgramRun Copy(const Stick& stick, const std::vector<std::string>& playlistAndFolder)
+    {
+        std::vector<std::string> args = {"--copy-to", Target(stick)};
+        if (GetParam().IntoExisting)
+            args.insert(args.begin(), "--into-existing");
+        args.insert(args.end(), playlistAndFolder.begin(), playlistAndFolder.end());
+        return RunProgram(QUORVANE_CLI, args, Temp.Path().string());
+    }
+
+    std::string Target(const Stick& stick) const
+    {
+        return GetParam().Folder.empty() ? stick.Root() : stick.Root() + "/" + GetParam().Folder;
+    }
+
+    // The target's files by name, with their contents.
+    std::map<std::string, std::string> Copied(const Stick& stick) const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(Target(stick)))
+            files[entry.path().filename().string()] = TempFolder::Read(entry.path());
+        return files;
+    }
+
+    TempFolder Temp;
+};
+
+TEST_P(StickCopyTest, TheCopiesStandOnTheStickInPlaylistOrder)
+{
+    const Library library(Temp);
+    Stick stick(GetParam().Format, 40);
+    const ProgramRun run = Copy(stick, {"Lists/mix.m3u"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    std::string log = "Copying into \"" + Target(stick) + "\"\n\n";
+    std::map<std::string, std::string> expected;
+    for (size_t i = 0; i < library.Tracks.size(); ++i) {
+        const auto& track = library.Tracks[i];
+        log += "o -> \"" + fs::path(track.Path).filename().string() + "\" copied as \"" + track.Copy + "\"\n";
+        expected[track.Copy] = Content(static_cast<unsigned>(i), track.Size);
+    }
+    EXPECT_EQ(run.Out, log);
+    EXPECT_EQ(Copied(stick), expected);
+    EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), library.Copies());
+}
+
+TEST_P(StickCopyTest, ATargetTooSmallStopsAtTheFileThatDidNotFit)
+{
+    const Lines names = {"a.mp3", "b.mp3", "big.mp3", "c.mp3"};
+    const int megabytes = GetParam().SmallestMegabytes;
+    const std::vector<size_t> sizes = {200'000, 300'000, static_cast<size_t>(megabytes + 1) << 20, 100'000};
+    std::string playlist;
+    for (size_t i = 0; i < names.size(); ++i) {
+        Temp.Write("music/" + names[i], Content(static_cast<unsigned>(i), sizes[i]));
+        playlist += names[i] + "\n";
+    }
+    Temp.Write("list.m3u", playlist);
+    Stick stick(GetParam().Format, megabytes);
+
+    const ProgramRun run = Copy(stick, {"list.m3u", "music"});
+    EXPECT_EQ(run.Status, 4) << run.Out << run.Err;
+    EXPECT_NE(run.Err.find("\"big.mp3\""), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Out.find("c.mp3"), std::string::npos) << "the copy went on past the file that did not fit";
+    const std::map<std::string, std::string> whole = {
+        {"01 - a.mp3", Content(0, sizes[0])}, {"02 - b.mp3", Content(1, sizes[1])}};
+    EXPECT_EQ(Copied(stick), whole);
+    EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), (Lines{"01 - a.mp3", "02 - b.mp3"}));
+}
+
+// Kills copies at random moments, each into a new folder of the same stick:
+// what each leaves is whole copies in playlist order, and at most one last
+// copy cut short.
+TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
+{
+    constexpr int Files = 8, Rounds = 5;
+    std::string playlist;
+    for (int i = 0; i < Files; ++i) {
+        Temp.Write("music/t" + std::to_string(i) + ".mp3", Content(static_cast<unsigned>(i), 256 << 10));
+        playlist += "t" + std::to_string(i) + ".mp3\n";
+    }
+    Temp.Write("list.m3u", playlist);
+    Stick stick(GetParam().Format, 40);
+    const auto copy = [&](const std::string& folder) {
+        return Spawn(QUORVANE_CLI, {"--copy-to", stick.Root() + "/" + folder, "list.m3u", "music"},
+            [&](posix_spawn_file_actions_t& actions) {
+                posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+                posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+                posix_spawn_file_actions_addchdir_np(&actions, Temp.Path().c_str());
+            });
+    };
+    const auto wait = [](pid_t pid) {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return status;
+    };
+
+    // A whole copy first, to spread the kills over its time.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(wait(copy("whole")), 0);
+    const auto wholeCopy = std::chrono::steady_clock::now() - start;
+
+    const unsigned seed = std::random_device()();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::cout << "seed " << seed << "\n";
+    std::mt19937 random(seed);
+    // A kill before the first copy or after the last checks little, so the
+    // rounds go on until enough came part way.
+    std::map<std::string, Lines> left;
+    int partWay = 0;
+    for (int round = 0; (round < Rounds || partWay < Rounds / 2) && round < 3 * Rounds && !HasFailure(); ++round) {
+        const std::string folder = "run" + std::to_string(round);
+        const pid_t pid = copy(folder);
+        std::this_thread::sleep_for(
+            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeCopy.count())(random) * 1ns);
+        kill(pid, SIGKILL);
+        wait(pid);
+        if (!fs::exists(stick.Root() + "/" + folder))
+            continue;
+
+        Lines& names = left[folder];
+        for (const auto& entry : fs::directory_iterator(stick.Root() + "/" + folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        ASSERT_LE(names.size(), static_cast<size_t>(Files));
+        bool partial = false;
+        for (size_t i = 0; i < names.size(); ++i) {
+            SCOPED_TRACE(folder + "/" + names[i]);
+            const std::string want = Content(static_cast<unsigned>(i), 256 << 10);
+            const std::string got = TempFolder::Read(stick.Root() + "/" + folder + "/" + names[i]);
+            ASSERT_EQ(names[i], (i < 9 ? "0" : "") + std::to_string(i + 1) + " - t" + std::to_string(i) + ".mp3");
+            partial = got != want;
+            if (i + 1 < names.size())
+                EXPECT_TRUE(got == want) << "an earlier copy is not whole";
+            else
+                EXPECT_TRUE(want.starts_with(got)) << "the last copy holds other bytes than its file's";
+        }
+        partWay += !names.empty() && (partial || names.size() < static_cast<size_t>(Files));
+    }
+    EXPECT_GE(partWay, Rounds / 2) << "too few kills came part way through a copy";
+    for (const auto& [folder, names] : left)
+        EXPECT_EQ(stick.OnDiskOrder(folder), names) << folder;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, StickCopyTest, testing::Values(
+    TargetCase{"a new folder on FAT32", StickFormat::Fat32, "Music", false, SmallestFat32},
+    TargetCase{"the root of a fresh exFAT stick", StickFormat::Exfat, "", true, SmallestExfat}), CaseName());
+
+} // namespace
