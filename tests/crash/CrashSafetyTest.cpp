@@ -360,7 +360,8 @@ TEST_P(EveryCallTest, ARenumberingFinishesAKilledRun)
     // From nothing numbered, the renumbering leaves what the plain run does.
     Lay(NothingNumbered());
     Command({Temp / "list.m3u", Music().string()});
-    EXPECT_EQ(Differences(EndsOf(Job::Run, NothingNumbered()).After, Listing(Music())), "");
+    const Folder numbered = Listing(Music());
+    EXPECT_EQ(Differences(EndsOf(Job::Run, NothingNumbered()).After, numbered), "");
     KillAtEveryCall(Job::Run, NothingNumbered());
     KillAtEveryCall(Job::Run, SomeNumbered());
 }
@@ -425,17 +426,23 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
     // first rename or after the last checks little, so the rounds go on past
     // their number until enough have come part way, however the machine's
     // load shifts the program's start against the job.
+    const auto killed = [&](Job job) {
+        Driver driver(DriverArgs(job));
+        std::this_thread::sleep_for(
+            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, took[job].count())(random) * 1ns);
+        return driver.Kill();
+    };
     int killedPartWay = 0;
     for (int round = 0; (round < Rounds || killedPartWay < Rounds / 2) && round < 4 * Rounds && !HasFailure(); ++round) {
         const Job job = jobs[round % std::size(jobs)];
         SCOPED_TRACE("round " + std::to_string(round));
         Lay(ends[job].Before);
-        Driver driver(DriverArgs(job));
-        std::this_thread::sleep_for(
-            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, took[job].count())(random) * 1ns);
-        const bool beforeTheEnd = driver.Kill();
+        const bool beforeTheEnd = killed(job);
         const Folder left = ExpectEveryFileOnce(start.Files.size());
         killedPartWay += beforeTheEnd && left != ends[job].Before && left != wholeJob[job];
+        // What finishes the job may be killed too, over what the kill left.
+        killed(IsUndo(job) ? job : Job::Renumbering);
+        ExpectEveryFileOnce(start.Files.size());
         Finish(job);
         EXPECT_EQ(Differences(Listing(Music()), ends[job].After), "");
     }
