@@ -283,7 +283,10 @@ protected:
         return {start.Files, Listing(Music())};
     }
 
-    // What the command makes of the folder a killed job left.
+    // The job that finishes what a killed one left: the same undo, or a renumbering.
+    static Job Finishing(Job job) { return IsUndo(job) ? job : Job::Renumbering; }
+
+    // The command's finish of what a killed job left.
     void Finish(Job job) const
     {
         if (IsUndo(job))
@@ -340,6 +343,11 @@ protected:
                 ExpectEveryFileOnce(start.Files.size(), linked ? 1 : 0);
                 Finish(job);
                 EXPECT_EQ(Differences(Listing(Music()), ends.After), "");
+                // The same, finished through the file system's calls as the driver makes them.
+                Lay(ends.Before);
+                Driver(DriverArgs(job, stop)).Wait();
+                EXPECT_EQ(Driver(DriverArgs(Finishing(job))).Wait(), 0);
+                EXPECT_EQ(Differences(Listing(Music()), ends.After), "") << "finished on " << GetParam().FileSystem;
                 if (stopped && !IsUndo(job)) {
                     // The undo of what the killed run logged, then the renumbering.
                     Lay(ends.Before);
@@ -441,7 +449,7 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
         const Folder left = ExpectEveryFileOnce(start.Files.size());
         killedPartWay += beforeTheEnd && left != ends[job].Before && left != wholeJob[job];
         // What finishes the job may be killed too, over what the kill left.
-        killed(IsUndo(job) ? job : Job::Renumbering);
+        killed(Finishing(job));
         ExpectEveryFileOnce(start.Files.size());
         Finish(job);
         EXPECT_EQ(Differences(Listing(Music()), ends[job].After), "");
