@@ -112,8 +112,9 @@ public:
         const std::string& stop = "/dev/null")
     {
         Pid = Spawn(RENAME_DRIVER, args, [&](posix_spawn_file_actions_t& actions) {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stop.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), flags, 0644);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stop.c_str(), flags, 0644);
         });
     }
 
@@ -174,8 +175,8 @@ Start NothingNumbered()
 // numbered twice, and plain ones between.
 Start SomeNumbered()
 {
-    return StartOf("some numbered", {"t0.mp3", "02 - t1.mp3", "01 - t2.mp3", "00 - t3.mp3", "t4.mp3", "09 - t5.mp3",
-                       "07 - 03 - t6.mp3"},
+    return StartOf("some numbered",
+        {"t0.mp3", "02 - t1.mp3", "01 - t2.mp3", "00 - t3.mp3", "t4.mp3", "09 - t5.mp3", "07 - 03 - t6.mp3"},
         {0, 1, 2, 3, 4, 5, 6});
 }
 
@@ -189,20 +190,19 @@ Start ManyNumbered(int count, std::mt19937& random)
     std::shuffle(order.begin(), order.end(), random);
     const int digits = std::max(2, static_cast<int>(std::to_string(count).size()));
     const auto number = [digits](int n) {
-        const std::string text = std::to_string(n);
-        return std::string(static_cast<size_t>(std::max(0, digits - static_cast<int>(text.size()))), '0') + text
-            + " - ";
+        std::string text = std::to_string(n);
+        text.insert(0, static_cast<size_t>(std::max(0, digits - static_cast<int>(text.size()))), '0');
+        return text + " - ";
     };
     std::vector<std::string> names(static_cast<size_t>(count));
     for (int place = 0; place < count; ++place) {
         const int i = order[static_cast<size_t>(place)];
-        const std::string name = OriginalName(i);
+        std::string& name = names[static_cast<size_t>(i)] = OriginalName(i);
         switch (place % 8) {
-        case 1: names[static_cast<size_t>(i)] = number(place + 1) + name; break;
-        case 3: names[static_cast<size_t>(i)] = number(std::uniform_int_distribution(1, count)(random)) + name; break;
-        case 5: names[static_cast<size_t>(i)] = number(0) + name; break;
-        case 7: names[static_cast<size_t>(i)] = "00 - " + name; break;
-        default: names[static_cast<size_t>(i)] = name;
+        case 1: name.insert(0, number(place + 1)); break;
+        case 3: name.insert(0, number(std::uniform_int_distribution(1, count)(random))); break;
+        case 5: name.insert(0, number(0)); break;
+        case 7: name.insert(0, "00 - "); break;
         }
     }
     return StartOf("many, each second numbered", names, order);
@@ -339,7 +339,8 @@ protected:
                 const std::string call = TempFolder::Read(Temp / "stop");
                 SCOPED_TRACE(call);
                 // Between the hard link and the unlink.
-                const bool linked = GetParam().HardLinkFallback && (call == "after linkat" || call == "before unlinkat");
+                const bool linked
+                    = GetParam().HardLinkFallback && (call == "after linkat" || call == "before unlinkat");
                 ExpectEveryFileOnce(start.Files.size(), linked ? 1 : 0);
                 Finish(job);
                 EXPECT_EQ(Differences(Listing(Music()), ends.After), "");
@@ -356,7 +357,8 @@ protected:
                     EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start.Files.size()), ends.Before), 1u)
                         << "the undo of the killed run's log gave back all but the one renamed as it was killed";
                     Renumber();
-                    EXPECT_EQ(Differences(Listing(Music()), ends.After), "") << "after the undo of the killed run's log";
+                    EXPECT_EQ(Differences(Listing(Music()), ends.After), "")
+                        << "after the undo of the killed run's log";
                 }
             }
         }

@@ -101,8 +101,10 @@ int main(int argc, char** argv)
     const int count = argc - renumber;
     const bool undo = count > 1 && std::strcmp(args[1], "--undo") == 0;
     if (count < 3 || count > 5 || (count > 3 && !ReadFileSystem(args[3])) || (count > 4 && !ReadStop(args[4]))) {
-        std::fprintf(stderr, "usage: %s ([--renumber] PLAYLIST FOLDER | --undo LOG) "
-                             "[keeps-flag|no-flag|no-links [before|after:CALL:N]]\n", argv[0]);
+        std::fprintf(stderr,
+            "usage: %s ([--renumber] PLAYLIST FOLDER | --undo LOG) "
+            "[keeps-flag|no-flag|no-links [before|after:CALL:N]]\n",
+            argv[0]);
         return 2;
     }
 
