@@ -145,29 +145,29 @@ enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
 
 bool IsUndo(Job job) { return job == Job::UndoOfARun || job == Job::UndoOfARenumbering; }
 
-// A folder to start from, each track under one name, and the playlist that
-// lists every track by its name without numbers.
+// A folder to start from, each track under one name, and the playlist of
+// the entries given.
 struct Start {
     std::string Says;
     Folder Files;
     std::string Playlist;
 };
 
-Start StartOf(const std::string& says, const std::vector<std::string>& names, const std::vector<int>& order)
+Start StartOf(const std::string& says, const std::vector<std::string>& names, const std::vector<std::string>& entries)
 {
-    Start start{says, {}, {}};
+    Start start{says, {}, "#EXTM3U\r\n"};
     for (size_t i = 0; i < names.size(); ++i)
         start.Files[names[i]] = Content(static_cast<int>(i));
-    start.Playlist = "#EXTM3U\r\n";
-    for (const int i : order)
-        start.Playlist += "C:\\Music\\" + OriginalName(i) + "\r\n";
+    for (const std::string& entry : entries)
+        start.Playlist += "C:\\Music\\" + entry + "\r\n";
     return start;
 }
 
 // Five tracks, none numbered yet.
 Start NothingNumbered()
 {
-    return StartOf("nothing numbered", {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"}, {0, 1, 2, 3, 4});
+    return StartOf("nothing numbered", {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"},
+        {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"});
 }
 
 // What earlier runs leave: a track numbered right, one under the number the
@@ -177,7 +177,16 @@ Start SomeNumbered()
 {
     return StartOf("some numbered",
         {"t0.mp3", "02 - t1.mp3", "01 - t2.mp3", "00 - t3.mp3", "t4.mp3", "09 - t5.mp3", "07 - 03 - t6.mp3"},
-        {0, 1, 2, 3, 4, 5, 6});
+        {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3", "t5.mp3", "t6.mp3"});
+}
+
+// Numbers that go round, entries that name files with their numbers, with
+// other numbers, twice, or none there.
+Start NumbersGoingRound()
+{
+    return StartOf("numbers going round",
+        {"03 - t0.mp3", "01 - t1.mp3", "02 - t2.mp3", "t3.mp3", "00 - 04 - t4.mp3"},
+        {"t0.mp3", "01 - t1.mp3", "t4.mp3", "04 - 02 - t2.mp3", "t3.mp3", "t9.mp3", "02 - t3.mp3"});
 }
 
 // Many tracks in a random order, each second one numbered: right, under any
@@ -194,9 +203,10 @@ Start ManyNumbered(int count, std::mt19937& random)
         text.insert(0, static_cast<size_t>(std::max(0, digits - static_cast<int>(text.size()))), '0');
         return text + " - ";
     };
-    std::vector<std::string> names(static_cast<size_t>(count));
+    std::vector<std::string> names(static_cast<size_t>(count)), entries;
     for (int place = 0; place < count; ++place) {
         const int i = order[static_cast<size_t>(place)];
+        entries.push_back(OriginalName(i));
         std::string& name = names[static_cast<size_t>(i)] = OriginalName(i);
         switch (place % 8) {
         case 1: name.insert(0, number(place + 1)); break;
@@ -205,7 +215,7 @@ Start ManyNumbered(int count, std::mt19937& random)
         case 7: name.insert(0, "00 - "); break;
         }
     }
-    return StartOf("many, each second numbered", names, order);
+    return StartOf("many, each second numbered", names, entries);
 }
 
 } // namespace
@@ -374,12 +384,14 @@ TEST_P(EveryCallTest, ARenumberingFinishesAKilledRun)
     EXPECT_EQ(Differences(EndsOf(Job::Run, NothingNumbered()).After, numbered), "");
     KillAtEveryCall(Job::Run, NothingNumbered());
     KillAtEveryCall(Job::Run, SomeNumbered());
+    KillAtEveryCall(Job::Run, NumbersGoingRound());
 }
 
 TEST_P(EveryCallTest, ARenumberingFinishesAKilledRenumbering)
 {
     KillAtEveryCall(Job::Renumbering, NothingNumbered());
     KillAtEveryCall(Job::Renumbering, SomeNumbered());
+    KillAtEveryCall(Job::Renumbering, NumbersGoingRound());
 }
 
 TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
@@ -387,6 +399,7 @@ TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
     for (const Job job : {Job::UndoOfARun, Job::UndoOfARenumbering}) {
         KillAtEveryCall(job, NothingNumbered());
         KillAtEveryCall(job, SomeNumbered());
+        KillAtEveryCall(job, NumbersGoingRound());
     }
 }
 
