@@ -415,7 +415,8 @@ const auto FileSystems = testing::Values(
 INSTANTIATE_TEST_SUITE_P(FileSystems, EveryCallTest, FileSystems, CaseName());
 
 // Kills jobs over many files at random moments, each time from the same
-// start. QUORVANE_CRASH_SEED=N repeats the moments of a seed printed.
+// start. QUORVANE_CRASH_SEED=N repeats the start and the kills' delays of a
+// seed printed; where in a job they fall depends on the machine's speed.
 class RandomKillTest : public CrashTest {
 protected:
     static constexpr int FileCount = 3000;
@@ -426,7 +427,7 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
 {
     const char* given = std::getenv("QUORVANE_CRASH_SEED");
     const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device()();
-    std::printf("seed %u (QUORVANE_CRASH_SEED=%u repeats it)\n", seed, seed);
+    std::printf("seed %u (QUORVANE_CRASH_SEED=%u repeats the start and the kills' delays)\n", seed, seed);
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const Start start = ManyNumbered(FileCount, random);

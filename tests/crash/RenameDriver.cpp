@@ -95,7 +95,7 @@ bool ReadFileSystem(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    // "--undo LOG" takes the two places of "PLAYLIST FOLDER".
+    // "--renumber" may come first; "--undo LOG" takes the two places of "PLAYLIST FOLDER".
     const bool renumber = argc > 1 && std::strcmp(argv[1], "--renumber") == 0;
     char** args = argv + renumber;
     const int count = argc - renumber;
