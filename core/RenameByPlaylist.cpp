@@ -47,6 +47,11 @@ public:
 
     std::string Numbered(int number, std::string_view name) const { return NumberedName(number, name, Digits); }
 
+    bool AreOneFile(std::string_view name, std::string_view other)
+    {
+        return Files.AreOneFile(Source.assign(Prefix).append(name), Target.assign(Prefix).append(other));
+    }
+
     // The second name is another of the first's file, as a rename cut off
     // between its link and its unlink leaves them; it goes, as that rename
     // would have ended.
@@ -182,16 +187,18 @@ public:
     }
 
 private:
-    // The files that may be the entry's under this spelling of its name.
+    // The files that may be the entry's under this spelling of its name: a
+    // file there under the very spelling, with any numbered name of it that
+    // a rename cut off between its link and its unlink left, or else the
+    // others.
     std::vector<std::string> FilesOf(std::string_view spelling, EntryReason& why)
     {
         std::vector<std::string> found;
-        if (Renamer.IsThere(spelling, why)) {
-            found.emplace_back(spelling);
-            return found;
-        }
+        const bool asSpelt = Renamer.IsThere(spelling, why);
         const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
-        if (name != spelling && Renamer.IsThere(name))
+        if (asSpelt)
+            found.emplace_back(spelling);
+        else if (name != spelling && Renamer.IsThere(name))
             found.emplace_back(name);
         const auto numbered = NumberedByName().find(LettersInOneCase(name));
         if (numbered == NumberedByName().end())
@@ -200,7 +207,7 @@ private:
         // given up for zeros by a run cut off is the one left for it.
         for (const std::string& file : numbered->second)
             if (file != spelling && !Taken.contains(file) && IsNumbered(file, name, numbered->second)
-                && Renamer.IsThere(file))
+                && (asSpelt ? Renamer.AreOneFile(spelling, file) : Renamer.IsThere(file)))
                 found.push_back(file);
         return found;
     }

@@ -621,6 +621,24 @@ TEST_F(RenameByPlaylistTest, RenumberingLeavesANumberedNameWithoutAFileNameAfter
     EXPECT_TRUE(Music().contains(noName));
 }
 
+// A run cut off between the hard link and the unlink of a rename left the
+// file under its name and a numbered one, beside another file under that
+// name with other numbers: a renumbering takes the one file once, and only
+// its new name is left.
+TEST_F(RenameByPlaylistTest, RenumberingFinishesAFileLeftUnderItsNameAndANumber)
+{
+    AddFiles({"b", "y", "07 - y"});
+    fs::create_hard_link(Temp / "music/y", Temp / "music/02 - y");
+    const Lines log = Run("y\nb\n", PlatformFileServices(), Renumbering);
+    EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"y\" got index 01 instead of 02", "o -> \"b\" got index 02"}));
+    Listing after{{"01 - y", "content of y"}, {"02 - b", "content of b"}, {"07 - y", "content of 07 - y"}};
+    // Wine's MoveFileA takes another name of the same file for the file's
+    // own and succeeds, leaving both names.
+    if (UnderWine())
+        after["y"] = "content of y";
+    EXPECT_EQ(Music(), after);
+}
+
 // A renumbering cut off between the hard link and the unlink of a rename
 // left one file under two numbers: the next renumbering takes it as one,
 // under the first of its names, and the other goes.

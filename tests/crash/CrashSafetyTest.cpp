@@ -1,10 +1,13 @@
-// Kills real runs at random moments, many times over, each run going on over
-// what the one before left, and checks after every kill that no file was
-// lost, doubled or changed; then kills runs and undos at each step of each
-// way the file services rename, and checks what the next one makes of it.
+// Kills real runs, renumberings and undos right before and right after each
+// call that changes a name or writes a log line, and at random moments, and
+// checks after every kill that no file was lost, doubled or changed. Then
+// the command finishes the job, `quorvane-cli --renumber` after a run or a
+// renumbering and the same undo again after an undo, and the folder must be
+// exactly what the uninterrupted renumbering, or undo, leaves.
 
 #include "tests/support/CaseName.h"
 #include "tests/support/NumberedNames.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/Spawn.h"
 
@@ -13,14 +16,18 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -28,11 +35,49 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int FileCount = 3000;
-constexpr int Rounds = 40;
-
 std::string OriginalName(int i) { return "t" + std::to_string(i) + ".mp3"; }
 std::string Content(int i) { return "track " + std::to_string(i) + "\n"; }
+
+// A folder's names with their files' content.
+using Folder = std::map<std::string, std::string>;
+
+Folder Listing(const fs::path& folder)
+{
+    Folder names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names[entry.path().filename().string()] = TempFolder::Read(entry.path());
+    return names;
+}
+
+// The names that are in one folder and not in the other, or name another
+// file there: "+" those of the first, "-" those of the second.
+Folder Changes(const Folder& got, const Folder& wanted)
+{
+    Folder changes;
+    for (const auto& [a, b, sign] : {std::tuple(&got, &wanted, "+"), std::tuple(&wanted, &got, "-")})
+        for (const auto& [name, content] : *a)
+            if (const auto other = b->find(name); other == b->end() || other->second != content)
+                changes[sign + name] = content;
+    return changes;
+}
+
+// None when the two are the same.
+std::string Differences(const Folder& got, const Folder& wanted)
+{
+    std::string differences;
+    for (const auto& [name, content] : Changes(got, wanted))
+        differences += " \"" + name + "\"";
+    return differences;
+}
+
+// How many files are not under the names they have in the other folder.
+size_t FilesChanged(const Folder& got, const Folder& wanted)
+{
+    std::set<std::string> files;
+    for (const auto& [name, content] : Changes(got, wanted))
+        files.insert(content);
+    return files.size();
+}
 
 // The folder's names grouped by the file they name, by the number its
 // content gives; a file whose content is not a track's fails the test.
@@ -58,13 +103,18 @@ std::map<int, std::vector<std::string>> NamesByTrack(const fs::path& folder)
     return tracks;
 }
 
+// The test's rename driver, a run in a process of its own.
 class Driver {
 public:
-    // The driver's arguments; its log goes to the output file.
-    explicit Driver(const std::vector<std::string>& args, const std::string& output = "/dev/null")
+    // The driver's arguments; its log goes to the output file, and the call
+    // it was stopped at, if one, to the stop file.
+    explicit Driver(const std::vector<std::string>& args, const std::string& output = "/dev/null",
+        const std::string& stop = "/dev/null")
     {
-        Pid = Spawn(RENAME_DRIVER, args, [&output](posix_spawn_file_actions_t& actions) {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Pid = Spawn(RENAME_DRIVER, args, [&](posix_spawn_file_actions_t& actions) {
+            const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), flags, 0644);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stop.c_str(), flags, 0644);
         });
     }
 
@@ -90,215 +140,337 @@ private:
     int Status = 0;
 };
 
+// What is killed, and how the command finishes after it.
+enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
+
+bool IsUndo(Job job) { return job == Job::UndoOfARun || job == Job::UndoOfARenumbering; }
+
+// A folder to start from, each track under one name, and the playlist of
+// the entries given.
+struct Start {
+    std::string Says;
+    Folder Files;
+    std::string Playlist;
+};
+
+Start StartOf(const std::string& says, const std::vector<std::string>& names, const std::vector<std::string>& entries)
+{
+    Start start{says, {}, "#EXTM3U\r\n"};
+    for (size_t i = 0; i < names.size(); ++i)
+        start.Files[names[i]] = Content(static_cast<int>(i));
+    for (const std::string& entry : entries)
+        start.Playlist += "C:\\Music\\" + entry + "\r\n";
+    return start;
+}
+
+// Five tracks, none numbered yet.
+Start NothingNumbered()
+{
+    return StartOf("nothing numbered", {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"},
+        {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"});
+}
+
+// What earlier runs leave: a track numbered right, one under the number the
+// first entry is to take, one given up for zeros, one beyond the count, one
+// numbered twice, and plain ones between.
+Start SomeNumbered()
+{
+    return StartOf("some numbered",
+        {"t0.mp3", "02 - t1.mp3", "01 - t2.mp3", "00 - t3.mp3", "t4.mp3", "09 - t5.mp3", "07 - 03 - t6.mp3"},
+        {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3", "t5.mp3", "t6.mp3"});
+}
+
+// Numbers that go round, entries that name files with their numbers, with
+// other numbers, twice, or none there.
+Start NumbersGoingRound()
+{
+    return StartOf("numbers going round",
+        {"03 - t0.mp3", "01 - t1.mp3", "02 - t2.mp3", "t3.mp3", "00 - 04 - t4.mp3"},
+        {"t0.mp3", "01 - t1.mp3", "t4.mp3", "04 - 02 - t2.mp3", "t3.mp3", "t9.mp3", "02 - t3.mp3"});
+}
+
+// Many tracks in a random order, each second one numbered: right, under any
+// number, or given up for zeros of the count's digits or of two.
+Start ManyNumbered(int count, std::mt19937& random)
+{
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    const int digits = std::max(2, static_cast<int>(std::to_string(count).size()));
+    const auto number = [digits](int n) {
+        std::string text = std::to_string(n);
+        text.insert(0, static_cast<size_t>(std::max(0, digits - static_cast<int>(text.size()))), '0');
+        return text + " - ";
+    };
+    std::vector<std::string> names(static_cast<size_t>(count)), entries;
+    for (int place = 0; place < count; ++place) {
+        const int i = order[static_cast<size_t>(place)];
+        entries.push_back(OriginalName(i));
+        std::string& name = names[static_cast<size_t>(i)] = OriginalName(i);
+        switch (place % 8) {
+        case 1: name.insert(0, number(place + 1)); break;
+        case 3: name.insert(0, number(std::uniform_int_distribution(1, count)(random))); break;
+        case 5: name.insert(0, number(0)); break;
+        case 7: name.insert(0, "00 - "); break;
+        }
+    }
+    return StartOf("many, each second numbered", names, entries);
+}
+
 } // namespace
 
-struct CrashCase {
+struct FileSystemCase {
     const char* Says;
     const char* FileSystem; // the driver's: "keeps-flag", "no-flag" or "no-links"
     bool HardLinkFallback;
 };
 
-class CrashSafetyTest : public testing::TestWithParam<CrashCase> {
+class CrashTest : public testing::TestWithParam<FileSystemCase> {
 protected:
-    void SetUp() override
+    fs::path Music() const { return Temp.Path() / "music"; }
+
+    // The folder afresh, as the files given; the playlist of the start.
+    void Lay(const Folder& files) const
     {
-        fs::create_directory(Temp / "music");
-        for (int i = 0; i < FileCount; ++i)
-            std::ofstream(Temp / ("music/" + OriginalName(i)), std::ios::binary) << Content(i);
+        fs::remove_all(Music());
+        fs::create_directory(Music());
+        for (const auto& [name, content] : files)
+            std::ofstream(Music() / name, std::ios::binary) << content;
+    }
+    void Lay(const Start& start) const
+    {
+        Lay(start.Files);
+        std::ofstream(Temp / "list.m3u", std::ios::binary) << start.Playlist;
     }
 
-    // Lists every name the folder holds now, in a random order.
-    void WritePlaylist(std::mt19937& random) const
+    // The real command, run to its end; its log in the output file.
+    void Command(std::vector<std::string> args, const std::string& output = "") const
     {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(Temp / "music"))
-            names.push_back(entry.path().filename().string());
-        std::shuffle(names.begin(), names.end(), random);
-        std::ofstream playlist(Temp / "list.m3u", std::ios::binary);
-        playlist << "#EXTM3U\r\n";
-        for (const auto& name : names)
-            playlist << "C:\\Music\\" << name << "\r\n";
+        const ProgramRun run = RunProgram(QUORVANE_CLI, args, Temp.Path().string());
+        EXPECT_LE(run.Status, 3) << testing::PrintToString(args) << ": " << run.Err;
+        if (!output.empty())
+            std::ofstream(Temp / output, std::ios::binary) << run.Out;
     }
+    void Renumber() const { Command({"--renumber", Temp / "list.m3u", Music().string()}); }
 
-    // Every file is there once, under its name or a numbered one, with its
-    // content. A kill between the link and the unlink of the hard-link
-    // fallback leaves one file under two names: no data is lost or copied,
-    // but the file is no longer there exactly once. Returns the names.
-    std::set<std::string> ExpectEveryFileOnce() const
+    // The driver's arguments for the job, to its end or to the stop given.
+    std::vector<std::string> DriverArgs(Job job, const std::string& stop = "") const
     {
-        std::set<std::string> all;
-        const auto tracks = NamesByTrack(Temp.Path() / "music");
-        for (const auto& [i, names] : tracks) {
-            EXPECT_LT(i, FileCount);
-            all.insert(names.begin(), names.end());
-            for (const auto& name : names)
-                EXPECT_GE(NumbersGained(name, OriginalName(i)), 0) << "named " << name;
-            if (!GetParam().HardLinkFallback) {
-                EXPECT_EQ(names.size(), 1u) << OriginalName(i) << " is there as " << testing::PrintToString(names);
-            }
-        }
-        EXPECT_EQ(tracks.size(), static_cast<size_t>(FileCount));
-        return all;
-    }
-
-    TempFolder Temp;
-};
-
-TEST_P(CrashSafetyTest, AKilledRunLeavesEveryFileOnceWithItsContent)
-{
-    const unsigned seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-
-    // A first whole run shows how long one takes, to spread the kills over.
-    WritePlaylist(random);
-    const auto start = std::chrono::steady_clock::now();
-    Driver({Temp / "list.m3u", Temp / "music", GetParam().FileSystem}).Wait();
-    const auto wholeRun = std::chrono::steady_clock::now() - start;
-    std::set<std::string> names = ExpectEveryFileOnce();
-
-    // Kills in the first half of a run's time still come part way when a
-    // busy machine made the first run slow. A kill that came before the first
-    // rename or after the last checks little, so the rounds go on past
-    // their number until enough have come part way, however the machine's
-    // load shifts the program's start against the run.
-    int killedPartWay = 0;
-    for (int round = 0; (round < Rounds || killedPartWay < Rounds / 2) && round < 4 * Rounds && !HasFailure(); ++round) {
-        WritePlaylist(random);
-        Driver driver({Temp / "list.m3u", Temp / "music", GetParam().FileSystem});
-        std::this_thread::sleep_for(
-            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeRun.count() / 2)(random) * 1ns);
-        const bool beforeTheEnd = driver.Kill();
-        std::set<std::string> left = ExpectEveryFileOnce();
-        killedPartWay += beforeTheEnd && left != names;
-        names = std::move(left);
-    }
-    EXPECT_GE(killedPartWay, Rounds / 2) << "too few kills came after some renames and before the run's end";
-}
-
-INSTANTIATE_TEST_SUITE_P(FileSystems, CrashSafetyTest, testing::Values(
-    CrashCase{"one that renames without replacing", "keeps-flag", false},
-    CrashCase{"one that falls back to a hard link", "no-flag", true},
-    CrashCase{"one that checks the target and renames", "no-links", false}), CaseName());
-
-// Kills a run, and an undo, right before and right after each call of one
-// way of renaming, at its third rename (or at the one call that a refusal,
-// remembered from then on, costs). Afterwards every file is under exactly
-// one name, but for the kill right after a hard link, which leaves one file
-// under its old name and its new one. The undo of what the killed run
-// logged and a second run finish that rename; a second undo of a run's log
-// finishes the undo's own.
-struct StepCase {
-    const char* Says;
-    const char* FileSystem;
-    const char* Call;
-    int Nth;
-};
-
-class StepKillTest : public testing::TestWithParam<StepCase> {
-protected:
-    static constexpr int Files = 5;
-
-    // The folder of tracks, afresh, and the playlist that lists them.
-    void MakeFolder() const
-    {
-        fs::create_directory(Temp / "music");
-        std::ofstream playlist(Temp / "list.m3u", std::ios::binary);
-        for (int i = 0; i < Files; ++i) {
-            std::ofstream(Temp / ("music/" + OriginalName(i)), std::ios::binary) << Content(i);
-            playlist << OriginalName(i) << "\n";
-        }
-    }
-
-    // Runs the driver to its end, or to the stop given, with its log in the
-    // output file; true when it stopped there.
-    bool Drive(std::vector<std::string> args, const std::string& stop, const std::string& output) const
-    {
+        std::vector<std::string> args;
+        if (IsUndo(job))
+            args = {"--undo", Temp / "done.log"};
+        else
+            args = {Temp / "list.m3u", Music().string()};
+        if (job == Job::Renumbering)
+            args.insert(args.begin(), "--renumber");
         args.emplace_back(GetParam().FileSystem);
         if (!stop.empty())
             args.push_back(stop);
-        Driver driver(args, Temp / output);
-        return stop.empty() ? driver.Wait() == 0 : driver.Stopped();
-    }
-    bool Run(const std::string& stop, const std::string& output) const
-    {
-        return Drive({Temp / "list.m3u", Temp / "music"}, stop, output);
-    }
-    bool Undo(const std::string& log, const std::string& stop, const std::string& output) const
-    {
-        return Drive({"--undo", Temp / log}, stop, output);
+        return args;
     }
 
-    // Every file is there under one name that only gained numbers, or, where
-    // a kill came right after a hard link, one file under two. Returns the
-    // names of each file by its number.
-    std::map<int, std::vector<std::string>> ExpectEveryFileOnce(bool oneUnderTwoNames) const
+    // For an undo, the run or renumbering it undoes, from the start, with
+    // its log; the folder the job starts from, and the one the command
+    // leaves when it finishes the job uninterrupted.
+    struct Ends {
+        Folder Before;
+        Folder After;
+    };
+    Ends EndsOf(Job job, const Start& start) const
     {
-        const auto tracks = NamesByTrack(Temp.Path() / "music");
-        EXPECT_EQ(tracks.size(), static_cast<size_t>(Files));
+        Lay(start);
+        if (IsUndo(job)) {
+            std::vector<std::string> args = {Temp / "list.m3u", Music().string()};
+            if (job == Job::UndoOfARenumbering)
+                args.insert(args.begin(), "--renumber");
+            Command(args, "done.log");
+            const Folder before = Listing(Music());
+            Command({"--undo", Temp / "done.log"});
+            return {before, Listing(Music())};
+        }
+        Renumber();
+        return {start.Files, Listing(Music())};
+    }
+
+    // The job that finishes what a killed one left: the same undo, or a renumbering.
+    static Job Finishing(Job job) { return IsUndo(job) ? job : Job::Renumbering; }
+
+    // The command's finish of what a killed job left.
+    void Finish(Job job) const
+    {
+        if (IsUndo(job))
+            Command({"--undo", Temp / "done.log"});
+        else
+            Renumber();
+    }
+
+    // Every track is there, under names that are its own with or without
+    // numbers, once; as many under two names as given, or where it is not
+    // known whether a hard link was made and its unlink not yet, at most one.
+    // Returns the names.
+    Folder ExpectEveryFileOnce(size_t tracks, std::optional<int> twoNames = std::nullopt) const
+    {
+        const auto found = NamesByTrack(Music());
         int twice = 0;
-        for (const auto& [i, names] : tracks) {
+        for (const auto& [i, names] : found) {
             for (const auto& name : names)
                 EXPECT_GE(NumbersGained(name, OriginalName(i)), 0) << "named " << name;
             EXPECT_LE(names.size(), 2u) << testing::PrintToString(names);
             twice += names.size() == 2;
         }
-        EXPECT_EQ(twice, oneUnderTwoNames ? 1 : 0);
-        return tracks;
-    }
-
-    // Between the hard link and the unlink.
-    bool LeavesTwoNames(bool after) const
-    {
-        const std::string_view call = GetParam().Call;
-        return std::string_view(GetParam().FileSystem) == "no-flag"
-            && ((after && call == "linkat") || (!after && call == "unlinkat"));
-    }
-
-    std::string StopAt(bool after) const
-    {
-        return std::string(after ? "after:" : "before:") + GetParam().Call + ":" + std::to_string(GetParam().Nth);
+        EXPECT_EQ(found.size(), tracks);
+        if (twoNames)
+            EXPECT_EQ(twice, *twoNames);
+        else
+            EXPECT_LE(twice, GetParam().HardLinkFallback ? 1 : 0);
+        return Listing(Music());
     }
 
     TempFolder Temp;
 };
 
-TEST_P(StepKillTest, TheNextRunFinishesWhatAKilledRunLeft)
-{
-    for (bool after : {false, true}) {
-        SCOPED_TRACE(StopAt(after));
-        MakeFolder();
-        ASSERT_TRUE(Run(StopAt(after), "killed.log")) << "the run did not reach its stop";
-        ExpectEveryFileOnce(LeavesTwoNames(after));
+// The calls the driver's stop counts, before and after each: every one that
+// changes a name or writes a log line.
+class EveryCallTest : public CrashTest {
+protected:
+    // Kills the job at each call in turn; the command finishes what it left.
+    void KillAtEveryCall(Job job, const Start& start)
+    {
+        SCOPED_TRACE(start.Says);
+        const Ends ends = EndsOf(job, start);
+        for (const char* when : {"before", "after"}) {
+            bool stopped = true;
+            for (int n = 1; stopped && !HasFailure(); ++n) {
+                const std::string stop = std::string(when) + ":any:" + std::to_string(n);
+                SCOPED_TRACE(stop);
+                Lay(ends.Before);
+                stopped = Driver(DriverArgs(job, stop), Temp / "killed.log", Temp / "stop").Stopped();
+                const std::string call = TempFolder::Read(Temp / "stop");
+                SCOPED_TRACE(call);
+                // Between the hard link and the unlink.
+                const bool linked
+                    = GetParam().HardLinkFallback && (call == "after linkat" || call == "before unlinkat");
+                ExpectEveryFileOnce(start.Files.size(), linked ? 1 : 0);
+                Finish(job);
+                EXPECT_EQ(Differences(Listing(Music()), ends.After), "");
+                // The same, finished through the file system's calls as the driver makes them.
+                Lay(ends.Before);
+                Driver(DriverArgs(job, stop)).Wait();
+                EXPECT_EQ(Driver(DriverArgs(Finishing(job))).Wait(), 0);
+                EXPECT_EQ(Differences(Listing(Music()), ends.After), "") << "finished on " << GetParam().FileSystem;
+                if (stopped && !IsUndo(job)) {
+                    // The undo of what the killed run logged, then the renumbering.
+                    Lay(ends.Before);
+                    Driver(DriverArgs(job, stop), Temp / "killed.log").Wait();
+                    Command({"--undo", Temp / "killed.log"});
+                    EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start.Files.size()), ends.Before), 1u)
+                        << "the undo of the killed run's log gave back all but the one renamed as it was killed";
+                    Renumber();
+                    EXPECT_EQ(Differences(Listing(Music()), ends.After), "")
+                        << "after the undo of the killed run's log";
+                }
+            }
+        }
+    }
+};
 
-        ASSERT_TRUE(Undo("killed.log", "", "undo.log"));
-        ASSERT_TRUE(Run("", "again.log"));
-        ExpectEveryFileOnce(false);
-        fs::remove_all(Temp / "music");
+TEST_P(EveryCallTest, ARenumberingFinishesAKilledRun)
+{
+    // From nothing numbered, the renumbering leaves what the plain run does.
+    Lay(NothingNumbered());
+    Command({Temp / "list.m3u", Music().string()});
+    const Folder numbered = Listing(Music());
+    EXPECT_EQ(Differences(EndsOf(Job::Run, NothingNumbered()).After, numbered), "");
+    KillAtEveryCall(Job::Run, NothingNumbered());
+    KillAtEveryCall(Job::Run, SomeNumbered());
+    KillAtEveryCall(Job::Run, NumbersGoingRound());
+}
+
+TEST_P(EveryCallTest, ARenumberingFinishesAKilledRenumbering)
+{
+    KillAtEveryCall(Job::Renumbering, NothingNumbered());
+    KillAtEveryCall(Job::Renumbering, SomeNumbered());
+    KillAtEveryCall(Job::Renumbering, NumbersGoingRound());
+}
+
+TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
+{
+    for (const Job job : {Job::UndoOfARun, Job::UndoOfARenumbering}) {
+        KillAtEveryCall(job, NothingNumbered());
+        KillAtEveryCall(job, SomeNumbered());
+        KillAtEveryCall(job, NumbersGoingRound());
     }
 }
 
-TEST_P(StepKillTest, TheNextUndoFinishesWhatAKilledUndoLeft)
-{
-    for (bool after : {false, true}) {
-        SCOPED_TRACE(StopAt(after));
-        MakeFolder();
-        ASSERT_TRUE(Run("", "run.log"));
-        ASSERT_TRUE(Undo("run.log", StopAt(after), "killed.log")) << "the undo did not reach its stop";
-        ExpectEveryFileOnce(LeavesTwoNames(after));
+namespace {
 
-        ASSERT_TRUE(Undo("run.log", "", "again.log"));
-        for (const auto& [i, names] : ExpectEveryFileOnce(false))
-            EXPECT_EQ(names, std::vector<std::string>{OriginalName(i)});
-        fs::remove_all(Temp / "music");
+const auto FileSystems = testing::Values(
+    FileSystemCase{"one that renames without replacing", "keeps-flag", false},
+    FileSystemCase{"one that falls back to a hard link", "no-flag", true},
+    FileSystemCase{"one that checks the target and renames", "no-links", false});
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, EveryCallTest, FileSystems, CaseName());
+
+// Kills jobs over many files at random moments, each time from the same
+// start. QUORVANE_CRASH_SEED=N repeats the start and the kills' delays of a
+// seed printed; where in a job they fall depends on the machine's speed.
+class RandomKillTest : public CrashTest {
+protected:
+    static constexpr int FileCount = 3000;
+    static constexpr int Rounds = 30;
+};
+
+TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
+{
+    const char* given = std::getenv("QUORVANE_CRASH_SEED");
+    const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device()();
+    std::printf("seed %u (QUORVANE_CRASH_SEED=%u repeats the start and the kills' delays)\n", seed, seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const Start start = ManyNumbered(FileCount, random);
+
+    const Job jobs[] = {Job::Run, Job::Renumbering, Job::UndoOfARenumbering};
+    std::map<Job, Ends> ends;
+    std::map<Job, Folder> wholeJob;
+    std::map<Job, std::chrono::steady_clock::duration> took;
+    for (const Job job : jobs) {
+        ends[job] = EndsOf(job, start);
+        // A whole job shows how long one takes, to spread the kills over.
+        Lay(ends[job].Before);
+        const auto begun = std::chrono::steady_clock::now();
+        EXPECT_EQ(Driver(DriverArgs(job)).Wait(), 0);
+        took[job] = std::chrono::steady_clock::now() - begun;
+        wholeJob[job] = Listing(Music());
     }
+
+    // The kills are spread over a whole job's time. One that came before the
+    // first rename or after the last checks little, so the rounds go on past
+    // their number until enough have come part way, however the machine's
+    // load shifts the program's start against the job.
+    const auto killed = [&](Job job) {
+        Driver driver(DriverArgs(job));
+        std::this_thread::sleep_for(
+            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, took[job].count())(random) * 1ns);
+        return driver.Kill();
+    };
+    int killedPartWay = 0;
+    for (int round = 0; (round < Rounds || killedPartWay < Rounds / 2) && round < 4 * Rounds && !HasFailure(); ++round) {
+        const Job job = jobs[round % std::size(jobs)];
+        SCOPED_TRACE("round " + std::to_string(round));
+        Lay(ends[job].Before);
+        const bool beforeTheEnd = killed(job);
+        const Folder left = ExpectEveryFileOnce(start.Files.size());
+        killedPartWay += beforeTheEnd && left != ends[job].Before && left != wholeJob[job];
+        // What finishes the job may be killed too, over what the kill left.
+        killed(Finishing(job));
+        ExpectEveryFileOnce(start.Files.size());
+        Finish(job);
+        EXPECT_EQ(Differences(Listing(Music()), ends[job].After), "");
+    }
+    EXPECT_GE(killedPartWay, Rounds / 2) << "too few kills came after some renames and before the job's end";
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, StepKillTest, testing::Values(
-    StepCase{"a rename without replacing", "keeps-flag", "renameat2", 3},
-    StepCase{"the refused flag", "no-flag", "renameat2", 1},
-    StepCase{"the hard link", "no-flag", "linkat", 3},
-    StepCase{"the unlink after the hard link", "no-flag", "unlinkat", 3},
-    StepCase{"the refused flag where links are refused too", "no-links", "renameat2", 1},
-    StepCase{"the refused hard link", "no-links", "linkat", 1},
-    StepCase{"the rename after the look", "no-links", "renameat", 3}), CaseName());
+INSTANTIATE_TEST_SUITE_P(FileSystems, RandomKillTest, FileSystems, CaseName());

@@ -1,10 +1,13 @@
-// Runs one renaming over the playlist and folder its command line names, or
-// with --undo the undo of a saved log, and prints each log line as it is
-// written, so that a test can kill a real run part way and still read what
-// it logged. The file system may act as one that keeps RENAME_NOREPLACE
-// ("keeps-flag"), one without it ("no-flag") or one without hard links
-// either ("no-links"). A stop, "before:CALL:N" or "after:CALL:N", kills the
-// run right before or after the N-th renameat2, linkat, unlinkat or renameat.
+// Runs one renaming over the playlist and folder its command line names (a
+// renumbering with --renumber), or with --undo the undo of a saved log, as
+// quorvane-cli does, and prints each log line as it is written, so that a
+// test can kill a real run part way and still read what it logged. The file
+// system may act as one that keeps RENAME_NOREPLACE ("keeps-flag"), one
+// without it ("no-flag") or one without hard links either ("no-links"). A
+// stop, "before:CALL:N" or "after:CALL:N", kills the run right before or
+// after the N-th renameat2, linkat, unlinkat, renameat or write of a log
+// line, or the N-th of them all for a CALL of "any"; the call it stopped at
+// is said on standard error first.
 
 #include "core/RenameByPlaylist.h"
 #include "core/UndoRun.h"
@@ -21,6 +24,13 @@
 
 namespace {
 
+// The turn of a stop, if one is set, right before or after a call.
+void Turn(std::string_view call, bool made)
+{
+    if (Refuse.Around)
+        Refuse.Around(call, made);
+}
+
 // Each line goes out at once, with nothing kept back in a buffer for a
 // kill to lose.
 class PrintedLog final : public RunLog {
@@ -29,12 +39,14 @@ public:
     void Append(const std::string& line) override
     {
         const std::string text = line + "\n";
+        Turn("write", false);
         for (size_t done = 0; done < text.size();) {
             const ssize_t wrote = write(STDOUT_FILENO, text.data() + done, text.size() - done);
             if (wrote < 0 && errno != EINTR)
-                return;
+                break;
             done += wrote > 0 ? static_cast<size_t>(wrote) : 0;
         }
+        Turn("write", true);
     }
 };
 
@@ -57,12 +69,15 @@ bool ReadStop(const std::string& text)
     StopAt.Call = text.substr(first + 1, second - first - 1);
     StopAt.Nth = std::atoi(text.c_str() + second + 1);
     Refuse.Around = [](std::string_view call, bool made) {
-        if (call != StopAt.Call)
+        if (call != StopAt.Call && StopAt.Call != "any")
             return;
         if (!made)
             ++StopAt.Seen;
-        if (StopAt.Seen == StopAt.Nth && made == StopAt.After)
+        if (StopAt.Seen == StopAt.Nth && made == StopAt.After) {
+            const std::string said = std::string(made ? "after " : "before ").append(call);
+            (void)!::write(STDERR_FILENO, said.data(), said.size());
             raise(SIGKILL);
+        }
     };
     return (when == "before" || when == "after") && StopAt.Nth > 0;
 }
@@ -80,20 +95,25 @@ bool ReadFileSystem(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    // "--undo LOG" takes the two places of "PLAYLIST FOLDER".
-    const bool undo = argc > 1 && std::strcmp(argv[1], "--undo") == 0;
-    if (argc < 3 || argc > 5 || (argc > 3 && !ReadFileSystem(argv[3])) || (argc > 4 && !ReadStop(argv[4]))) {
+    // "--renumber" may come first; "--undo LOG" takes the two places of "PLAYLIST FOLDER".
+    const bool renumber = argc > 1 && std::strcmp(argv[1], "--renumber") == 0;
+    char** args = argv + renumber;
+    const int count = argc - renumber;
+    const bool undo = count > 1 && std::strcmp(args[1], "--undo") == 0;
+    if (count < 3 || count > 5 || (count > 3 && !ReadFileSystem(args[3])) || (count > 4 && !ReadStop(args[4]))) {
         std::fprintf(stderr,
-            "usage: %s (PLAYLIST FOLDER | --undo LOG) [keeps-flag|no-flag|no-links [before|after:CALL:N]]\n", argv[0]);
+            "usage: %s ([--renumber] PLAYLIST FOLDER | --undo LOG) "
+            "[keeps-flag|no-flag|no-links [before|after:CALL:N]]\n",
+            argv[0]);
         return 2;
     }
 
     PrintedLog log;
     try {
         if (undo)
-            UndoRun(argv[2], log);
+            UndoRun(args[2], log);
         else
-            RenameByPlaylist(argv[1], argv[2], log);
+            RenameByPlaylist(args[1], args[2], log, PlatformFileServices(), {DefaultDigits, renumber, true});
     } catch (const FileOpenError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
