@@ -629,7 +629,7 @@ TEST_F(RenameByPlaylistTest, RenumberingFinishesAFileLeftUnderItsNameAndANumber)
 {
     AddFiles({"b", "y", "07 - y"});
     fs::create_hard_link(Temp / "music/y", Temp / "music/02 - y");
-    const Lines log = Run("y\nb\n", PlatformFileServices(), Renumbering);
+    const Lines log = WithoutIdentities(Run("y\nb\n", PlatformFileServices(), Renumbering));
     EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"y\" got index 01 instead of 02", "o -> \"b\" got index 02"}));
     Listing after{{"01 - y", "content of y"}, {"02 - b", "content of b"}, {"07 - y", "content of 07 - y"}};
     // Wine's MoveFileA takes another name of the same file for the file's

@@ -23,7 +23,9 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -285,12 +287,26 @@ protected:
             if (job == Job::UndoOfARenumbering)
                 args.insert(args.begin(), "--renumber");
             Command(args, "done.log");
+            ForgetIdentities(Temp / "done.log");
             const Folder before = Listing(Music());
             Command({"--undo", Temp / "done.log"});
             return {before, Listing(Music())};
         }
         Renumber();
         return {start.Files, Listing(Music())};
+    }
+
+    // Each kill lays the folder afresh, as new files that may take the old
+    // ones' identities in another order: the log names its files by their
+    // names alone, as a log of an earlier version does.
+    static void ForgetIdentities(const fs::path& log)
+    {
+        const std::regex identity(" \\(file [0-9]+:[0-9]+\\)$");
+        std::istringstream lines(TempFolder::Read(log));
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            kept += std::regex_replace(line, identity, "") + "\n";
+        std::ofstream(log, std::ios::binary) << kept;
     }
 
     // The job that finishes what a killed one left: the same undo, or a renumbering.
