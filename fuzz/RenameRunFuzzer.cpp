@@ -219,8 +219,9 @@ std::vector<std::string> SpellingsOf(std::string_view line, const CodePage& text
     return spellings;
 }
 
-// An entry as the log is checked against it: its file name as written, and
-// where the spellings are known, those and whether the folder held a
+// An entry as the log is checked against it: its file name as written, in
+// a Unicode list as the system's code page holds it where it can (as the
+// log names it), and where the spellings are known, those and whether the folder held a
 // visible file of the name as written when the run began.
 struct ListedEntry {
     std::string FileName;
@@ -252,7 +253,7 @@ std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files
         if (!IsEntry(line))
             continue;
         const std::string name(EntryFileName(line, textCodePage));
-        entries.push_back({name, {}, false});
+        entries.push_back({list.Unicode ? Utf8ToAnsiPath(name).value_or(name) : name, {}, false});
         if (!spelt)
             continue;
         entries.back().Spellings = SpellingsOf(line, textCodePage);
