@@ -220,8 +220,8 @@ std::vector<std::string> SpellingsOf(std::string_view line, const CodePage& text
 }
 
 // An entry as the log is checked against it: its file name as written, in
-// a Unicode list as the system's code page holds it where it can (as the
-// log names it), and where the spellings are known, those and whether the folder held a
+// a Unicode list as the system's code page holds it where that is one name
+// (as the log names it), and where the spellings are known, those and whether the folder held a
 // visible file of the name as written when the run began.
 struct ListedEntry {
     std::string FileName;
@@ -253,7 +253,9 @@ std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files
         if (!IsEntry(line))
             continue;
         const std::string name(EntryFileName(line, textCodePage));
-        entries.push_back({list.Unicode ? Utf8ToAnsiPath(name).value_or(name) : name, {}, false});
+        const auto inCodePage = list.Unicode ? Utf8ToAnsiPath(name) : std::nullopt;
+        const bool oneName = inCodePage && EntryFileName(*inCodePage, files.AnsiCodePage()) == *inCodePage;
+        entries.push_back({oneName ? *inCodePage : name, {}, false});
         if (!spelt)
             continue;
         entries.back().Spellings = SpellingsOf(line, textCodePage);
