@@ -21,10 +21,12 @@ public:
     const CodePage& NamesCodePage() const { return Code; }
 
     // The entry's file name as written, as a log line shows it: in the
-    // system's code page where that holds it. Valid until the next call.
+    // system's code page where that holds it as one name (Shift_JIS holds
+    // "¥" as the byte of "\"). Valid until the next call.
     std::string_view Written(std::string_view fileName)
     {
-        return Names.AsWritten(Entry{{}, fileName}).value_or(fileName);
+        const auto written = Names.AsWritten(Entry{{}, fileName});
+        return written && EntryFileName(*written, Code) == *written ? *written : fileName;
     }
 
     // The spellings to look for in turn, as written first; `look` answers

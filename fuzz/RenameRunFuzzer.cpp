@@ -220,8 +220,9 @@ std::vector<std::string> SpellingsOf(std::string_view line, const CodePage& text
     return spellings;
 }
 
-// An entry as the log is checked against it: its file name as written, and
-// where the spellings are known, those and whether the folder held a
+// An entry as the log is checked against it: its file name as written, in
+// a Unicode list as the system's code page holds it where that is one name
+// (as the log names it), and where the spellings are known, those and whether the folder held a
 // visible file of the name as written when the run began.
 struct ListedEntry {
     std::string FileName;
@@ -248,15 +249,14 @@ std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files
     const CodePage textCodePage = list.Unicode ? CodePage::SingleByte() : files.AnsiCodePage();
     const auto hold = files.HoldFolder(folder + "\\");
     Check(hold != nullptr, "the folder is there");
-    // A Unicode list's names as written are the system's text where its code page holds them.
-    Spellings names(list.Unicode ? PlaylistEncoding::Utf8 : PlaylistEncoding::CodePage, files.AnsiCodePage());
     std::vector<ListedEntry> entries;
     for (std::string_view line : SplitLines(list.Text)) {
         if (!IsEntry(line))
             continue;
-        const std::string_view fileName = EntryFileName(line, textCodePage);
-        const std::string name(names.AsWritten(Entry{{}, fileName}).value_or(fileName));
-        entries.push_back({name, {}, false});
+        const std::string name(EntryFileName(line, textCodePage));
+        const auto inCodePage = list.Unicode ? Utf8ToAnsiPath(name) : std::nullopt;
+        const bool oneName = inCodePage && EntryFileName(*inCodePage, files.AnsiCodePage()) == *inCodePage;
+        entries.push_back({oneName ? *inCodePage : name, {}, false});
         if (!spelt)
             continue;
         entries.back().Spellings = SpellingsOf(line, textCodePage);

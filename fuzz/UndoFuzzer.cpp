@@ -19,9 +19,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // Relative path -> content, which is the relative path it started with.
+// Windows holds no "\" in a name.
 const std::map<std::string, std::string> StartingFiles = {{"a", "a"}, {"01 - a", "01 - a"},
     {"02 - 01 - b.mp3", "02 - 01 - b.mp3"}, {"01 - .hidden", "01 - .hidden"}, {"sub/01 - inner", "sub/01 - inner"},
-    {"01 - \x95\\a", "01 - \x95\\a"}, {"001 - c", "001 - c"}, {"02 - c", "02 - c"}, {"00 - d", "00 - d"}};
+#ifndef _WIN32
+    {"01 - \x95\\a", "01 - \x95\\a"},
+#endif
+    {"001 - c", "001 - c"}, {"02 - c", "02 - c"}, {"00 - d", "00 - d"}};
 
 void ResetScratch(const TempFolder& scratch)
 {

@@ -3,10 +3,14 @@
 
 #include "core/RenameByPlaylist.h"
 #include "core/Spellings.h"
+#include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
 
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
+#ifndef _WIN32
+#include "tests/support/posix/ScopedLocale.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,31 @@ TEST(SpellingsRunTest, AnEntryFoundNowhereIsLoggedAsWritten)
     StringListLog log;
     RenameByPlaylist(temp / "list.m3u", temp / "music", log);
     EXPECT_EQ(log.Lines.back(), "x -> \" My%20Song.mp3\" could not be found or renamed");
+}
+
+// Shift_JIS holds a Unicode list's "¥" in the byte of "\", which makes no
+// name: there the entry is logged in its UTF-8 bytes, one name, and the
+// log's undo takes it.
+TEST(SpellingsRunTest, AnEntryFoundNowhereIsLoggedAsOneName)
+{
+#ifndef _WIN32
+    const ScopedLocale locale("ja_JP.SJIS");
+#endif
+    const auto files = CreatePlatformFileServices(SystemCodePage());
+    TempFolder temp;
+    temp.Write("music/other.mp3", "");
+    temp.Write("list.m3u8", "\xC2\xA5.mp3\n");
+    StringListLog log;
+    RenameByPlaylist(temp / "list.m3u8", temp / "music", log, *files);
+#ifndef _WIN32
+    EXPECT_EQ(log.Lines.back(), "x -> \"\xC2\xA5.mp3\" could not be found or renamed");
+#endif
+    std::string saved;
+    for (const std::string& line : log.Lines)
+        saved += line + "\n";
+    temp.Write("run.log", saved);
+    StringListLog undoLog;
+    EXPECT_EQ(UndoRun(temp / "run.log", undoLog, *files), UndoResult::GivenBack) << testing::PrintToString(undoLog.Lines);
 }
 
 struct DecodeCase {

@@ -60,8 +60,11 @@ std::map<std::string, std::string> TempFolder::Listing() const
     std::map<std::string, std::string> listing;
     for (const auto& entry : fs::recursive_directory_iterator(Root)) {
         std::string name;
-        for (const auto& part : entry.path().lexically_relative(Root))
-            name += (name.empty() ? "" : "/") + AnsiText(part);
+        for (const auto& part : entry.path().lexically_relative(Root)) {
+            if (!name.empty())
+                name += '/';
+            name += AnsiText(part);
+        }
         if (entry.is_symlink())
             listing[name] = "-> " + fs::read_symlink(entry.path()).string();
         else if (entry.is_directory())
