@@ -21,7 +21,12 @@ using Outcome = CopyResult::Outcome;
 constexpr size_t LongestPortableName = 255;
 
 // The piece copied at a time: memory stays the same for files of any size.
-constexpr size_t PieceSize = 1 << 20;
+// It starts on a page, as a file's bytes do in the system's cache: some
+// processors copy into a buffer off a cache line's start several times
+// slower, and malloc aligns only to 16 bytes.
+struct alignas(4096) Piece {
+    char Bytes[1 << 20];
+};
 
 // The text's characters, each as its bytes: in UTF-8 by its sequences, so
 // that a name is cut between characters only.
@@ -254,7 +259,7 @@ CopyResult TargetRefusal(const std::string& target, FileServices& files, const C
 class Copier {
 public:
     Copier(FileServices& files, const std::string& targetPrefix, int digits, const CopyOptions& options)
-        : Files(files), Prefix(targetPrefix), Digits(digits), Options(options), Piece(PieceSize)
+        : Files(files), Prefix(targetPrefix), Digits(digits), Options(options), Buffer(std::make_unique<Piece>())
     {
     }
 
@@ -304,11 +309,11 @@ private:
             if (Options.Interrupted && Options.Interrupted())
                 return fail({Fault::Interrupted}, Outcome::Interrupted);
             size_t got = 0;
-            if (const FileResult read = from.Read(Piece.data(), Piece.size(), got); !read)
+            if (const FileResult read = from.Read(Buffer->Bytes, sizeof Buffer->Bytes, got); !read)
                 return fail({Fault::Unreadable, {}, read.Reason}, Outcome::Stopped);
             if (got == 0)
                 break;
-            if (const FileResult written = to.File->Write(Piece.data(), got); !written)
+            if (const FileResult written = to.File->Write(Buffer->Bytes, got); !written)
                 return fail({Fault::NotCopied, name, written.Reason}, Outcome::Stopped);
             copied += got;
             Progress.BytesDone += got;
@@ -326,7 +331,7 @@ private:
     const std::string Prefix;
     const int Digits;
     const CopyOptions& Options;
-    std::vector<char> Piece;
+    const std::unique_ptr<Piece> Buffer;
 };
 
 } // namespace
