@@ -34,13 +34,19 @@ public:
         return name.size() <= LongestName && Files.IsVisibleFile(Source.assign(Prefix).append(name));
     }
 
-    // IsThere, or why not: something else may stand at the name.
+    // Why a name is not there: something else may stand at it.
+    EntryReason WhyNotThere(std::string_view name)
+    {
+        const bool other = name.size() <= LongestName && Files.Exists(Source.assign(Prefix).append(name));
+        return {other ? Fault::NotPlainFile : Fault::NotInFolder};
+    }
+
+    // IsThere, or why not.
     bool IsThere(std::string_view name, EntryReason& why)
     {
         if (IsThere(name))
             return true;
-        const bool other = name.size() <= LongestName && Files.Exists(Source);
-        why = {other ? Fault::NotPlainFile : Fault::NotInFolder};
+        why = WhyNotThere(name);
         return false;
     }
 
@@ -131,25 +137,25 @@ public:
     template <class Look>
     std::optional<std::string_view> Find(const Entry& entry, EntryReason& why, Look look)
     {
-        why = {Fault::NoFileName};
         const auto written = Names.AsWritten(entry);
-        if (written && IsBareName(*written, Code) && look(*written, why))
+        const bool bare = written && IsBareName(*written, Code);
+        if (bare && look(*written))
             return written;
-        // Why it is not there as written says why it is not there at all.
         for (std::string& other : Names.Others(entry))
-            if (EntryReason ignored; look(other, ignored)) {
+            if (look(other)) {
                 Other = std::move(other);
                 return std::string_view(Other);
             }
+        // Why it is not there as written says why it is not there at all;
+        // asked only now, as asking costs looks of its own.
+        why = bare ? Renamer.WhyNotThere(*written) : EntryReason{Fault::NoFileName};
         return std::nullopt;
     }
 
     // As Find, for a file there under the very name.
     std::optional<std::string_view> Find(const Entry& entry, EntryReason& why)
     {
-        return Find(entry, why, [this](std::string_view name, EntryReason& reason) {
-            return Renamer.IsThere(name, reason);
-        });
+        return Find(entry, why, [this](std::string_view name) { return Renamer.IsThere(name); });
     }
 
 private:
@@ -201,8 +207,8 @@ public:
     {
         Part part{entry.FileName, {}, {}, {}};
         std::vector<std::string> found;
-        const auto spelling = finder.Find(entry, part.Missing, [&](std::string_view name, EntryReason& why) {
-            found = FilesOf(name, why);
+        const auto spelling = finder.Find(entry, part.Missing, [&](std::string_view name) {
+            found = FilesOf(name);
             return !found.empty();
         });
         if (!spelling)
@@ -229,10 +235,10 @@ public:
 
 private:
     // The files that may be the entry's under this spelling of its name.
-    std::vector<std::string> FilesOf(std::string_view spelling, EntryReason& why)
+    std::vector<std::string> FilesOf(std::string_view spelling)
     {
         std::vector<std::string> found;
-        if (Renamer.IsThere(spelling, why)) {
+        if (Renamer.IsThere(spelling)) {
             found.emplace_back(spelling);
             return found;
         }
@@ -398,7 +404,7 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     log.Append(HeaderLine(folder.Path));
     log.Append("");
     const CodePage& codePage = files.AnsiCodePage();
-    Spellings names(playlist.Encoding, codePage);
+    Spellings names(playlist.Encoding, codePage, folder.Hold->LongestNameInBytes());
     FolderRenamer renamer(files, *folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
     EntryFinder finder(renamer, names, codePage);
     if (options.Renumber)
