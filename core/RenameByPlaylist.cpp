@@ -137,6 +137,11 @@ public:
     template <class Look>
     std::optional<std::string_view> Find(const Entry& entry, EntryReason& why, Look look)
     {
+        // A line too long to keep names nothing the folder holds.
+        if (entry.Cut) {
+            why = {Fault::NotInFolder};
+            return std::nullopt;
+        }
         const auto written = Names.AsWritten(entry);
         const bool bare = written && IsBareName(*written, Code);
         if (bare && look(*written))
@@ -165,10 +170,10 @@ private:
     std::string Other;
 };
 
-void NumberInOrder(const PlaylistText& playlist, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
+void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
 {
     int counter = 1;
-    for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
+    for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
         const auto found = counter <= HighestNumber ? finder.Find(entry, why) : std::nullopt;
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
@@ -399,17 +404,31 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
         log.Append(BadParametersLine);
         return refusal;
     }
-    const PlaylistText playlist = DecodedPlaylist(files.ReadWholeFile(playlistPath), playlistPath);
+    // A renumbering and the digits of the count need every entry first;
+    // fixed digits take the entries as they come, from a pipe that never
+    // ends too, keeping no more of a line than a name the folder takes can
+    // be spelt in.
+    const bool whole = options.Renumber || options.Digits == DigitsOfTheCount;
+    const std::unique_ptr<TextPieces> pieces = files.OpenText(playlistPath);
+    const PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
+    std::string_view first = whole ? std::string_view() : pieces->Next();
+    std::string converted;
+    const PlaylistEncoding encoding = whole ? playlist.Encoding : DecodedStart(first, playlistPath, converted);
 
     log.Append(HeaderLine(folder.Path));
     log.Append("");
     const CodePage& codePage = files.AnsiCodePage();
-    Spellings names(playlist.Encoding, codePage, folder.Hold->LongestNameInBytes());
+    const size_t longestName = folder.Hold->LongestNameInBytes();
+    Spellings names(encoding, codePage, longestName);
     FolderRenamer renamer(files, *folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
     EntryFinder finder(renamer, names, codePage);
     if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, log);
+    else if (whole)
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, log);
     else
-        NumberInOrder(playlist, finder, renamer, log);
+        NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
+                          std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
+            finder, renamer, log);
     return RunRefusal::None;
 }

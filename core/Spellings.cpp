@@ -35,6 +35,12 @@ int HexValue(char c)
 
 } // namespace
 
+size_t LongestSpeltInto(size_t longestName)
+{
+    constexpr size_t Shortening = 3 * 3 * 3;
+    return longestName > SIZE_MAX / Shortening ? SIZE_MAX : Shortening * longestName;
+}
+
 std::string PercentDecoded(std::string_view text)
 {
     std::string decoded;
@@ -85,10 +91,7 @@ std::vector<std::string> Spellings::Others(const Entry& entry) const
     if (IsAscii(entry.Line) && entry.Line.find('%') == std::string_view::npos
         && Trimmed(entry.Line).size() == entry.Line.size())
         return {};
-    // Decoding escapes, composing and the code page's conversion each make
-    // a text at most 3 times shorter: a name longer than 27 times the
-    // folder's longest has no spelling that fits it.
-    if (entry.FileName.size() / 27 > LongestName)
+    if (entry.FileName.size() > LongestSpeltInto(LongestName))
         return {};
     std::string writtenConverted;
     const std::optional<std::string_view> written = InCodePage(entry.FileName, writtenConverted);

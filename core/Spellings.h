@@ -53,6 +53,11 @@ private:
     std::string Converted;
 };
 
+// The longest name that may have a spelling as long as `longestName`:
+// decoding escapes, composing and the code page's conversion each make a
+// text at most 3 times shorter.
+size_t LongestSpeltInto(size_t longestName);
+
 // The text with its percent escapes ("%20", "%C3%A9") decoded to the bytes
 // they stand for; a "%" not followed by two hex digits stays as it is, and
 // "+" stays "+".

@@ -165,5 +165,5 @@ TEST(SpellingsOthersTest, NoneOfANameTooLongForTheFolder)
     const Spellings names(PlaylistEncoding::CodePage, CodePage::SingleByte(), longest);
     const auto others = [&names](const std::string& line) { return names.Others(Entry{line, line}); };
     EXPECT_EQ(others(" " + std::string(27 * longest - 1, 'a')), Lines{std::string(27 * longest - 1, 'a')});
-    EXPECT_EQ(others(" " + std::string(27 * (longest + 1) - 1, 'a')), Lines{});
+    EXPECT_EQ(others(" " + std::string(27 * longest, 'a')), Lines{});
 }
