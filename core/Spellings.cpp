@@ -73,7 +73,12 @@ const CodePage& Spellings::TextCodePage() const
 
 std::optional<std::string_view> Spellings::InCodePage(std::string_view text, std::string& converted) const
 {
-    if (Encoding == PlaylistEncoding::CodePage || SystemIsUtf8)
+    return Encoding == PlaylistEncoding::CodePage ? text : Utf8InCodePage(text, converted);
+}
+
+std::optional<std::string_view> Spellings::Utf8InCodePage(std::string_view text, std::string& converted) const
+{
+    if (SystemIsUtf8)
         return text;
     auto inCodePage = Utf8ToAnsiPath(text);
     if (!inCodePage)
@@ -117,6 +122,6 @@ std::vector<std::string> Spellings::Others(const Entry& entry) const
     const std::string from1252 = utf8 ? std::string() : Windows1252ToUtf8(decoded);
     for (const NormalForm form : {NormalForm::Composed, NormalForm::Decomposed})
         if (const auto normal = Normalized(utf8 ? decoded : from1252, form))
-            add(SystemIsUtf8 ? std::optional<std::string_view>(*normal) : InCodePage(*normal, converted));
+            add(Utf8InCodePage(*normal, converted));
     return names;
 }

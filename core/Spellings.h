@@ -45,6 +45,8 @@ private:
     // The list's text as the system's code page holds it: the text itself,
     // or its conversion, kept in `converted`.
     std::optional<std::string_view> InCodePage(std::string_view text, std::string& converted) const;
+    // The same for a UTF-8 text.
+    std::optional<std::string_view> Utf8InCodePage(std::string_view text, std::string& converted) const;
 
     const PlaylistEncoding Encoding;
     const CodePage Code;

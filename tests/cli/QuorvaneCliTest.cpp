@@ -508,7 +508,9 @@ TEST(EndlessPipeTest, TheUndoRefusesItsFirstLineThatIsNoLogLine)
         return std::string_view(yes);
     });
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Out, "Nothing given back: line 1 of \"-\" is not a line of a run's log\n");
+    const auto lines = SplitLines(run.Out);
+    EXPECT_EQ(Lines(lines.begin(), lines.end()),
+        Lines{"Nothing given back: line 1 of \"-\" is not a line of a run's log"});
 }
 
 // With fixed digits a run takes the entries as they come, in memory that a

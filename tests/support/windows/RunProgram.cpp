@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -147,23 +148,31 @@ ProgramRun RunFedProgram(const std::string& program, const std::vector<std::stri
         CloseHandle(writeEnd);
         throw std::runtime_error("can't start " + program);
     }
+    // The peak as the program runs: Wine tells none for a program that has ended.
+    size_t peak = 0;
+    const auto notePeak = [&peak, &process] {
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        if (K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory))
+            peak = std::max(peak, memory.PeakWorkingSetSize);
+    };
     // A write fails once the program, the pipe's one reader, has gone.
-    std::thread writer([&next, writeEnd] {
+    std::thread writer([&next, &notePeak, writeEnd] {
         for (std::string_view piece = next(); !piece.empty(); piece = next()) {
             DWORD wrote = 0;
             if (!WriteFile(writeEnd, piece.data(), static_cast<DWORD>(piece.size()), &wrote, nullptr))
                 break;
+            notePeak();
         }
         CloseHandle(writeEnd);
     });
+    writer.join();
+    notePeak();
     WaitForSingleObject(process.hProcess, INFINITE);
+    notePeak();
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    writer.join();
-    return {static_cast<int>(status), out.Text(), err.Text(), memory.PeakWorkingSetSize};
+    return {static_cast<int>(status), out.Text(), err.Text(), peak};
 }
