@@ -406,8 +406,8 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     }
     // A renumbering and the digits of the count need every entry first;
     // fixed digits take the entries as they come, from a pipe that never
-    // ends too, keeping no more of a line than a name the folder takes can
-    // be spelt in.
+    // ends too, keeping no more of a line than the longest path, or than a
+    // name any of whose spellings fits the folder.
     const bool whole = options.Renumber || options.Digits == DigitsOfTheCount;
     const std::unique_ptr<TextPieces> pieces = files.OpenText(playlistPath);
     const PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};

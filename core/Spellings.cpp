@@ -87,7 +87,10 @@ std::optional<std::string_view> Spellings::Utf8InCodePage(std::string_view text,
     return std::string_view(converted);
 }
 
-std::optional<std::string_view> Spellings::AsWritten(const Entry& entry) { return InCodePage(entry.FileName, Converted); }
+std::optional<std::string_view> Spellings::AsWritten(const Entry& entry)
+{
+    return InCodePage(entry.FileName, Converted);
+}
 
 std::vector<std::string> Spellings::Others(const Entry& entry) const
 {

@@ -79,8 +79,8 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
         // A text ends at its first zero byte: a log cut there would give
         // back only the files before it.
         if (line.find('\0') != std::string_view::npos) {
-            ReadLog zero{{}, NothingGivenBackLine("\"" + logPath + "\" holds a zero byte, which no run's log does")};
-            zero.HoldsZeroByte = true;
+            ReadLog zero{{}, NothingGivenBackLine("\"" + logPath + "\" holds a zero byte, which no run's log does"),
+                true};
             return zero;
         }
         if (!headerEnded) {
