@@ -399,9 +399,10 @@ public:
 // and DO IT's memo add the log's, which the run does not choose: each line
 // holds a name and some 35 bytes of fixed text, kept as the log keeps it;
 // the memo's is measured against that text.
-// After the playlists of many entries come two that are large in another
+// After the playlists of many entries come three that are large in another
 // way: a single line as long as the largest, a name no file system takes,
-// and a sparse file of 2 GiB, whose text ends at its first byte.
+// the same line escaped, and a sparse file of 2 GiB, whose text ends at its
+// first byte.
 void PeakMemory(const Options& options, Verdicts& verdicts)
 {
     const TempFolder scratch(options.Places[0].second);
@@ -419,13 +420,13 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
     };
 
     std::printf("\nPeak memory of a run over a playlist of unknown files, in MB, in a process of its own\n"
-                "  %18s | %22s | %22s | %22s | %17s\n  %18s",
+                "  %24s | %22s | %22s | %22s | %17s\n  %24s",
         "", "run, log lines dropped", "run, log keeps lines", "DO IT, memo", "the log's text", "playlist MB");
     for (size_t i = 0; i < logs.size(); ++i)
         std::printf(" | %8s %13s", "peak", "(peak-base)/B");
     std::printf(" | %6s %10s", "MB", "memo/log");
     const std::vector<double> base = peaks("", 0);
-    std::printf("\n  %18s", "empty: base");
+    std::printf("\n  %24s", "empty: base");
     for (double peak : base)
         std::printf(" | %8.1f %13s", peak / 1e6, "");
     std::printf(" | %6.1f\n", 0.0);
@@ -447,7 +448,7 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
         RenameByPlaylist((scratch.Path() / "list.m3u").string(), (scratch.Path() / "files").string(), log);
         points.push_back({ static_cast<double>(size), what, peak, static_cast<double>(log.Bytes) });
         const Point& point = points.back();
-        std::printf("  %18s", Format("%.1f%s", size / 1e6, what).c_str());
+        std::printf("  %24s", Format("%.1f%s", size / 1e6, what).c_str());
         for (size_t i = 0; i < logs.size(); ++i)
             std::printf(" | %8.1f %13.3f", point.Peak[i] / 1e6, (point.Peak[i] - base[i]) / point.Size);
         std::printf(" | %6.1f %10s\n", point.Log / 1e6,
@@ -460,13 +461,20 @@ void PeakMemory(const Options& options, Verdicts& verdicts)
     if (points.size() >= 2) {
         const Point& p0 = points[points.size() - 2];
         const Point& p1 = points.back();
-        std::printf("  %18s", "slope");
+        std::printf("  %24s", "slope");
         for (size_t i = 0; i < logs.size(); ++i)
             std::printf(" | %8s %13.3f", "", (p1.Peak[i] - p0.Peak[i]) / (p1.Size - p0.Size));
         std::printf("   (between the two largest)\n");
     }
     const std::string line(static_cast<size_t>(options.MemoryMegabytes.back() * 1e6), 'a');
     measure(line, line.size(), ", one line");
+    // The same as a file address whose blanks are escapes: a name with
+    // every other spelling to make, though none can fit the folder.
+    std::string address = line;
+    address.replace(0, 8, "file:///");
+    for (size_t blank = 16; blank + 3 <= address.size(); blank += 16)
+        address.replace(blank, 3, "%20");
+    measure(address, address.size(), ", one escaped line");
     measure("", uintmax_t(1) << 31, ", sparse");
 
     std::printf("\nTargets\n");

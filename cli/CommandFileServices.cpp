@@ -25,7 +25,7 @@ bool CommandFileServices::IsExistingNonFolder(const std::string& path)
     return path == StandardInput || Real.IsExistingNonFolder(path);
 }
 
-std::string CommandFileServices::ReadWholeFile(const std::string& path, EndingZero zero)
+std::unique_ptr<TextPieces> CommandFileServices::OpenText(const std::string& path, EndingZero zero)
 {
-    return path == StandardInput ? ReadStandardInput(zero) : Real.ReadWholeFile(path, zero);
+    return path == StandardInput ? StandardInputText(zero) : Real.OpenText(path, zero);
 }

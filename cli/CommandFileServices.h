@@ -13,7 +13,7 @@ public:
     CommandFileServices();
 
     bool IsExistingNonFolder(const std::string& path) override;
-    std::string ReadWholeFile(const std::string& path, EndingZero zero) override;
+    std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero) override;
 
 private:
     // Takes the services it owns, made before the base that forwards to them.

@@ -163,18 +163,23 @@ public:
     Source Find(const Entry& entry)
     {
         Source source;
+        const auto whyNot = [&](const std::string& path) {
+            return EntryReason{Files.Exists(path) ? Fault::NotPlainFile : Folder ? Fault::NotInFolder : Fault::NoSuchFile};
+        };
         const auto there = [&](const std::string& path, EntryReason& why) {
             if (Files.IsVisibleFile(path))
                 return true;
-            why = {Files.Exists(path) ? Fault::NotPlainFile : Folder ? Fault::NotInFolder : Fault::NoSuchFile};
+            why = whyNot(path);
             return false;
         };
         if (Folder) {
-            const auto found = Finder.Find(entry, source.Missing, [&](std::string_view name, EntryReason& why) {
-                why = {Fault::NotInFolder};
-                return name.size() <= Folder->LongestNameInBytes()
-                    && there(source.Path.assign(Folder->Prefix()).append(name), why);
-            });
+            const auto fits = [&](std::string_view name) {
+                source.Path.assign(Folder->Prefix()).append(name);
+                return name.size() <= Folder->LongestNameInBytes();
+            };
+            const auto found = Finder.Find(
+                entry, source.Missing, [&](std::string_view name) { return fits(name) && Files.IsVisibleFile(source.Path); },
+                [&](std::string_view name) { return fits(name) ? whyNot(source.Path) : EntryReason{Fault::NotInFolder}; });
             if (!found) {
                 source.Name = Finder.Written(entry.FileName);
                 return source;

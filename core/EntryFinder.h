@@ -31,20 +31,28 @@ public:
 
     // The spellings to look for in turn, as written first; `look` answers
     // whether one names the entry's file, and the first that does is the
-    // one returned, a view valid until the next call.
-    template <class Look>
-    std::optional<std::string_view> Find(const Entry& entry, EntryReason& why, Look look)
+    // one returned, a view valid until the next call. Where none does,
+    // `whyNot` tells why the name as written is not there, which says why
+    // the entry is not there at all; asked only then, as asking costs looks
+    // of its own.
+    template <class Look, class WhyNot>
+    std::optional<std::string_view> Find(const Entry& entry, EntryReason& why, Look look, WhyNot whyNot)
     {
-        why = {EntryReason::Fault::NoFileName};
+        // A line too long to keep names nothing a folder holds.
+        if (entry.Cut) {
+            why = {EntryReason::Fault::NotInFolder};
+            return std::nullopt;
+        }
         const auto written = Names.AsWritten(entry);
-        if (written && IsBareName(*written, Code) && look(*written, why))
+        const bool bare = written && IsBareName(*written, Code);
+        if (bare && look(*written))
             return written;
-        // Why it is not there as written says why it is not there at all.
         for (std::string& other : Names.Others(entry))
-            if (EntryReason ignored; look(other, ignored)) {
+            if (look(other)) {
                 Other = std::move(other);
                 return std::string_view(Other);
             }
+        why = bare ? whyNot(*written) : EntryReason{EntryReason::Fault::NoFileName};
         return std::nullopt;
     }
 

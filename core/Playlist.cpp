@@ -7,19 +7,69 @@
 
 LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
 
+LineReader::LineReader(std::string_view first, TextPieces& rest, size_t longest)
+    : Rest(first), Pieces(&rest), Longest(longest)
+{
+}
+
+void LineReader::Hold(std::string_view part)
+{
+    Held.append(part);
+    // Cut back now and then, so that holding costs little per byte.
+    if (Held.size() > Longest && Held.size() - Longest >= Longest) {
+        Held.erase(0, Held.size() - Longest);
+        WasCut = true;
+    }
+}
+
 bool LineReader::Next(std::string_view& line)
 {
-    if (Rest.empty())
-        return false;
-    const char* const start = Rest.data();
-    const char* const end = start + Rest.size();
-    const char* p = start;
-    while (p != end && *p != '\r' && *p != '\n')
-        ++p;
-    line = std::string_view(start, static_cast<size_t>(p - start));
-    if (p != end && *p++ == '\r' && p != end && *p == '\n')
-        ++p;
-    Rest = std::string_view(p, static_cast<size_t>(end - p));
+    WasCut = false;
+    Held.clear();
+    bool astride = false; // the line began in an earlier piece
+    for (;;) {
+        if (AfterCr && !Rest.empty()) {
+            if (Rest.front() == '\n')
+                Rest.remove_prefix(1);
+            AfterCr = false;
+        }
+        if (Rest.empty() && Pieces && !(Rest = Pieces->Next()).empty())
+            continue;
+        if (Rest.empty()) {
+            Pieces = nullptr;
+            if (!astride)
+                return false;
+            line = Held;
+            break;
+        }
+        const size_t end = Rest.find_first_of("\r\n");
+        if (end == std::string_view::npos && !Pieces && !astride) {
+            line = Rest;
+            Rest = {};
+            break;
+        }
+        const std::string_view part = Rest.substr(0, end);
+        Rest.remove_prefix(part.size());
+        if (!Rest.empty()) {
+            const bool crLf = Rest.starts_with("\r\n");
+            AfterCr = Rest.front() == '\r' && !crLf;
+            Rest.remove_prefix(crLf ? 2 : 1);
+        }
+        if (end != std::string_view::npos && !astride) {
+            line = part;
+            break;
+        }
+        Hold(part);
+        astride = true;
+        if (end != std::string_view::npos) {
+            line = Held;
+            break;
+        }
+    }
+    if (line.size() > Longest) {
+        line.remove_prefix(line.size() - Longest);
+        WasCut = true;
+    }
     return true;
 }
 
@@ -34,25 +84,51 @@ Entries::Iterator& Entries::Iterator::operator++()
 {
     for (std::string_view line; Lines.Next(line);)
         if (IsEntry(line)) {
-            Current = {line, EntryFileName(line, *Code)};
+            Current = {line, EntryFileName(line, *Code), Lines.Cut()};
             return *this;
         }
     Ended = true;
     return *this;
 }
 
-PlaylistText DecodedPlaylist(std::string bytes, std::string_view path)
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+bool IsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
+
+// The encoding of a text whose bytes begin so, read from `path`.
+PlaylistEncoding EncodingOf(std::string_view start, std::string_view path)
 {
-    const std::string_view utf8Mark = "\xEF\xBB\xBF";
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return {Utf16ToUtf8(std::string_view(bytes).substr(2), bytes[0] == '\xFE'), PlaylistEncoding::Utf16};
-    if (bytes.starts_with(utf8Mark)) {
-        bytes.erase(0, utf8Mark.size());
-        return {std::move(bytes), PlaylistEncoding::Utf8};
-    }
+    if (IsUtf16(start))
+        return PlaylistEncoding::Utf16;
     constexpr std::string_view Utf8Extension = ".m3u8";
     const bool utf8Name = path.size() >= Utf8Extension.size()
         && std::equal(Utf8Extension.begin(), Utf8Extension.end(), path.end() - Utf8Extension.size(),
             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-    return {std::move(bytes), utf8Name ? PlaylistEncoding::Utf8 : PlaylistEncoding::CodePage};
+    return start.starts_with(Utf8Mark) || utf8Name ? PlaylistEncoding::Utf8 : PlaylistEncoding::CodePage;
+}
+
+std::string Utf16Text(std::string_view bytes) { return Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE'); }
+
+} // namespace
+
+PlaylistText DecodedPlaylist(std::string bytes, std::string_view path)
+{
+    const PlaylistEncoding encoding = EncodingOf(bytes, path);
+    if (encoding == PlaylistEncoding::Utf16)
+        return {Utf16Text(bytes), encoding};
+    if (bytes.starts_with(Utf8Mark))
+        bytes.erase(0, Utf8Mark.size());
+    return {std::move(bytes), encoding};
+}
+
+PlaylistEncoding DecodedStart(std::string_view& first, std::string_view path, std::string& converted)
+{
+    const PlaylistEncoding encoding = EncodingOf(first, path);
+    if (encoding == PlaylistEncoding::Utf16)
+        first = converted = Utf16Text(first);
+    else if (first.starts_with(Utf8Mark))
+        first.remove_prefix(Utf8Mark.size());
+    return encoding;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "fileservices/CodePage.h"
+#include "fileservices/TextAssembly.h"
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -14,11 +16,28 @@ class LineReader {
 public:
     explicit LineReader(std::string_view text);
 
+    // The lines of a text as it comes: `first`, then the pieces after it,
+    // which end where the text does. A line longer than `longest` bytes is
+    // kept by its last `longest` alone, so that an endless one takes no
+    // endless memory.
+    LineReader(std::string_view first, TextPieces& rest, size_t longest);
+
     // Takes the next line; false at the end of the text.
     bool Next(std::string_view& line);
 
+    // The line taken last was longer than the reader keeps.
+    bool Cut() const { return WasCut; }
+
 private:
+    // Adds a part of a line that goes on past its piece.
+    void Hold(std::string_view part);
+
     std::string_view Rest;
+    TextPieces* Pieces = nullptr;
+    size_t Longest = SIZE_MAX;
+    std::string Held; // a line astride pieces
+    bool WasCut = false;
+    bool AfterCr = false; // a CR ended the last piece: a LF that starts the next is the same break
 };
 
 // A line that names a file: not empty, and not starting with "#".
@@ -46,23 +65,34 @@ struct PlaylistText {
 // character. Nothing else is guessed.
 PlaylistText DecodedPlaylist(std::string bytes, std::string_view path);
 
+// The same for the first piece of a playlist read as it comes: its mark is
+// taken off, and a UTF-16 text, which comes whole, is made UTF-8 into
+// `converted`, which `first` then views.
+PlaylistEncoding DecodedStart(std::string_view& first, std::string_view path, std::string& converted);
+
 // An entry of a playlist: its line as written, and the file name it lists.
 struct Entry {
     std::string_view Line;
     std::string_view FileName;
+    bool Cut = false; // the line was too long to keep: only its end is here
 };
 
 // The entries of a playlist's text in order, read as the loop asks for
-// them: `for (const Entry entry : Entries(text, codePage))`. Every walk of
-// a playlist goes through here, so that all of them agree on what an entry
-// is and what it names.
+// them: `for (const Entry entry : Entries(text, codePage))`, or from a text
+// that comes in pieces, walked once. Every walk of a playlist goes through
+// here, so that all of them agree on what an entry is and what it names.
 class Entries {
 public:
     Entries(std::string_view text, const CodePage& codePage) : Text(text), Code(codePage) {}
+    // A line longer than `longest` bytes is an entry cut to its end.
+    Entries(std::string_view first, TextPieces& rest, const CodePage& codePage, size_t longest)
+        : Text(first), Pieces(&rest), Longest(longest), Code(codePage)
+    {
+    }
 
     class Iterator {
     public:
-        Iterator(std::string_view text, const CodePage& codePage) : Lines(text), Code(&codePage) { ++*this; }
+        Iterator(LineReader lines, const CodePage& codePage) : Lines(std::move(lines)), Code(&codePage) { ++*this; }
 
         const Entry& operator*() const { return Current; }
         Iterator& operator++();
@@ -75,11 +105,13 @@ public:
         bool Ended = false;
     };
 
-    Iterator begin() const { return {Text, Code}; }
+    Iterator begin() const { return {Pieces ? LineReader(Text, *Pieces, Longest) : LineReader(Text), Code}; }
     std::default_sentinel_t end() const { return {}; }
 
 private:
     std::string_view Text;
+    TextPieces* Pieces = nullptr;
+    size_t Longest = SIZE_MAX;
     // A copy: a code page made in the loop's own line would be gone before the loop.
     const CodePage Code;
 };

@@ -35,13 +35,19 @@ public:
         return name.size() <= LongestName && Files.IsVisibleFile(Source.assign(Prefix).append(name));
     }
 
-    // IsThere, or why not: something else may stand at the name.
+    // Why a name is not there: something else may stand at it.
+    EntryReason WhyNotThere(std::string_view name)
+    {
+        const bool other = name.size() <= LongestName && Files.Exists(Source.assign(Prefix).append(name));
+        return {other ? Fault::NotPlainFile : Fault::NotInFolder};
+    }
+
+    // IsThere, or why not.
     bool IsThere(std::string_view name, EntryReason& why)
     {
         if (IsThere(name))
             return true;
-        const bool other = name.size() <= LongestName && Files.Exists(Source);
-        why = {other ? Fault::NotPlainFile : Fault::NotInFolder};
+        why = WhyNotThere(name);
         return false;
     }
 
@@ -117,13 +123,14 @@ int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options, con
     return DigitsOfCount(entries);
 }
 
-void NumberInOrder(const PlaylistText& playlist, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
+void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
 {
     int counter = 1;
-    const auto isThere = [&renamer](std::string_view name, EntryReason& why) { return renamer.IsThere(name, why); };
-    for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
+    const auto isThere = [&renamer](std::string_view name) { return renamer.IsThere(name); };
+    const auto whyNot = [&renamer](std::string_view name) { return renamer.WhyNotThere(name); };
+    for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
-        const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere) : std::nullopt;
+        const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere, whyNot) : std::nullopt;
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
             log.Append(RenamedLine(*found, counter++, renamer.Digits));
         else
@@ -160,10 +167,13 @@ public:
     {
         Part part{entry.FileName, {}, {}, {}};
         std::vector<std::string> found;
-        const auto spelling = finder.Find(entry, part.Missing, [&](std::string_view name, EntryReason& why) {
-            found = FilesOf(name, why);
-            return !found.empty();
-        });
+        const auto spelling = finder.Find(
+            entry, part.Missing,
+            [&](std::string_view name) {
+                found = FilesOf(name);
+                return !found.empty();
+            },
+            [this](std::string_view name) { return Renamer.WhyNotThere(name); });
         if (!spelling)
             return part;
         part.Spelling = *spelling;
@@ -191,10 +201,10 @@ private:
     // file there under the very spelling, with any numbered name of it that
     // a rename cut off between its link and its unlink left, or else the
     // others.
-    std::vector<std::string> FilesOf(std::string_view spelling, EntryReason& why)
+    std::vector<std::string> FilesOf(std::string_view spelling)
     {
         std::vector<std::string> found;
-        const bool asSpelt = Renamer.IsThere(spelling, why);
+        const bool asSpelt = Renamer.IsThere(spelling);
         const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
         if (asSpelt)
             found.emplace_back(spelling);
@@ -353,17 +363,31 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
         log.Append(BadParametersLine);
         return refusal;
     }
-    const PlaylistText playlist = DecodedPlaylist(files.ReadWholeFile(playlistPath), playlistPath);
+    // A renumbering and the digits of the count need every entry first;
+    // fixed digits take the entries as they come, from a pipe that never
+    // ends too, keeping no more of a line than the longest path, or than a
+    // name any of whose spellings fits the folder.
+    const bool whole = options.Renumber || options.Digits == DigitsOfTheCount;
+    const std::unique_ptr<TextPieces> pieces = files.OpenText(playlistPath);
+    const PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
+    std::string_view first = whole ? std::string_view() : pieces->Next();
+    std::string converted;
+    const PlaylistEncoding encoding = whole ? playlist.Encoding : DecodedStart(first, playlistPath, converted);
 
     log.Append(HeaderLine(folder.Path));
     log.Append("");
     const CodePage& codePage = files.AnsiCodePage();
-    Spellings names(playlist.Encoding, codePage);
+    const size_t longestName = folder.Hold->LongestNameInBytes();
+    Spellings names(encoding, codePage, longestName);
     FolderRenamer renamer(files, *folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
     EntryFinder finder(names, codePage);
     if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, log);
+    else if (whole)
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, log);
     else
-        NumberInOrder(playlist, finder, renamer, log);
+        NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
+                          std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
+            finder, renamer, log);
     return RunRefusal::None;
 }

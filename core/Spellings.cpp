@@ -17,6 +17,11 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(BlanksAndTabs) - first + 1);
 }
 
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -29,6 +34,12 @@ int HexValue(char c)
 }
 
 } // namespace
+
+size_t LongestSpeltInto(size_t longestName)
+{
+    constexpr size_t Shortening = 3 * 3 * 3;
+    return longestName > SIZE_MAX / Shortening ? SIZE_MAX : Shortening * longestName;
+}
 
 std::string PercentDecoded(std::string_view text)
 {
@@ -47,8 +58,8 @@ std::string PercentDecoded(std::string_view text)
     return decoded;
 }
 
-Spellings::Spellings(PlaylistEncoding encoding, const CodePage& codePage)
-    : Encoding(encoding), Code(codePage), SystemIsUtf8(SystemTextIsUtf8())
+Spellings::Spellings(PlaylistEncoding encoding, const CodePage& codePage, size_t longestName)
+    : Encoding(encoding), Code(codePage), SystemIsUtf8(SystemTextIsUtf8()), LongestName(longestName)
 {
 }
 
@@ -60,52 +71,60 @@ const CodePage& Spellings::TextCodePage() const
     return Encoding == PlaylistEncoding::CodePage ? Code : utf8;
 }
 
-std::optional<std::string> Spellings::InCodePage(std::string_view text) const
+std::optional<std::string_view> Spellings::InCodePage(std::string_view text, std::string& converted) const
 {
-    if (Encoding == PlaylistEncoding::CodePage || SystemIsUtf8)
-        return std::string(text);
-    return Utf8ToAnsiPath(text);
+    return Encoding == PlaylistEncoding::CodePage ? text : Utf8InCodePage(text, converted);
+}
+
+std::optional<std::string_view> Spellings::Utf8InCodePage(std::string_view text, std::string& converted) const
+{
+    if (SystemIsUtf8)
+        return text;
+    auto inCodePage = Utf8ToAnsiPath(text);
+    if (!inCodePage)
+        return std::nullopt;
+    converted = std::move(*inCodePage);
+    return std::string_view(converted);
 }
 
 std::optional<std::string_view> Spellings::AsWritten(const Entry& entry)
 {
-    if (Encoding == PlaylistEncoding::CodePage || SystemIsUtf8)
-        return entry.FileName;
-    auto converted = Utf8ToAnsiPath(entry.FileName);
-    if (!converted)
-        return std::nullopt;
-    Converted = std::move(*converted);
-    return std::string_view(Converted);
+    return InCodePage(entry.FileName, Converted);
 }
 
 std::vector<std::string> Spellings::Others(const Entry& entry) const
 {
     // An entry of ASCII alone, with no escape and nothing around it, is
     // spelt one way only: most entries a run misses are such.
-    const bool plain = std::all_of(entry.Line.begin(), entry.Line.end(),
-        [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '%'; });
-    if (plain && Trimmed(entry.Line).size() == entry.Line.size())
+    if (IsAscii(entry.Line) && entry.Line.find('%') == std::string_view::npos
+        && Trimmed(entry.Line).size() == entry.Line.size())
         return {};
-    const std::optional<std::string> written = InCodePage(entry.FileName);
+    if (entry.FileName.size() > LongestSpeltInto(LongestName))
+        return {};
+    std::string writtenConverted;
+    const std::optional<std::string_view> written = InCodePage(entry.FileName, writtenConverted);
     std::vector<std::string> names;
-    const auto add = [&](std::optional<std::string> name) {
+    std::string converted;
+    const auto add = [&](std::optional<std::string_view> name) {
         if (name && name != written && std::find(names.begin(), names.end(), *name) == names.end()
-            && name->find('\0') == std::string::npos && IsBareName(*name, Code))
-            names.push_back(std::move(*name));
+            && name->find('\0') == std::string_view::npos && IsBareName(*name, Code))
+            names.emplace_back(*name);
     };
     if (Encoding == PlaylistEncoding::Utf8 && !SystemIsUtf8)
-        add(std::string(entry.FileName));
+        add(entry.FileName);
     const std::string_view trimmed = LastName(Trimmed(entry.Line), TextCodePage());
-    add(InCodePage(trimmed));
+    add(InCodePage(trimmed, converted));
     const std::string decoded = PercentDecoded(trimmed);
-    add(InCodePage(decoded));
-    const std::optional<std::string> utf8 = IsUtf8(decoded) ? std::optional(decoded)
-        : SystemIsUtf8                                      ? std::optional(Windows1252ToUtf8(decoded))
-                                                            : std::nullopt;
-    if (!utf8)
+    add(InCodePage(decoded, converted));
+    // ASCII is UTF-8 and its own normal forms.
+    if (IsAscii(decoded))
         return names;
+    const bool utf8 = IsUtf8(decoded);
+    if (!utf8 && !SystemIsUtf8)
+        return names;
+    const std::string from1252 = utf8 ? std::string() : Windows1252ToUtf8(decoded);
     for (const NormalForm form : {NormalForm::Composed, NormalForm::Decomposed})
-        if (const auto normal = Normalized(*utf8, form))
-            add(SystemIsUtf8 ? std::optional(*normal) : Utf8ToAnsiPath(*normal));
+        if (const auto normal = Normalized(utf8 ? decoded : from1252, form))
+            add(Utf8InCodePage(*normal, converted));
     return names;
 }

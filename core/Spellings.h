@@ -3,6 +3,7 @@
 #include "core/Playlist.h"
 #include "fileservices/CodePage.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,12 @@
 //      Windows-1252, composed (NFC), in the code page
 //   6. the same decomposed (NFD)
 // Each is a bare name in the folder (IsBareName): a decoded "%2F" makes no
-// path, and a text the code page can't hold has no such spelling.
+// path, and a text the code page can't hold has no such spelling. None is
+// made of a name too long for any of them to fit the folder.
 class Spellings {
 public:
-    Spellings(PlaylistEncoding encoding, const CodePage& codePage);
+    // `longestName` is the folder's, in bytes (FolderHold::LongestNameInBytes).
+    Spellings(PlaylistEncoding encoding, const CodePage& codePage, size_t longestName = SIZE_MAX);
 
     // The code page in which the list's text parts an entry's folders.
     const CodePage& TextCodePage() const;
@@ -39,14 +42,23 @@ public:
     std::vector<std::string> Others(const Entry& entry) const;
 
 private:
-    // The list's text as the system's code page holds it.
-    std::optional<std::string> InCodePage(std::string_view text) const;
+    // The list's text as the system's code page holds it: the text itself,
+    // or its conversion, kept in `converted`.
+    std::optional<std::string_view> InCodePage(std::string_view text, std::string& converted) const;
+    // The same for a UTF-8 text.
+    std::optional<std::string_view> Utf8InCodePage(std::string_view text, std::string& converted) const;
 
     const PlaylistEncoding Encoding;
     const CodePage Code;
     const bool SystemIsUtf8;
+    const size_t LongestName;
     std::string Converted;
 };
+
+// The longest name that may have a spelling as long as `longestName`:
+// decoding escapes, composing and the code page's conversion each make a
+// text at most 3 times shorter.
+size_t LongestSpeltInto(size_t longestName);
 
 // The text with its percent escapes ("%20", "%C3%A9") decoded to the bytes
 // they stand for; a "%" not followed by two hex digits stays as it is, and

@@ -6,6 +6,8 @@
 #include "core/UsableFolder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -49,14 +51,17 @@ bool IsSamePath(std::string_view a, std::string_view b, FileServices& files)
 struct ReadLog {
     std::vector<LoggedRun> Runs;
     std::string Fault;
+    bool HoldsZeroByte = false;
+    std::deque<std::string> Lines; // those the runs' entries view, as the log's text goes by
 };
 
 // Every line must be one the run writes, in the order it writes them: a
 // refused run's one line, or a header, its empty line and the entries'
 // lines. Empty lines may only end the text, as an editor may leave them.
 // A folder must be named by its absolute path, as the command writes it,
-// so that no other folder can be meant, and be there.
-ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices& files)
+// so that no other folder can be meant, and be there. The lines are read
+// as they come, and the first that is none ends the reading.
+ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& files)
 {
     const CodePage& codePage = files.AnsiCodePage();
     ReadLog read;
@@ -69,9 +74,15 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
         return ReadLog{{}, NothingGivenBackLine("line " + std::to_string(line) + " of \"" + logPath
                 + "\" is not a line of a run's log")};
     };
-    LineReader lines(text);
     for (std::string_view line; lines.Next(line);) {
         ++number;
+        // A text ends at its first zero byte: a log cut there would give
+        // back only the files before it.
+        if (line.find('\0') != std::string_view::npos) {
+            ReadLog zero{{}, NothingGivenBackLine("\"" + logPath + "\" holds a zero byte, which no run's log does"),
+                true};
+            return zero;
+        }
         if (!headerEnded) {
             if (!line.empty())
                 return notALogLine(number);
@@ -126,7 +137,7 @@ ReadLog ReadRuns(const std::string& logPath, std::string_view text, FileServices
             && fits(entry->OldName()) && fits(entry->NewName()) && NumbersOn(read.Runs.back(), *entry);
         const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
         if (renamedEntry)
-            read.Runs.back().Renamed.push_back(*entry);
+            read.Runs.back().Renamed.push_back(*ReadRenamedLine(read.Lines.emplace_back(line)));
         else if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
             return notALogLine(number);
     }
@@ -183,21 +194,18 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         log.Append(NothingGivenBackLine("\"" + logPath + "\" is not a file"));
         return UndoResult::Refused;
     }
-    // A text ends at its first zero byte: a log cut there would give back
-    // only the files before it.
-    const std::string text = files.ReadWholeFile(logPath, EndingZero::Kept);
-    if (text.find('\0') != std::string::npos) {
-        log.Append(NothingGivenBackLine("\"" + logPath + "\" holds a zero byte, which no run's log does"));
-        return UndoResult::HoldsZeroByte;
-    }
+    const std::unique_ptr<TextPieces> pieces = files.OpenText(logPath, EndingZero::Kept);
+    std::string_view first = pieces->Next();
     // An editor may put a UTF-8 byte order mark before the window's log
     // pasted into it; no run's log begins with those bytes.
     const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    const std::string_view lines = text.starts_with(byteOrderMark) ? std::string_view(text).substr(3) : text;
+    if (first.starts_with(byteOrderMark))
+        first.remove_prefix(byteOrderMark.size());
+    LineReader lines(first, *pieces, SIZE_MAX);
     const ReadLog read = ReadRuns(logPath, lines, files);
     if (!read.Fault.empty()) {
         log.Append(read.Fault);
-        return UndoResult::Refused;
+        return read.HoldsZeroByte ? UndoResult::HoldsZeroByte : UndoResult::Refused;
     }
 
     bool allGivenBack = true;

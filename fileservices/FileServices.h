@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fileservices/CodePage.h"
+#include "fileservices/TextAssembly.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +12,6 @@
 #include <string_view>
 #include <vector>
 #include <utility>
-
-// What a text read keeps of the zero byte that ended it: its first one, or
-// the first of its first zero character where it is UTF-16.
-enum class EndingZero {
-    Dropped, // nothing: players take it for the text's end
-    Kept     // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
-};
 
 // The playlist exists but can't be opened for reading.
 class FileOpenError : public std::runtime_error {
@@ -145,7 +139,14 @@ public:
     // gives less than its size loses its last line, which may be cut. Throws
     // FileOpenError when the file can't be opened or read, or its text does
     // not fit in memory.
-    virtual std::string ReadWholeFile(const std::string& path, EndingZero zero = EndingZero::Dropped) = 0;
+    std::string ReadWholeFile(const std::string& path, EndingZero zero = EndingZero::Dropped)
+    {
+        return std::move(*OpenText(path, zero)).Whole();
+    }
+
+    // The same text as it comes, piece by piece; throws FileOpenError when
+    // the file can't be opened, and its pieces when it can't be read on.
+    virtual std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero = EndingZero::Dropped) = 0;
 
     // A plain file exists at the path that is neither hidden, nor a system
     // file, nor a folder.
@@ -213,9 +214,9 @@ enum class SizelessText {
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi,
     SizelessText sizeless = SizelessText::Empty);
 
-// The text on the process's standard input, to its end, as ReadWholeFile
-// reads a pipe's. Throws FileOpenError when it can't be read.
-std::string ReadStandardInput(EndingZero zero = EndingZero::Dropped);
+// The text on the process's standard input, to its end, as OpenText reads
+// a pipe's. Its pieces throw FileOpenError when it can't be read.
+std::unique_ptr<TextPieces> StandardInputText(EndingZero zero = EndingZero::Dropped);
 
 // The text of a FileOpenError: the absolute path and the system's reason,
 // which loses its trailing blanks, control characters and periods.

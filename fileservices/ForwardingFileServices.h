@@ -15,9 +15,9 @@ public:
     bool IsExistingNonFolder(const std::string& path) override { return Real.IsExistingNonFolder(path); }
     bool IsFolder(const std::string& path) override { return Real.IsFolder(path); }
     std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override { return Real.HoldFolder(prefix); }
-    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
+    std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero) override
     {
-        return Real.ReadWholeFile(path, zero);
+        return Real.OpenText(path, zero);
     }
     bool IsVisibleFile(const std::string& path) override { return Real.IsVisibleFile(path); }
     std::optional<std::string> LinkTarget(const std::string& path) override { return Real.LinkTarget(path); }

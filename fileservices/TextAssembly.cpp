@@ -23,6 +23,16 @@ std::span<char> TextAssembly::BufferForNextRead()
 {
     if (Complete || Filled == Size)
         return {};
+    // What Ready gave out leaves the buffer, which keeps its room.
+    if (Taken != 0) {
+        const size_t room = Buffer.size();
+        Buffer.erase(0, Taken);
+        Filled -= Taken;
+        Size -= Sizeless ? 0 : Taken;
+        Buffer.resize(std::min(room, Size));
+        Taken = 0;
+        Moved = true;
+    }
     if (Filled == Buffer.size())
         Buffer.resize(std::min(Size, std::max(FirstPiece, 2 * Filled)));
     return {Buffer.data() + Filled, Buffer.size() - Filled};
@@ -34,6 +44,8 @@ void TextAssembly::AcceptRead(size_t bytesRead)
     Filled += bytesRead;
     if (const size_t zero = ZeroAt(from); zero != std::string_view::npos) {
         Filled = Zero == EndingZero::Kept ? zero + 1 : zero;
+        Complete = true;
+    } else if (Filled == Size) {
         Complete = true;
     } else if (bytesRead == 0 && !Sizeless) {
         const size_t lastBreak = std::string_view(Buffer.data(), Filled).find_last_of("\r\n");
@@ -47,7 +59,7 @@ void TextAssembly::AcceptRead(size_t bytesRead)
 size_t TextAssembly::ZeroAt(size_t from) const
 {
     const std::string_view text(Buffer.data(), Filled);
-    const bool utf16 = text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+    const bool utf16 = !Moved && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
     if (!utf16)
         return text.find('\0', from);
     for (size_t unit = from & ~size_t(1); unit + 1 < text.size(); unit += 2)
@@ -60,4 +72,48 @@ std::string TextAssembly::Text() &&
 {
     Buffer.resize(Filled);
     return std::move(Buffer);
+}
+
+std::string_view TextAssembly::Ready()
+{
+    const std::string_view text(Buffer.data(), Filled);
+    if (!Moved && Taken == 0 && !Complete
+        && (Filled < 3 || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")))
+        return {};
+    const size_t lastBreak = text.find_last_of("\r\n");
+    const size_t end = Complete || Sizeless ? Filled
+        : lastBreak == std::string_view::npos || lastBreak < Taken ? Taken
+                                                                     : lastBreak + 1;
+    const std::string_view ready = text.substr(Taken, end - Taken);
+    Taken = end;
+    return ready;
+}
+
+std::string_view TextPieces::Next()
+{
+    try {
+        for (;;) {
+            if (const std::string_view ready = Text.Ready(); !ready.empty())
+                return ready;
+            const std::span<char> buffer = Text.BufferForNextRead();
+            if (buffer.empty())
+                return {};
+            Text.AcceptRead(Read(buffer));
+        }
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    return {};
+}
+
+std::string TextPieces::Whole() &&
+{
+    try {
+        for (auto buffer = Text.BufferForNextRead(); !buffer.empty(); buffer = Text.BufferForNextRead())
+            Text.AcceptRead(Read(buffer));
+        return std::move(Text).Text();
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+    }
+    return {};
 }

@@ -1,10 +1,17 @@
 #pragma once
 
-#include "fileservices/FileServices.h"
-
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
+
+// What a text read keeps of the zero byte that ended it: its first one, or
+// the first of its first zero character where it is UTF-16.
+enum class EndingZero {
+    Dropped, // nothing: players take it for the text's end
+    Kept     // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
+};
 
 // A file's text as every system's file services read it: in pieces, into a
 // buffer that grows with what arrives, so that the size found at opening
@@ -34,6 +41,13 @@ public:
 
     std::string Text() &&;
 
+    // The bytes accepted since the last call that are sure to be text, so
+    // that the buffer holds no more than what is still in doubt: those up
+    // to the last line break, or all of a pipe's; a UTF-16 text only once
+    // it is complete, and the first bytes only once they tell a byte-order
+    // mark. Valid until the next read.
+    std::string_view Ready();
+
 private:
     // Where the text ends among its bytes from `from` on; npos where it goes on.
     size_t ZeroAt(size_t from) const;
@@ -44,4 +58,32 @@ private:
     std::string Buffer;
     size_t Filled = 0;
     bool Complete = false;
+    size_t Taken = 0;   // of the buffer's bytes, by Ready
+    bool Moved = false; // bytes were taken out of the buffer's front
+};
+
+// A text as the file services read it, from its file's reads: whole, or
+// piece by piece as they come, so that a pipe that never ends takes no
+// more memory than its longest line.
+class TextPieces {
+public:
+    // read(buffer) fills the buffer's start and says how much, none at the
+    // file's end, or throws FileOpenError; outOfMemory throws it for a
+    // buffer that can't grow.
+    using Reader = std::function<size_t(std::span<char>)>;
+    TextPieces(TextAssembly text, Reader read, std::function<void()> outOfMemory)
+        : Text(std::move(text)), Read(std::move(read)), OutOfMemory(std::move(outOfMemory))
+    {
+    }
+
+    // The text's next piece, valid until the next call; empty at its end.
+    std::string_view Next();
+
+    // The rest of the text, whole.
+    std::string Whole() &&;
+
+private:
+    TextAssembly Text;
+    Reader Read;
+    std::function<void()> OutOfMemory;
 };

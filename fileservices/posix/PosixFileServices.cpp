@@ -90,23 +90,23 @@ std::string AbsolutePathByName(const std::string& path)
     ThrowOpenError(nativePath, std::string(std::strerror(error)));
 }
 
-// Reads the descriptor into the text to its end; failed(error number) throws.
+// The descriptor's text, which the pieces own, read as it comes; failed(error
+// number) throws.
 template <class Failed>
-std::string ReadText(int fd, TextAssembly text, Failed failed)
+std::unique_ptr<TextPieces> TextOf(std::shared_ptr<const UniqueFd> file, TextAssembly text, Failed failed)
 {
-    try {
-        for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
-            const ssize_t got = read(fd, buffer.data(), buffer.size());
-            if (got >= 0)
-                text.AcceptRead(static_cast<size_t>(got));
-            else if (errno != EINTR)
-                failed(errno);
-        }
-        return std::move(text).Text();
-    } catch (const std::bad_alloc&) {
-        failed(ENOMEM);
-    }
-    return {};
+    return std::make_unique<TextPieces>(
+        std::move(text),
+        [file, failed](std::span<char> buffer) {
+            for (;;) {
+                const ssize_t got = read(file->Get(), buffer.data(), buffer.size());
+                if (got >= 0)
+                    return static_cast<size_t>(got);
+                if (errno != EINTR)
+                    failed(errno);
+            }
+        },
+        [failed] { failed(ENOMEM); });
 }
 
 bool IsHiddenName(std::string_view nativePath)
@@ -207,20 +207,21 @@ public:
         return std::make_unique<PosixFolderHold>(Holds, fd, prefix);
     }
 
-    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
+    std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero) override
     {
         const Location file = Locate(path);
         const std::string native = NativePath(path);
         // Where a FIFO reads as empty it is opened without waiting for a
         // writer, so that it can't hang the run.
         const int waiting = Sizeless == SizelessText::ToItsEnd ? 0 : O_NONBLOCK;
-        UniqueFd fd(openat(file.Folder, file.Path, O_RDONLY | waiting | O_NOCTTY | O_CLOEXEC));
-        if (fd.Get() < 0)
+        const auto fd = std::make_shared<const UniqueFd>(
+            openat(file.Folder, file.Path, O_RDONLY | waiting | O_NOCTTY | O_CLOEXEC));
+        if (fd->Get() < 0)
             ThrowOpenError(native, errno);
-        if (!LockShared(fd.Get()))
+        if (!LockShared(fd->Get()))
             ThrowOpenError(native, "The file is locked by another process");
         struct stat info;
-        if (fstat(fd.Get(), &info) != 0)
+        if (fstat(fd->Get(), &info) != 0)
             ThrowOpenError(native, errno);
 
         // Only a regular file has a size, and the system's own (/proc's) say
@@ -232,7 +233,7 @@ public:
             ? TextAssembly(static_cast<size_t>(info.st_size), zero)
             : !mayNotEnd || Sizeless == SizelessText::ToItsEnd ? TextAssembly::ToItsEnd(zero)
                                                                : TextAssembly(0, zero);
-        return ReadText(fd.Get(), std::move(text), [&native](int error) { ThrowOpenError(native, error); });
+        return TextOf(fd, std::move(text), [native](int error) { ThrowOpenError(native, error); });
     }
 
     bool IsVisibleFile(const std::string& path) override
@@ -360,9 +361,10 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, S
     return std::make_unique<PosixFileServices>(ansi, sizeless);
 }
 
-std::string ReadStandardInput(EndingZero zero)
+std::unique_ptr<TextPieces> StandardInputText(EndingZero zero)
 {
-    return ReadText(STDIN_FILENO, TextAssembly::ToItsEnd(zero), [](int error) -> void {
+    // The command's own input, which stays open to its end.
+    return TextOf(std::make_shared<UniqueFd>(dup(STDIN_FILENO)), TextAssembly::ToItsEnd(zero), [](int error) -> void {
         throw FileOpenError(StandardInputErrorText(std::strerror(error)));
     });
 }

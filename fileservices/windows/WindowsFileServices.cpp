@@ -121,25 +121,24 @@ std::string SystemMessage(DWORD error)
 
 RenameResult Refused(DWORD error) { return RenameResult::RefusedFor(SystemMessage(error)); }
 
-// Reads the handle into the text to its end, where a pipe whose writer has
-// gone ends too; failed(error code) throws.
+// The handle's text, read as it comes, where a pipe whose writer has gone
+// ends too; the pieces keep the owner of the handle, if any, and
+// failed(error code) throws.
 template <class Failed>
-std::string ReadText(HANDLE handle, TextAssembly text, Failed failed)
+std::unique_ptr<TextPieces> TextOf(HANDLE handle, std::shared_ptr<const UniqueHandle> owner, TextAssembly text,
+    Failed failed)
 {
-    try {
-        for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
+    return std::make_unique<TextPieces>(
+        std::move(text),
+        [handle, owner, failed](std::span<char> buffer) {
             // One read takes at most 2 GiB here.
             const DWORD wanted = static_cast<DWORD>(std::min<size_t>(buffer.size(), 0x80000000u));
             DWORD got = 0;
             if (!ReadFile(handle, buffer.data(), wanted, &got, nullptr) && GetLastError() != ERROR_BROKEN_PIPE)
                 failed(GetLastError());
-            text.AcceptRead(got);
-        }
-        return std::move(text).Text();
-    } catch (const std::bad_alloc&) {
-        failed(ERROR_NOT_ENOUGH_MEMORY);
-    }
-    return {};
+            return static_cast<size_t>(got);
+        },
+        [failed] { failed(ERROR_NOT_ENOUGH_MEMORY); });
 }
 
 // A handle on the folder that shares reading and writing but not deleting:
@@ -267,27 +266,25 @@ public:
         return std::make_unique<WindowsFolderHold>(folder, prefix);
     }
 
-    std::string ReadWholeFile(const std::string& path, EndingZero zero) override
+    std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero) override
     {
         // Others may read meanwhile, but not write.
-        UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-            FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file.Get() == INVALID_HANDLE_VALUE)
+        const auto file = std::make_shared<const UniqueHandle>(CreateFileA(path.c_str(), GENERIC_READ,
+            FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file->Get() == INVALID_HANDLE_VALUE)
             ThrowOpenError(path, GetLastError());
+        const auto failed = [path](DWORD error) { ThrowOpenError(path, error); };
         // Only a disk file has a size; a pipe or a device is read as the
         // services were asked to.
-        const DWORD type = GetFileType(file.Get());
+        const DWORD type = GetFileType(file->Get());
         if (type != FILE_TYPE_DISK) {
-            if (Sizeless == SizelessText::Empty || (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR))
-                return {};
-            return ReadText(
-                file.Get(), TextAssembly::ToItsEnd(zero), [&path](DWORD error) { ThrowOpenError(path, error); });
+            const bool none = Sizeless == SizelessText::Empty || (type != FILE_TYPE_PIPE && type != FILE_TYPE_CHAR);
+            return TextOf(file->Get(), file, none ? TextAssembly(0, zero) : TextAssembly::ToItsEnd(zero), failed);
         }
         LARGE_INTEGER size;
-        if (!GetFileSizeEx(file.Get(), &size))
+        if (!GetFileSizeEx(file->Get(), &size))
             ThrowOpenError(path, GetLastError());
-        return ReadText(file.Get(), TextAssembly(static_cast<size_t>(size.QuadPart), zero),
-            [&path](DWORD error) { ThrowOpenError(path, error); });
+        return TextOf(file->Get(), file, TextAssembly(static_cast<size_t>(size.QuadPart), zero), failed);
     }
 
     // The search also finds a file by its short name ("SONGWI~1.MP3"), and
@@ -440,11 +437,12 @@ std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, S
     return std::make_unique<WindowsFileServices>(ansi, sizeless);
 }
 
-std::string ReadStandardInput(EndingZero zero)
+std::unique_ptr<TextPieces> StandardInputText(EndingZero zero)
 {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     if (input == INVALID_HANDLE_VALUE || !input)
         throw FileOpenError(StandardInputErrorText(SystemMessage(ERROR_INVALID_HANDLE)));
-    return ReadText(input, TextAssembly::ToItsEnd(zero),
+    // The process's own handle, which stays open after its text.
+    return TextOf(input, nullptr, TextAssembly::ToItsEnd(zero),
         [](DWORD error) -> void { throw FileOpenError(StandardInputErrorText(SystemMessage(error))); });
 }

@@ -575,3 +575,52 @@ TEST(CommandTest, HelpExitsZero)
             EXPECT_NE(run.Out.find(status), std::string::npos) << "exit status" << status;
     }
 }
+
+// A pipe that never ends, as `yes` feeds one: the undo refuses it at its
+// first line, which is no log line, and ends with the pipe still open.
+TEST(EndlessPipeTest, TheUndoRefusesItsFirstLineThatIsNoLogLine)
+{
+    TempFolder temp;
+    std::string yes;
+    while (yes.size() < 64 * 1024)
+        yes += "y\n";
+    const ProgramRun run = RunFedProgram(QUORVANE_CLI, {"--undo", "-"}, temp.Path().string(), [&] {
+        return std::string_view(yes);
+    });
+    EXPECT_EQ(run.Status, 1);
+    const auto lines = SplitLines(run.Out);
+    EXPECT_EQ(Lines(lines.begin(), lines.end()),
+        Lines{"Nothing given back: line 1 of \"-\" is not a line of a run's log"});
+}
+
+// With fixed digits a run takes the entries as they come, in memory that a
+// line longer than any name doesn't grow: such a line is an entry that
+// names nothing, logged by its end alone. Here 200 MB come through, in
+// lines of 1 MB and then one with no end but the pipe's.
+TEST(EndlessPipeTest, ARunWithFixedDigitsTakesTheEntriesAsTheyCome)
+{
+    TempFolder temp;
+    temp.Write("music/a.mp3", "");
+    const std::string longLine = "Music/" + std::string(1'000'000, 'b') + "\n";
+    const std::string endless(1'000'000, 'c');
+    int pieces = 0;
+    const ProgramRun run = RunFedProgram(QUORVANE_CLI, {"--digits", "2", "-", "music"}, temp.Path().string(), [&] {
+        ++pieces;
+        return pieces == 1 ? std::string_view("#EXTM3U\na.mp3\n")
+            : pieces <= 100  ? std::string_view(longLine)
+            : pieces <= 200  ? std::string_view(endless)
+                             : std::string_view();
+    });
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const auto lines = SplitLines(run.Out);
+    ASSERT_EQ(lines.size(), 2 + 1 + 99 + 1) << run.Out.substr(0, 200);
+    EXPECT_EQ(lines[2], "o -> \"a.mp3\" got index 01");
+    EXPECT_TRUE(fs::exists(temp.Path() / "music/01 - a.mp3"));
+    for (size_t i = 3; i < lines.size(); ++i) {
+        const char kept = i + 1 < lines.size() ? 'b' : 'c';
+        EXPECT_TRUE(lines[i].starts_with("x -> \"" + std::string(100, kept))) << i;
+        EXPECT_LT(lines[i].size(), 200'000u) << i;
+    }
+    EXPECT_GT(run.PeakBytes, 0u);
+    EXPECT_LT(run.PeakBytes, 100'000'000u);
+}

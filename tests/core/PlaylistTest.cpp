@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,50 @@ INSTANTIATE_TEST_SUITE_P(Breaks, SplitLinesTest, testing::Values(
     SplitCase{"UTF-16 yields one stray byte", "\xFF\xFE#\0E\0"s, {"\xFF\xFE#"}},
     SplitCase{"blanks and tabs are kept", " a \t\n", {" a \t"}},
     SplitCase{"bytes that are not text stay", "\x01\xFF\x7F", {"\x01\xFF\x7F"}}), CaseName());
+
+// A text as a pipe gives it: `piece` bytes a read.
+TextPieces PiecesOf(const std::string& text, size_t piece)
+{
+    return TextPieces(
+        TextAssembly::ToItsEnd(),
+        [rest = std::string_view(text), piece](std::span<char> buffer) mutable {
+            const size_t got = std::min({buffer.size(), piece, rest.size()});
+            rest.copy(buffer.data(), got);
+            rest.remove_prefix(got);
+            return got;
+        },
+        [] { throw std::bad_alloc(); });
+}
+
+// Each line read, and whether it was cut.
+std::vector<std::pair<std::string, bool>> LinesInPieces(const std::string& text, size_t piece, size_t longest)
+{
+    TextPieces pieces = PiecesOf(text, piece);
+    LineReader reader(pieces.Next(), pieces, longest);
+    std::vector<std::pair<std::string, bool>> lines;
+    for (std::string_view line; reader.Next(line);)
+        lines.emplace_back(line, reader.Cut());
+    return lines;
+}
+
+// A text read as it comes has the lines it has whole, however its pieces
+// fall, a CR LF astride two of them too; a line longer than the reader
+// keeps is its end alone, and says so.
+TEST(LineReaderTest, ReadsATextInPiecesAsWhole)
+{
+    for (const std::string text : {"a\r\nb\r\n"s, "a\rb\r"s, "a\n\rb"s, "a\r\r\nb"s, "\n\na\n"s, ""s, "\r\n"s,
+             " a \t\n"s, "#EXTM3U\nC:\\Music\\a long name.mp3\r\nb"s})
+        for (size_t piece = 1; piece <= text.size() + 1; ++piece) {
+            std::vector<std::pair<std::string, bool>> whole;
+            for (const std::string_view line : SplitLines(text))
+                whole.emplace_back(line, false);
+            EXPECT_EQ(LinesInPieces(text, piece, SIZE_MAX), whole) << testing::PrintToString(text) << " " << piece;
+        }
+    for (size_t piece = 1; piece <= 12; ++piece)
+        EXPECT_EQ(LinesInPieces("abcdefgh\r\nxyz\nw", piece, 3),
+            (std::vector<std::pair<std::string, bool>>{{"fgh", true}, {"xyz", false}, {"w", false}}))
+            << piece;
+}
 
 struct EntryCase {
     const char* Says;

@@ -184,3 +184,15 @@ INSTANTIATE_TEST_SUITE_P(Escapes, PercentDecodedTest, testing::Values(
     DecodeCase{"an escaped percent sign is no new escape", "%2541", "%41"},
     DecodeCase{"a plus stays", "a+b", "a+b"},
     DecodeCase{"a zero byte is decoded, for the run to refuse", "a%00b", "a\0b"s}), CaseName());
+
+// No other spelling is made of a name too long for any to fit the folder:
+// decoding escapes, composing and the code page's conversion each shorten
+// a text at most threefold.
+TEST(SpellingsOthersTest, NoneOfANameTooLongForTheFolder)
+{
+    const size_t longest = 4;
+    const Spellings names(PlaylistEncoding::CodePage, CodePage::SingleByte(), longest);
+    const auto others = [&names](const std::string& line) { return names.Others(Entry{line, line}); };
+    EXPECT_EQ(others(" " + std::string(27 * longest - 1, 'a')), Lines{std::string(27 * longest - 1, 'a')});
+    EXPECT_EQ(others(" " + std::string(27 * longest, 'a')), Lines{});
+}

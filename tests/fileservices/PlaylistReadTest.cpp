@@ -30,20 +30,31 @@ protected:
     TempFolder Temp;
 };
 
+// Whole, or piece by piece as it comes.
 TEST_P(PlaylistReadTest, GivesTheTextOrTheOpenError)
 {
     const ReadCase& row = GetParam();
     Temp.Write("list.m3u", row.Bytes);
-    std::string text, error;
-    Refuse = row.Refused;
-    try {
-        text = PlatformFileServices().ReadWholeFile(Temp / "list.m3u");
-    } catch (const FileOpenError& e) {
-        error = e.what();
+    for (const bool whole : {true, false}) {
+        std::string text, error;
+        Refuse = row.Refused;
+        try {
+            if (whole)
+                text = PlatformFileServices().ReadWholeFile(Temp / "list.m3u");
+            else {
+                const auto pieces = PlatformFileServices().OpenText(Temp / "list.m3u");
+                for (std::string_view piece = pieces->Next(); !piece.empty(); piece = pieces->Next())
+                    text += piece;
+            }
+        } catch (const FileOpenError& e) {
+            text.clear();
+            error = e.what();
+        }
+        Refuse = {};
+        EXPECT_EQ(text, row.Text) << (whole ? "whole" : "in pieces");
+        EXPECT_EQ(error, row.Reason.empty() ? "" : OpenErrorText(Temp / "list.m3u", row.Reason))
+            << (whole ? "whole" : "in pieces");
     }
-    Refuse = {};
-    EXPECT_EQ(text, row.Text);
-    EXPECT_EQ(error, row.Reason.empty() ? "" : OpenErrorText(Temp / "list.m3u", row.Reason));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reads, PlaylistReadTest, testing::Values(
@@ -84,4 +95,28 @@ TEST(PlaylistReadTest, ACutLineRenamesNothing)
     Refuse = {};
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"Renaming inside \"" + (temp / "music") + "\"", ""}));
     EXPECT_EQ(temp.Listing().at("music/Song.mp3"), "song");
+}
+
+// A run with fixed digits takes the entries as they come: a read error
+// after its header stops it there, with the open error that names the
+// playlist, and what it renamed stays renamed.
+TEST(PlaylistReadTest, AReadErrorAfterTheHeaderStopsARunWithFixedDigits)
+{
+    TempFolder temp;
+    temp.Write("music/a.mp3", "a");
+    temp.Write("music/b.mp3", "b");
+    temp.Write("list.m3u", "a.mp3\nb.mp3\n");
+    StringListLog log;
+    std::string error;
+    Refuse = {.ReadStopsAfter = 6, .ReadError = EIO};
+    try {
+        RenameByPlaylist(temp / "list.m3u", temp / "music", log, PlatformFileServices(), {.Digits = 2});
+    } catch (const FileOpenError& e) {
+        error = e.what();
+    }
+    Refuse = {};
+    EXPECT_EQ(error, OpenErrorText(temp / "list.m3u", std::strerror(EIO)));
+    EXPECT_EQ(log.Lines, (std::vector<std::string>{"Renaming inside \"" + (temp / "music") + "\"", "",
+                             "o -> \"a.mp3\" got index 01"}));
+    EXPECT_EQ(temp.Listing().at("music/b.mp3"), "b");
 }

@@ -23,19 +23,26 @@ struct AssemblyCase {
 
 class TextAssemblyTest : public testing::TestWithParam<AssemblyCase> {};
 
+// Whole, or taken as it comes, what is ready after each read.
 TEST_P(TextAssemblyTest, AssemblesTheTextFromItsReads)
 {
     const AssemblyCase& row = GetParam();
-    TextAssembly text
-        = row.SizeAtOpening ? TextAssembly(*row.SizeAtOpening, row.Zero) : TextAssembly::ToItsEnd(row.Zero);
-    std::string_view left = row.Content;
-    for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
-        const size_t got = std::min({buffer.size(), left.size(), row.Piece != 0 ? row.Piece : SIZE_MAX});
-        left.copy(buffer.data(), got);
-        left.remove_prefix(got);
-        text.AcceptRead(got);
+    for (const bool whole : {true, false}) {
+        TextAssembly text
+            = row.SizeAtOpening ? TextAssembly(*row.SizeAtOpening, row.Zero) : TextAssembly::ToItsEnd(row.Zero);
+        std::string_view left = row.Content;
+        std::string taken;
+        for (auto buffer = text.BufferForNextRead(); !buffer.empty(); buffer = text.BufferForNextRead()) {
+            const size_t got = std::min({buffer.size(), left.size(), row.Piece != 0 ? row.Piece : SIZE_MAX});
+            left.copy(buffer.data(), got);
+            left.remove_prefix(got);
+            text.AcceptRead(got);
+            if (!whole)
+                taken += text.Ready();
+        }
+        EXPECT_EQ(whole ? std::move(text).Text() : taken + std::string(text.Ready()), row.Text)
+            << (whole ? "whole" : "as it comes");
     }
-    EXPECT_EQ(std::move(text).Text(), row.Text);
 }
 
 // Longer than the first piece the buffer takes, so that it grows more than once.

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@ struct ProgramRun {
     int Status;
     std::string Out;
     std::string Err;
+    size_t PeakBytes = 0; // the most memory it held, where RunFedProgram tells
 };
 
 // Runs a program to its end in the given folder, with nothing on its input,
@@ -17,3 +20,10 @@ struct ProgramRun {
 // holds: a few KiB).
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
     const std::optional<std::string>& input = std::nullopt);
+
+// Runs a program as RunProgram does, its input a pipe that a thread of
+// this one writes `next()`'s pieces to as the program reads them, until a
+// piece is empty or the program has gone, so that the program may meet a
+// pipe that never ends. Tells the program's peak memory too.
+ProgramRun RunFedProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::function<std::string_view()>& next);

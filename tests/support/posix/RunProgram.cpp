@@ -7,7 +7,10 @@
 #include <fcntl.h>
 #include <memory>
 #include <stdexcept>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -53,4 +56,41 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::string>
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return {WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status), ReadAll(out.get()), ReadAll(err.get())};
+}
+
+ProgramRun RunFedProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::function<std::string_view()>& next)
+{
+    const File out(std::tmpfile(), std::fclose), err(std::tmpfile(), std::fclose);
+    int pipeEnds[2];
+    if (!out || !err || pipe2(pipeEnds, O_CLOEXEC) != 0)
+        throw std::runtime_error("no pipe or files for " + program);
+    // A write to a reader gone fails, rather than end this process.
+    std::signal(SIGPIPE, SIG_IGN);
+    const pid_t pid = Spawn(program, args, [&](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fileno(out.get()), STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fileno(err.get()), STDERR_FILENO);
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    });
+    close(pipeEnds[0]);
+    std::thread writer([&next, fd = pipeEnds[1]] {
+        for (std::string_view piece = next(); !piece.empty(); piece = next())
+            for (ssize_t wrote; !piece.empty(); piece.remove_prefix(static_cast<size_t>(wrote)))
+                if ((wrote = write(fd, piece.data(), piece.size())) < 0) {
+                    if (errno != EINTR) {
+                        close(fd);
+                        return;
+                    }
+                    wrote = 0;
+                }
+        close(fd);
+    });
+    int status;
+    struct rusage usage {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
+    }
+    writer.join();
+    return {WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status), ReadAll(out.get()), ReadAll(err.get()),
+        static_cast<size_t>(usage.ru_maxrss) * 1024};
 }

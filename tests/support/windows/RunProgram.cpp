@@ -5,8 +5,11 @@
 #include "tests/support/windows/WideArguments.h"
 
 #include <windows.h>
+#include <psapi.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -118,4 +121,58 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::wstring
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return {static_cast<int>(status), out.Text(), err.Text()};
+}
+
+ProgramRun RunFedProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+    const std::function<std::string_view()>& next)
+{
+    const Capture out, err;
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    HANDLE readEnd, writeEnd;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0) || !SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0))
+        throw std::runtime_error("no pipe for the input of " + program);
+    std::wstring commandLine = Quoted(Widened(program));
+    for (const auto& arg : args)
+        commandLine += L" " + Quoted(Widened(arg));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = readEnd;
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    PROCESS_INFORMATION process;
+    const bool started = CreateProcessW(Widened(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+        nullptr, Widened(folder).c_str(), &startup, &process);
+    CloseHandle(readEnd);
+    if (!started) {
+        CloseHandle(writeEnd);
+        throw std::runtime_error("can't start " + program);
+    }
+    // The peak as the program runs: Wine tells none for a program that has ended.
+    size_t peak = 0;
+    const auto notePeak = [&peak, &process] {
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        if (K32GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory))
+            peak = std::max(peak, memory.PeakWorkingSetSize);
+    };
+    // A write fails once the program, the pipe's one reader, has gone.
+    std::thread writer([&next, &notePeak, writeEnd] {
+        for (std::string_view piece = next(); !piece.empty(); piece = next()) {
+            DWORD wrote = 0;
+            if (!WriteFile(writeEnd, piece.data(), static_cast<DWORD>(piece.size()), &wrote, nullptr))
+                break;
+            notePeak();
+        }
+        CloseHandle(writeEnd);
+    });
+    writer.join();
+    notePeak();
+    WaitForSingleObject(process.hProcess, INFINITE);
+    notePeak();
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return {static_cast<int>(status), out.Text(), err.Text(), peak};
 }
