@@ -48,6 +48,17 @@ start_wine() {
     done < <(sed -n 's/^ *{"\([^"]*\)", "\([^"]*\)"},$/\1|\2/p' ui/vcl/FontStandIns.h)
 }
 
+# keep_desktop: holds Wine's desktop in the build's prefix until the script
+# ends (tests/support/windows/DesktopKeeper.cpp says why), reading from a
+# pipe that the script holds open.
+keep_desktop() {
+    local pipe=$WINEPREFIX/desktop-keeper fd
+    rm -f "$pipe"
+    mkfifo "$pipe"
+    exec {fd}<>"$pipe"
+    "$wine" "$windows_build/tests/quorvane_desktop_keeper.exe" <"$pipe" >/dev/null 2>&1 &
+}
+
 # windows_path PATH: the path as a Windows program under Wine names it.
 windows_path() {
     "$wine" winepath -w "$1"

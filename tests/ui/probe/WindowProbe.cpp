@@ -95,6 +95,16 @@ private:
         Window->activateWindow();
         Write("active", QTest::qWaitForWindowActive(Window, 5000) ? "yes" : "no");
         const QPoint centre = button.mapToGlobal(button.rect().center()) * button.devicePixelRatio();
+#ifdef _WIN32
+        // Another program's window may stay above a while yet: raised again
+        // until the button is what the point shows.
+        for (int tries = 0; tries < 50 && WindowAt(centre) != OwnWindow; ++tries) {
+            Window->raise();
+            Window->activateWindow();
+            QTest::qWait(100);
+        }
+        Write("at the button", WindowAt(centre));
+#endif
         Clicker = std::thread([this, centre] {
             DoubleClickOnScreen(centre.x(), centre.y());
             QMetaObject::invokeMethod(this, [this] {
@@ -116,6 +126,21 @@ private:
     }
 
 #ifdef _WIN32
+    static constexpr const char* OwnWindow = "this program's window";
+
+    // Whose window the screen shows at the point, in the system's pixels.
+    static QString WindowAt(const QPoint& point)
+    {
+        const HWND window = WindowFromPoint(POINT{point.x(), point.y()});
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (window && process == GetCurrentProcessId())
+            return OwnWindow;
+        wchar_t name[256] = L"";
+        GetClassNameW(window, name, 256);
+        return QString("a window of class \"%1\" of process %2").arg(QString::fromWCharArray(name)).arg(process);
+    }
+
     void WritePlacement(HWND window)
     {
         const auto text = [](const RECT& r) {
