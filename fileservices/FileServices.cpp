@@ -4,7 +4,9 @@
 
 namespace {
 
-std::string Trimmed(std::string reason)
+// The system's words without the blanks, control characters and periods
+// it ends them in, so that a message can go on after them.
+std::string WithoutItsEnd(std::string reason)
 {
     while (!reason.empty() && (static_cast<unsigned char>(reason.back()) <= ' ' || reason.back() == '.'))
         reason.pop_back();
@@ -15,22 +17,22 @@ std::string Trimmed(std::string reason)
 
 RenameResult RenameResult::RefusedFor(std::string reason)
 {
-    return {Outcome::Refused, Trimmed(std::move(reason))};
+    return {Outcome::Refused, WithoutItsEnd(std::move(reason))};
 }
 
 FileResult FileResult::RefusedFor(std::string reason)
 {
-    return {Outcome::Refused, Trimmed(std::move(reason))};
+    return {Outcome::Refused, WithoutItsEnd(std::move(reason))};
 }
 
 std::string OpenErrorText(const std::string& absolutePath, std::string reason)
 {
-    return "Cannot open file \"" + absolutePath + "\". " + Trimmed(std::move(reason));
+    return "Cannot open file \"" + absolutePath + "\". " + WithoutItsEnd(std::move(reason));
 }
 
 std::string StandardInputErrorText(std::string reason)
 {
-    return "Cannot read standard input. " + Trimmed(std::move(reason));
+    return "Cannot read standard input. " + WithoutItsEnd(std::move(reason));
 }
 
 FileServices& PlatformFileServices()
