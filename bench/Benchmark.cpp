@@ -595,12 +595,11 @@ void CopyTimes(const Options& options, Verdicts& verdicts)
             (largeOnes - small) / 1e6));
 }
 
-// Copies once and prints the peak resident size in bytes, as MemoryRun.
-int MemoryCopy(const char* playlist, const char* folder, const char* target)
+// Prints this process's peak resident size in bytes: VmHWM, which starts
+// afresh with the program, where ru_maxrss would also count the memory of
+// the process that started this one, before the exec. 0 when printed.
+int PrintPeak()
 {
-    DroppingLog log;
-    if (CopyByPlaylist(playlist, std::string(folder), target, log).End != CopyResult::Outcome::Done)
-        return 1;
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) {
@@ -610,9 +609,16 @@ int MemoryCopy(const char* playlist, const char* folder, const char* target)
     return 1;
 }
 
+// Copies once and prints the peak resident size in bytes, as MemoryRun.
+int MemoryCopy(const char* playlist, const char* folder, const char* target)
+{
+    DroppingLog log;
+    if (CopyByPlaylist(playlist, std::string(folder), target, log).End != CopyResult::Outcome::Done)
+        return 1;
+    return PrintPeak();
+}
+
 // Runs once with the given log and prints the peak resident size in bytes.
-// That is VmHWM, which starts afresh with the program: ru_maxrss would also
-// count the memory of the process that started this one, before the exec.
 int MemoryRun(char* programName, const std::string& log, const char* playlist, const char* folder)
 {
     if (log == "window") {
@@ -623,13 +629,7 @@ int MemoryRun(char* programName, const std::string& log, const char* playlist, c
         DroppingLog dropped;
         RenameByPlaylist(playlist, folder, log == "keep" ? static_cast<RunLog&>(kept) : dropped);
     }
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) {
-            std::printf("%.0f\n", std::stod(line.substr(6)) * 1024);
-            return 0;
-        }
-    return 1;
+    return PrintPeak();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -68,15 +69,41 @@ private:
     HANDLE Handle = INVALID_HANDLE_VALUE;
 };
 
+std::vector<std::wstring> EachWidened(const std::vector<std::string>& args)
+{
+    std::vector<std::wstring> wide;
+    for (const auto& arg : args)
+        wide.push_back(Widened(arg));
+    return wide;
+}
+
+// Starts the program in the folder with its arguments, reading the input
+// given and writing into the captures; the process, or nothing.
+std::optional<PROCESS_INFORMATION> Start(const std::string& program, const std::vector<std::wstring>& args,
+    const std::string& folder, HANDLE input, const Capture& out, const Capture& err)
+{
+    std::wstring commandLine = Quoted(Widened(program));
+    for (const auto& arg : args)
+        commandLine += L" " + Quoted(arg);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = out.Get();
+    startup.hStdError = err.Get();
+    PROCESS_INFORMATION process;
+    if (!CreateProcessW(Widened(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+            Widened(folder).c_str(), &startup, &process))
+        return std::nullopt;
+    return process;
+}
+
 } // namespace
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
     const std::optional<std::string>& input)
 {
-    std::vector<std::wstring> wide;
-    for (const auto& arg : args)
-        wide.push_back(Widened(arg));
-    return RunProgram(program, wide, folder, input);
+    return RunProgram(program, EachWidened(args), folder, input);
 }
 
 ProgramRun RunProgram(const std::string& program, const std::vector<std::wstring>& args, const std::string& folder,
@@ -99,22 +126,11 @@ ProgramRun RunProgram(const std::string& program, const std::vector<std::wstring
         nothing = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0,
             nullptr);
     }
-    std::wstring commandLine = Quoted(Widened(program));
-    for (const auto& arg : args)
-        commandLine += L" " + Quoted(arg);
-
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nothing;
-    startup.hStdOutput = out.Get();
-    startup.hStdError = err.Get();
-    PROCESS_INFORMATION process;
-    const bool started = CreateProcessW(Widened(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-        nullptr, Widened(folder).c_str(), &startup, &process);
+    const auto started = Start(program, args, folder, nothing, out, err);
     CloseHandle(nothing);
     if (!started)
         throw std::runtime_error("can't start " + program);
+    const PROCESS_INFORMATION& process = *started;
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
@@ -131,23 +147,13 @@ ProgramRun RunFedProgram(const std::string& program, const std::vector<std::stri
     HANDLE readEnd, writeEnd;
     if (!CreatePipe(&readEnd, &writeEnd, &inherited, 0) || !SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0))
         throw std::runtime_error("no pipe for the input of " + program);
-    std::wstring commandLine = Quoted(Widened(program));
-    for (const auto& arg : args)
-        commandLine += L" " + Quoted(Widened(arg));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = readEnd;
-    startup.hStdOutput = out.Get();
-    startup.hStdError = err.Get();
-    PROCESS_INFORMATION process;
-    const bool started = CreateProcessW(Widened(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-        nullptr, Widened(folder).c_str(), &startup, &process);
+    const auto started = Start(program, EachWidened(args), folder, readEnd, out, err);
     CloseHandle(readEnd);
     if (!started) {
         CloseHandle(writeEnd);
         throw std::runtime_error("can't start " + program);
     }
+    const PROCESS_INFORMATION& process = *started;
     // The peak as the program runs: Wine tells none for a program that has ended.
     size_t peak = 0;
     const auto notePeak = [&peak, &process] {
