@@ -10,3 +10,7 @@
 // could. None where the stream is no console (a file or a pipe, and any
 // stream on POSIX systems), which takes the line's bytes as they are.
 std::optional<bool> WriteConsoleLine(std::FILE* stream, std::string_view line);
+
+// Whether the stream is a terminal, or on Windows a console, which a
+// line shown in place suits.
+bool IsTerminal(std::FILE* stream);

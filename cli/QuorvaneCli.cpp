@@ -4,7 +4,9 @@
 
 #include "cli/CommandFileServices.h"
 #include "cli/CommandLine.h"
+#include "cli/ConsoleLine.h"
 #include "cli/OutputLog.h"
+#include "cli/ProgressLine.h"
 #include "core/CopyByPlaylist.h"
 #include "core/DryRunFileServices.h"
 #include "core/RenameByPlaylist.h"
@@ -13,17 +15,11 @@
 #include "fileservices/AnsiText.h"
 
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -103,20 +99,30 @@ int Usage(const std::string& fault)
     return UsageError;
 }
 
+// The first of the paths that holds a line break, which in the log would
+// part its header into two lines; the run refuses it as it refuses a folder
+// whose absolute path holds one.
+const std::string* PathWithLineBreak(std::initializer_list<const std::string*> paths)
+{
+    for (const std::string* path : paths)
+        if (path->find_first_of("\r\n") != std::string::npos)
+            return path;
+    return nullptr;
+}
+
+int RefuseLineBreak(const std::string& path, OutputLog& log)
+{
+    log.Append(BadParametersLine);
+    SayOf(path, RefusalText(RunRefusal::PathHoldsLineBreak));
+    return Refused;
+}
+
 // The run, over the folder's absolute path, so that its log names the one
-// folder it worked in wherever its undo is started. A path with a line
-// break is refused: in the log it would part the header into two lines.
+// folder it worked in wherever its undo is started.
 int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
 {
-    const auto refuse = [&log](const std::string& path, std::string_view reason) {
-        log.Clear();
-        log.Append(BadParametersLine);
-        SayOf(path, reason);
-        return Refused;
-    };
-    for (const std::string* path : {&command.Playlist, &command.Folder})
-        if (path->find_first_of("\r\n") != std::string::npos)
-            return refuse(*path, RefusalText(RunRefusal::PathHoldsLineBreak));
+    if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder}))
+        return RefuseLineBreak(*path, log);
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
         NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true});
     if (refusal == RunRefusal::None)
@@ -129,52 +135,6 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
 volatile std::sig_atomic_t CopyInterrupted = 0;
 
 extern "C" void InterruptCopy(int) { CopyInterrupted = 1; }
-
-bool IsTerminal(std::FILE* stream)
-{
-#ifdef _WIN32
-    return _isatty(_fileno(stream));
-#else
-    return isatty(fileno(stream));
-#endif
-}
-
-// The copy's progress on one line of standard error, updated in place a
-// few times a second, and erased before each line of the log.
-class ProgressLine {
-public:
-    void Show(const CopyProgress& progress)
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - Shown < std::chrono::milliseconds(200))
-            return;
-        Shown = now;
-        const double seconds = std::chrono::duration<double>(now - Start).count();
-        const double rate = seconds > 0 ? progress.BytesDone / seconds : 0;
-        const double left = rate > 0 ? (progress.Bytes - progress.BytesDone) / rate : 0;
-        constexpr double MB = 1e6;
-        char line[160];
-        const int length = std::snprintf(line, sizeof line,
-            "\r%zu of %zu files, %.1f of %.1f MB, %.1f MB/s, %d:%02d left", progress.FilesDone, progress.Files,
-            progress.BytesDone / MB, progress.Bytes / MB, rate / MB, static_cast<int>(left) / 60,
-            static_cast<int>(left) % 60);
-        Erase();
-        std::fputs(line, stderr);
-        Width = static_cast<size_t>(length);
-    }
-
-    void Erase()
-    {
-        if (Width)
-            std::fprintf(stderr, "\r%*s\r", static_cast<int>(Width), "");
-        Width = 0;
-    }
-
-private:
-    const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::time_point Shown;
-    size_t Width = 0;
-};
 
 // The run's log on standard output, and beside it on standard error why
 // each entry that got no number got none, so that a script can tell a
@@ -198,6 +158,13 @@ private:
     ProgressLine* const Progress;
 };
 
+// The refusal that ended a copy, in the system's words too where it gave any.
+std::string WhyRefused(const CopyResult& copied)
+{
+    const std::string refusal(RefusalText(copied.Refusal));
+    return copied.SystemReason.empty() ? refusal : refusal + ": " + copied.SystemReason;
+}
+
 // The copy, with its progress where standard error is a terminal, and
 // Ctrl+C taken as the end of the copy in progress, which is removed.
 int Copy(const CommandLine& command, FileServices& files)
@@ -211,12 +178,8 @@ int Copy(const CommandLine& command, FileServices& files)
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
     const std::string& target = *command.CopyTarget;
-    for (const std::string* path : {&command.Playlist, &command.Folder, &target})
-        if (path->find_first_of("\r\n") != std::string::npos) {
-            log.Append(BadParametersLine);
-            SayOf(*path, RefusalText(RunRefusal::PathHoldsLineBreak));
-            return Refused;
-        }
+    if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder, &target}))
+        return RefuseLineBreak(*path, log);
     std::signal(SIGINT, InterruptCopy);
     const CopyResult copied = CopyByPlaylist(command.Playlist,
         command.FolderGiven ? std::optional(command.Folder) : std::nullopt, target, log, files, options);
@@ -227,13 +190,11 @@ int Copy(const CommandLine& command, FileServices& files)
     case CopyResult::Outcome::Done:
         return Done;
     case CopyResult::Outcome::Refused:
-        SayOf(copied.Path, copied.SystemReason.empty()
-                ? std::string(RefusalText(copied.Refusal))
-                : std::string(RefusalText(copied.Refusal)) + ": " + copied.SystemReason);
+        SayOf(copied.Path, WhyRefused(copied));
         return Refused;
     case CopyResult::Outcome::Stopped:
         if (copied.Refusal != RunRefusal::None)
-            SayOf(copied.Path, std::string(RefusalText(copied.Refusal)) + ": " + copied.SystemReason);
+            SayOf(copied.Path, WhyRefused(copied));
         else
             SayOf(target, "the copy stopped part way; the copies logged before stand");
         return Stopped;

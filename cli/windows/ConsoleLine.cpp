@@ -24,13 +24,19 @@ bool WriteToConsole(HANDLE console, std::string_view line)
     return true;
 }
 
+HANDLE HandleOf(std::FILE* stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))); }
+
 } // namespace
+
+// _isatty would also take the NUL device for a terminal.
+bool IsTerminal(std::FILE* stream)
+{
+    DWORD mode;
+    return GetConsoleMode(HandleOf(stream), &mode);
+}
 
 std::optional<bool> WriteConsoleLine(std::FILE* stream, std::string_view line)
 {
-    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
-    DWORD mode;
-    if (!GetConsoleMode(handle, &mode))
-        return std::nullopt;
-    return std::fflush(stream) == 0 && WriteToConsole(handle, line);
+    return IsTerminal(stream) ? std::optional(std::fflush(stream) == 0 && WriteToConsole(HandleOf(stream), line))
+                              : std::nullopt;
 }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/CopyByPlaylist.h"
+
+#include <chrono>
+#include <cstddef>
+
+// The copy's progress on one line of standard error, updated in place a
+// few times a second, and erased before each line of the log.
+class ProgressLine {
+public:
+    void Show(const CopyProgress& progress);
+    void Erase();
+
+private:
+    const std::chrono::steady_clock::time_point Start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point Shown;
+    size_t Width = 0;
+};
