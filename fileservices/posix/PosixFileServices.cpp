@@ -9,12 +9,13 @@
 #include "fileservices/TextAssembly.h"
 #include "fileservices/posix/NoReplaceRename.h"
 #include "fileservices/posix/PosixFolderHold.h"
+#include "fileservices/posix/PosixOpenFile.h"
 #include "fileservices/posix/PosixPath.h"
+#include "fileservices/posix/PosixSystem.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <sys/file.h>
@@ -23,59 +24,7 @@
 
 #include <vector>
 
-size_t PosixFolderHold::LongestNameInBytes() const
-{
-    // Where the file system does not say, the system judges each name.
-    const long longest = fpathconf(Fd.Get(), _PC_NAME_MAX);
-    return longest > 0 ? static_cast<size_t>(longest) : SIZE_MAX;
-}
-
-std::vector<std::string> PosixFolderHold::Names() const
-{
-    std::vector<std::string> names;
-    const int listing = openat(Fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* folder = listing < 0 ? nullptr : fdopendir(listing);
-    if (!folder) {
-        if (listing >= 0)
-            close(listing);
-        return names;
-    }
-    while (const dirent* entry = readdir(folder))
-        if (std::string_view name = entry->d_name; name != "." && name != "..")
-            names.emplace_back(name);
-    closedir(folder);
-    return names;
-}
-
 namespace {
-
-// The current folder and the path joined, with "." and ".." resolved by
-// name alone, as the message of a failed open shows it.
-std::string AbsolutePathByName(const std::string& path)
-{
-    std::string joined = path;
-    if (!path.starts_with(PosixSeparator))
-        joined = CurrentFolderPath().append(PosixSeparator).append(path);
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= joined.size()) {
-        size_t end = joined.find(PosixSeparator, start);
-        if (end == std::string::npos)
-            end = joined.size();
-        std::string part = joined.substr(start, end - start);
-        if (part == "..") {
-            if (!parts.empty())
-                parts.pop_back();
-        } else if (!part.empty() && part != ".") {
-            parts.push_back(part);
-        }
-        start = end + 1;
-    }
-    std::string result;
-    for (const auto& part : parts)
-        result.append(PosixSeparator).append(part);
-    return result.empty() ? std::string(PosixSeparator) : result;
-}
 
 // The open error, with the system's reason for the failure.
 [[noreturn]] void ThrowOpenError(const std::string& nativePath, const std::string& reason)
@@ -127,58 +76,6 @@ bool LockShared(int fd)
     lock.l_type = F_RDLCK;
     lock.l_whence = SEEK_SET;
     return fcntl(fd, F_OFD_SETLK, &lock) == 0 || (errno != EAGAIN && errno != EACCES);
-}
-
-FileResult RefusedFor(int error) { return FileResult::RefusedFor(std::strerror(error)); }
-
-// A file open for a copy. Every call goes on where a signal cut it short.
-class PosixOpenFile final : public OpenFile {
-public:
-    explicit PosixOpenFile(int fd) : Fd(fd) {}
-
-    std::optional<unsigned long long> Size() override
-    {
-        struct stat info;
-        if (fstat(Fd.Get(), &info) != 0)
-            return std::nullopt;
-        return static_cast<unsigned long long>(info.st_size);
-    }
-
-    FileResult Read(char* buffer, size_t size, size_t& got) override
-    {
-        ssize_t read;
-        while ((read = ::read(Fd.Get(), buffer, size)) < 0)
-            if (errno != EINTR)
-                return RefusedFor(errno);
-        got = static_cast<size_t>(read);
-        return {};
-    }
-
-    FileResult Write(const char* bytes, size_t size) override
-    {
-        while (size > 0) {
-            const ssize_t written = write(Fd.Get(), bytes, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return RefusedFor(written < 0 ? errno : ENOSPC);
-            bytes += written;
-            size -= static_cast<size_t>(written);
-        }
-        return {};
-    }
-
-    FileResult Flush() override { return fsync(Fd.Get()) == 0 ? FileResult{} : RefusedFor(errno); }
-
-private:
-    UniqueFd Fd;
-};
-
-OpenedFile Opened(int fd)
-{
-    if (fd < 0)
-        return {nullptr, errno == EEXIST ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(errno)};
-    return {std::make_unique<PosixOpenFile>(fd), {}};
 }
 
 class PosixFileServices final : public FileServices {

@@ -4,28 +4,12 @@
 // the held folder, and where the system is to find a path.
 
 #include "fileservices/FileServices.h"
+#include "fileservices/posix/PosixSystem.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : Fd(fd) {}
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd()
-    {
-        if (Fd >= 0)
-            close(Fd);
-    }
-    int Get() const { return Fd; }
-
-private:
-    int Fd;
-};
 
 // What a folder's file system has refused once, and so is not asked again:
 // renames that refuse to replace (RENAME_NOREPLACE; NFS, FUSE mounts such

@@ -33,6 +33,32 @@ std::string CurrentFolderPath()
     return cwd.data();
 }
 
+std::string AbsolutePathByName(const std::string& path)
+{
+    std::string joined = path;
+    if (!path.starts_with(PosixSeparator))
+        joined = CurrentFolderPath().append(PosixSeparator).append(path);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= joined.size()) {
+        size_t end = joined.find(PosixSeparator, start);
+        if (end == std::string::npos)
+            end = joined.size();
+        std::string part = joined.substr(start, end - start);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = end + 1;
+    }
+    std::string result;
+    for (const auto& part : parts)
+        result.append(PosixSeparator).append(part);
+    return result.empty() ? std::string(PosixSeparator) : result;
+}
+
 std::optional<std::string> AbsolutePath(const std::string& path, const CodePage& ansi)
 {
     const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(NativePath(path, ansi).c_str(), nullptr), &std::free);

@@ -5,14 +5,16 @@
 
 #include "fileservices/TextAssembly.h"
 #include "fileservices/windows/WideText.h"
+#include "fileservices/windows/WindowsFolderHold.h"
+#include "fileservices/windows/WindowsOpenFile.h"
+#include "fileservices/windows/WindowsPath.h"
+#include "fileservices/windows/WindowsSystem.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 #include <optional>
-#include <vector>
 
 namespace {
 
@@ -20,22 +22,6 @@ namespace {
 constexpr DWORD FileAttributeVolumeLabel = 0x8;
 constexpr DWORD NotAVisibleFile =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FileAttributeVolumeLabel | FILE_ATTRIBUTE_DIRECTORY;
-
-class UniqueHandle {
-public:
-    explicit UniqueHandle(HANDLE handle) : Handle(handle) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    ~UniqueHandle()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            CloseHandle(Handle);
-    }
-    HANDLE Get() const { return Handle; }
-
-private:
-    HANDLE Handle;
-};
 
 class FindSearch {
 public:
@@ -59,39 +45,6 @@ private:
     bool Done = false;
 };
 
-// The path made absolute by name, as the system itself makes it on opening.
-std::optional<std::string> FullPath(const std::string& path)
-{
-    std::vector<char> full(MAX_PATH);
-    DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length >= full.size()) {
-        full.resize(length);
-        length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    }
-    if (length == 0 || length >= full.size())
-        return std::nullopt;
-    return std::string(full.data(), length);
-}
-
-// The path by which the system reaches the file or folder, every link on
-// the way followed, in the form "\\?\C:\...".
-std::optional<std::string> FinalPath(const std::string& path)
-{
-    UniqueHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::vector<char> final(MAX_PATH);
-    DWORD length = GetFinalPathNameByHandleA(file.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
-    if (length >= final.size()) {
-        final.resize(length);
-        length = GetFinalPathNameByHandleA(file.Get(), final.data(), static_cast<DWORD>(final.size()), 0);
-    }
-    if (length == 0 || length >= final.size())
-        return std::nullopt;
-    return std::string(final.data(), length);
-}
-
 // The two names are one to the file system: equal but for letter case, as
 // the system's own upper-case table tells, which is how NTFS and FAT
 // compare names.
@@ -101,15 +54,6 @@ bool IsSameName(std::string_view a, std::string_view b)
     return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
                static_cast<int>(wideB.size()), TRUE)
         == CSTR_EQUAL;
-}
-
-// The system's text for an error code, in the user's language.
-std::string SystemMessage(DWORD error)
-{
-    char text[1024];
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, text, sizeof text, nullptr);
-    return length > 0 ? std::string(text, length) : "System error " + std::to_string(error);
 }
 
 // The error code comes in as an argument: taken before the calls that build
@@ -141,36 +85,6 @@ std::unique_ptr<TextPieces> TextOf(HANDLE handle, std::shared_ptr<const UniqueHa
         [failed] { failed(ERROR_NOT_ENOUGH_MEMORY); });
 }
 
-// A handle on the folder that shares reading and writing but not deleting:
-// while it is open, the folder can't be renamed or removed, so the paths
-// that begin with its path keep naming the folder that was checked.
-class WindowsFolderHold final : public FolderHold {
-public:
-    WindowsFolderHold(HANDLE folder, const std::string& prefix) : FolderHold(prefix), Folder(folder) {}
-
-    // NTFS, FAT and exFAT take 255 UTF-16 units in a name, and no ANSI code
-    // page spends more than 3 bytes on one.
-    size_t LongestNameInBytes() const override { return 3 * 255; }
-
-    std::vector<std::string> Names() const override
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        const HANDLE search = FindFirstFileA((Prefix() + "*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE)
-            return names;
-        do
-            if (std::string_view name = found.cFileName; name != "." && name != "..")
-                names.emplace_back(name);
-        while (FindNextFileA(search, &found));
-        FindClose(search);
-        return names;
-    }
-
-private:
-    UniqueHandle Folder;
-};
-
 // What tells a file from every other: its volume and its number there,
 // and how many names it has. Asks for no access, so a file in use answers.
 std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path)
@@ -181,62 +95,6 @@ std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& pat
     if (file.Get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.Get(), &info))
         return std::nullopt;
     return info;
-}
-
-FileResult RefusedFor(DWORD error) { return FileResult::RefusedFor(SystemMessage(error)); }
-
-// A file open for a copy.
-class WindowsOpenFile final : public OpenFile {
-public:
-    explicit WindowsOpenFile(HANDLE file) : File(file) {}
-
-    std::optional<unsigned long long> Size() override
-    {
-        LARGE_INTEGER size;
-        if (!GetFileSizeEx(File.Get(), &size))
-            return std::nullopt;
-        return static_cast<unsigned long long>(size.QuadPart);
-    }
-
-    FileResult Read(char* buffer, size_t size, size_t& got) override
-    {
-        DWORD read = 0;
-        if (!ReadFile(File.Get(), buffer, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &read, nullptr))
-            return RefusedFor(GetLastError());
-        got = read;
-        return {};
-    }
-
-    FileResult Write(const char* bytes, size_t size) override
-    {
-        while (size > 0) {
-            DWORD written = 0;
-            if (!WriteFile(File.Get(), bytes, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &written,
-                    nullptr))
-                return RefusedFor(GetLastError());
-            if (written == 0)
-                return RefusedFor(ERROR_DISK_FULL);
-            bytes += written;
-            size -= written;
-        }
-        return {};
-    }
-
-    FileResult Flush() override { return FlushFileBuffers(File.Get()) ? FileResult{} : RefusedFor(GetLastError()); }
-
-private:
-    UniqueHandle File;
-};
-
-OpenedFile Opened(HANDLE file)
-{
-    if (file == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
-            return {nullptr, {FileResult::Outcome::Taken, {}}};
-        return {nullptr, RefusedFor(error)};
-    }
-    return {std::make_unique<WindowsOpenFile>(file), {}};
 }
 
 class WindowsFileServices final : public FileServices {
@@ -411,24 +269,6 @@ private:
 };
 
 } // namespace
-
-std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&)
-{
-    return path.empty() ? std::nullopt : FullPath(path);
-}
-
-// A path of the form \\?\C:\... takes 32767 UTF-16 units, and no ANSI code
-// page spends more than 3 bytes on one.
-size_t LongestPathInBytes() { return 3 * 32767; }
-
-bool IsAbsolutePath(std::string_view path)
-{
-    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'
-        && isSeparator(path[2]);
-    const bool share = path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
-    return drive || share;
-}
 
 RenameResult RenameResult::NoSuchFile() { return Refused(ERROR_FILE_NOT_FOUND); }
 

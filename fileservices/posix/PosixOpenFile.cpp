@@ -1,0 +1,63 @@
+// The files a copy opens on POSIX systems.
+
+#include "fileservices/posix/PosixOpenFile.h"
+
+#include "fileservices/posix/PosixSystem.h"
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A file open for a copy. Every call goes on where a signal cut it short.
+class PosixOpenFile final : public OpenFile {
+public:
+    explicit PosixOpenFile(int fd) : Fd(fd) {}
+
+    std::optional<unsigned long long> Size() override
+    {
+        struct stat info;
+        if (fstat(Fd.Get(), &info) != 0)
+            return std::nullopt;
+        return static_cast<unsigned long long>(info.st_size);
+    }
+
+    FileResult Read(char* buffer, size_t size, size_t& got) override
+    {
+        ssize_t read;
+        while ((read = ::read(Fd.Get(), buffer, size)) < 0)
+            if (errno != EINTR)
+                return RefusedFor(errno);
+        got = static_cast<size_t>(read);
+        return {};
+    }
+
+    FileResult Write(const char* bytes, size_t size) override
+    {
+        while (size > 0) {
+            const ssize_t written = write(Fd.Get(), bytes, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return RefusedFor(written < 0 ? errno : ENOSPC);
+            bytes += written;
+            size -= static_cast<size_t>(written);
+        }
+        return {};
+    }
+
+    FileResult Flush() override { return fsync(Fd.Get()) == 0 ? FileResult{} : RefusedFor(errno); }
+
+private:
+    UniqueFd Fd;
+};
+
+} // namespace
+
+OpenedFile Opened(int fd)
+{
+    if (fd < 0)
+        return {nullptr, errno == EEXIST ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(errno)};
+    return {std::make_unique<PosixOpenFile>(fd), {}};
+}

@@ -1,0 +1,65 @@
+// The files a copy opens on Windows.
+
+#include "fileservices/windows/WindowsOpenFile.h"
+
+#include "fileservices/windows/WindowsSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+// A file open for a copy.
+class WindowsOpenFile final : public OpenFile {
+public:
+    explicit WindowsOpenFile(HANDLE file) : File(file) {}
+
+    std::optional<unsigned long long> Size() override
+    {
+        LARGE_INTEGER size;
+        if (!GetFileSizeEx(File.Get(), &size))
+            return std::nullopt;
+        return static_cast<unsigned long long>(size.QuadPart);
+    }
+
+    FileResult Read(char* buffer, size_t size, size_t& got) override
+    {
+        DWORD read = 0;
+        if (!ReadFile(File.Get(), buffer, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &read, nullptr))
+            return RefusedFor(GetLastError());
+        got = read;
+        return {};
+    }
+
+    FileResult Write(const char* bytes, size_t size) override
+    {
+        while (size > 0) {
+            DWORD written = 0;
+            if (!WriteFile(File.Get(), bytes, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &written,
+                    nullptr))
+                return RefusedFor(GetLastError());
+            if (written == 0)
+                return RefusedFor(ERROR_DISK_FULL);
+            bytes += written;
+            size -= written;
+        }
+        return {};
+    }
+
+    FileResult Flush() override { return FlushFileBuffers(File.Get()) ? FileResult{} : RefusedFor(GetLastError()); }
+
+private:
+    UniqueHandle File;
+};
+
+} // namespace
+
+OpenedFile Opened(HANDLE file)
+{
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return {nullptr, {FileResult::Outcome::Taken, {}}};
+        return {nullptr, RefusedFor(error)};
+    }
+    return {std::make_unique<WindowsOpenFile>(file), {}};
+}
