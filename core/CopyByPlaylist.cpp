@@ -1,14 +1,13 @@
 #include "core/CopyByPlaylist.h"
 
-#include "core/EntryFinder.h"
 #include "core/Playlist.h"
+#include "core/PortableName.h"
 #include "core/RunLogLines.h"
+#include "core/SourceFinder.h"
 #include "core/Spellings.h"
 #include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
-#include "fileservices/AnsiText.h"
 
-#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -17,218 +16,12 @@ namespace {
 using Fault = EntryReason::Fault;
 using Outcome = CopyResult::Outcome;
 
-// FAT, exFAT and NTFS take a name of up to 255 UTF-16 units.
-constexpr size_t LongestPortableName = 255;
-
 // The piece copied at a time: memory stays the same for files of any size.
 // It starts on a page, as a file's bytes do in the system's cache: some
 // processors copy into a buffer off a cache line's start several times
 // slower, and malloc aligns only to 16 bytes.
 struct alignas(4096) Piece {
     char Bytes[1 << 20];
-};
-
-// The text's characters, each as its bytes: in UTF-8 by its sequences, so
-// that a name is cut between characters only.
-std::vector<std::string_view> CharactersIn(std::string_view text, const CodePage& codePage, bool utf8)
-{
-    std::vector<std::string_view> characters;
-    if (!utf8) {
-        for (const std::string_view character : codePage.CharactersOf(text))
-            characters.push_back(character);
-        return characters;
-    }
-    for (size_t at = 0; at < text.size();) {
-        size_t end = at + 1;
-        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-            ++end;
-        characters.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return characters;
-}
-
-// A character's UTF-16 units: two beyond the basic plane, which in UTF-8
-// takes four bytes and which no double-byte code page reaches.
-size_t Units(std::string_view character) { return character.size() >= 4 ? 2 : 1; }
-
-size_t Units(const std::vector<std::string_view>& characters)
-{
-    size_t units = 0;
-    for (const std::string_view character : characters)
-        units += Units(character);
-    return units;
-}
-
-// Windows drops dots and blanks at a name's end, so "_" stands for each.
-void EndWithoutDotsOrBlanks(std::string& name)
-{
-    for (size_t end = name.size(); end > 0 && (name[end - 1] == '.' || name[end - 1] == ' '); --end)
-        name[end - 1] = '_';
-}
-
-// "\" or "/": a ":" parts no path on POSIX systems, and on Windows only
-// after a drive.
-bool IsPathSeparator(std::string_view character)
-{
-    return character == WindowsSeparator || character == PosixSeparator;
-}
-
-// The name of the file a path names, as the system reads it: after its
-// last separator, or a drive's ":".
-std::string_view FileNameOf(std::string_view path, const CodePage& codePage)
-{
-    size_t nameStart = 0;
-    size_t at = 0;
-    for (const std::string_view character : codePage.CharactersOf(path)) {
-        at += character.size();
-        if (IsPathSeparator(character) || (character == DriveSeparator && at == 2))
-            nameStart = at;
-    }
-    return path.substr(nameStart);
-}
-
-// The folder of a path, with its separator: empty for a bare name.
-std::string_view FolderOf(std::string_view path, const CodePage& codePage)
-{
-    return path.substr(0, path.size() - FileNameOf(path, codePage).size());
-}
-
-bool StartsWithSeparator(std::string_view path) { return !path.empty() && IsPathSeparator(path.substr(0, 1)); }
-
-// "C:\..." or "C:/...": a drive's path, absolute on Windows and nothing on
-// a system without drives.
-bool IsDrivePath(std::string_view path)
-{
-    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == DriveSeparator[0]
-        && StartsWithSeparator(path.substr(2));
-}
-
-// A "file:" address as a path: "file:///music/a%20b.mp3" is "/music/a b.mp3"
-// ("C:/music/..." for "file:///C:/music/..." where there are drives), its
-// escapes decoded as UTF-8 bytes; "localhost" is this machine, and another
-// host's file a share, where there are shares. None for a file of another
-// host here.
-std::optional<std::string> AddressPath(std::string_view address)
-{
-    // Systems with drives have shares too.
-    const bool drives = IsAbsolutePath("C:\\");
-    std::string_view rest = address.substr(5);
-    std::string_view host;
-    if (rest.starts_with("//")) {
-        const size_t pathStart = std::min(rest.find('/', 2), rest.size());
-        host = rest.substr(2, pathStart - 2);
-        rest = rest.substr(pathStart);
-        if (host == "localhost")
-            host = {};
-    }
-    if (!host.empty() && !drives)
-        return std::nullopt;
-    std::string path = host.empty() ? PercentDecoded(rest) : PercentDecoded(Joined({"//", host, rest}));
-    if (drives && path.starts_with('/') && IsDrivePath(std::string_view(path).substr(1)))
-        path.erase(0, 1);
-    if (path.find('\0') != std::string::npos)
-        return std::nullopt;
-    return SystemTextIsUtf8() ? std::optional(path) : Utf8ToAnsiPath(path);
-}
-
-bool IsAddress(std::string_view line)
-{
-    constexpr std::string_view Scheme = "file:";
-    return line.size() > Scheme.size()
-        && std::equal(Scheme.begin(), Scheme.end(), line.begin(),
-            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-// An entry's file, as the copy found it: its path and its name, with its
-// size when it was found; or why it was not.
-struct Source {
-    std::string Path;
-    std::string Name; // as the log shows it
-    std::optional<unsigned long long> Size;
-    EntryReason Missing;
-};
-
-// Finds each entry's file, in the folder or by its path.
-class SourceFinder {
-public:
-    SourceFinder(FileServices& files, const std::string& playlistPath, const FolderHold* folder, Spellings& names)
-        : Files(files), Code(files.AnsiCodePage()), Names(names), Finder(names, Code), Folder(folder),
-          PlaylistFolder(playlistPath == "-" ? std::string_view() : FolderOf(playlistPath, Code))
-    {
-    }
-
-    const CodePage& TextCodePage() const { return Finder.TextCodePage(); }
-
-    Source Find(const Entry& entry)
-    {
-        Source source;
-        const auto whyNot = [&](const std::string& path) {
-            return EntryReason{Files.Exists(path) ? Fault::NotPlainFile : Folder ? Fault::NotInFolder : Fault::NoSuchFile};
-        };
-        const auto there = [&](const std::string& path, EntryReason& why) {
-            if (Files.IsVisibleFile(path))
-                return true;
-            why = whyNot(path);
-            return false;
-        };
-        if (Folder) {
-            const auto fits = [&](std::string_view name) {
-                source.Path.assign(Folder->Prefix()).append(name);
-                return name.size() <= Folder->LongestNameInBytes();
-            };
-            const auto found = Finder.Find(
-                entry, source.Missing, [&](std::string_view name) { return fits(name) && Files.IsVisibleFile(source.Path); },
-                [&](std::string_view name) { return fits(name) ? whyNot(source.Path) : EntryReason{Fault::NotInFolder}; });
-            if (!found) {
-                source.Name = Finder.Written(entry.FileName);
-                return source;
-            }
-            source.Name = *found;
-        } else {
-            source.Name = Finder.Written(entry.FileName);
-            if (!PathOf(entry, source) || !there(source.Path, source.Missing))
-                return source;
-            source.Name = FileNameOf(source.Path, Code);
-        }
-        OpenedFile opened = Files.OpenToRead(source.Path);
-        if (opened.File)
-            source.Size = opened.File->Size();
-        if (!source.Size)
-            source.Missing = {Fault::Unreadable, {}, opened.Result.Reason};
-        return source;
-    }
-
-private:
-    // The entry's path as a player reads it: a "file:" address, or its
-    // line in the system's code page, from the playlist's folder unless it
-    // is absolute.
-    bool PathOf(const Entry& entry, Source& source)
-    {
-        std::optional<std::string> path;
-        if (IsAddress(entry.Line))
-            path = AddressPath(entry.Line);
-        else if (const auto written = Names.AsWritten(Entry{{}, entry.Line}))
-            path.emplace(*written);
-        if (!path || FileNameOf(*path, Code).empty()) {
-            source.Missing = {Fault::NoFileName};
-            return false;
-        }
-        if (!IsAbsolutePath(*path) && IsDrivePath(*path)) {
-            source.Missing = {Fault::WindowsPath};
-            return false;
-        }
-        const bool fromPlaylist = !IsAbsolutePath(*path) && !StartsWithSeparator(*path);
-        source.Path = fromPlaylist ? Joined({PlaylistFolder, *path}) : std::string(*path);
-        return true;
-    }
-
-    FileServices& Files;
-    const CodePage& Code;
-    Spellings& Names;
-    EntryFinder Finder;
-    const FolderHold* const Folder;
-    const std::string_view PlaylistFolder;
 };
 
 // The target folder made, or checked as an existing empty one, as asked.
@@ -340,41 +133,6 @@ private:
 };
 
 } // namespace
-
-std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage)
-{
-    std::string holdable;
-    holdable.reserve(name.size());
-    for (const std::string_view character : codePage.CharactersOf(name))
-        holdable.append(IsRefusedInWindowsNames(character) ? "_" : character);
-    EndWithoutDotsOrBlanks(holdable);
-
-    const std::string numbered = NumberedName(number, holdable, digits);
-    const bool utf8 = SystemTextIsUtf8();
-    std::vector<std::string_view> characters = CharactersIn(numbered, codePage, utf8);
-    if (Units(characters) <= LongestPortableName)
-        return numbered;
-    // The extension is kept where it leaves room for a character of the name.
-    const size_t prefix = numbered.size() - holdable.size();
-    const size_t dot = holdable.rfind('.');
-    std::string_view extension = dot == std::string::npos || dot == 0
-        ? std::string_view()
-        : std::string_view(numbered).substr(prefix + dot);
-    const size_t extensionUnits = Units(CharactersIn(extension, codePage, utf8));
-    if (extensionUnits + prefix >= LongestPortableName)
-        extension = {};
-    std::string shortened;
-    size_t units = 0;
-    for (const std::string_view character : characters) {
-        if (units + Units(character) + (extension.empty() ? 0 : extensionUnits) > LongestPortableName)
-            break;
-        shortened.append(character);
-        units += Units(character);
-    }
-    if (extension.empty())
-        EndWithoutDotsOrBlanks(shortened);
-    return shortened.append(extension);
-}
 
 CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<std::string>& folderPath,
     const std::string& targetPath, RunLog& log, FileServices& files, const CopyOptions& options)

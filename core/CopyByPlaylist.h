@@ -42,12 +42,6 @@ struct CopyResult {
     std::string SystemReason;              // for TargetNotMade and TargetNotFlushed
 };
 
-// The name a file's copy gets: its number and its name, as FAT, exFAT and
-// Windows hold it wherever the copy goes, since a mount need not say what
-// it is: "_" for each character none of them takes, and for each dot or
-// blank at its end; shortened to 255 UTF-16 units, its extension kept.
-std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage);
-
 // Copies the files the playlist lists, in its order, into the target
 // folder, each under its running number: "Song.mp3" is copied as
 // "01 - Song.mp3". With a folder, an entry is its file there, found as a

@@ -12,10 +12,10 @@ LineReader::LineReader(std::string_view first, TextPieces& rest, size_t longest)
 {
 }
 
-void LineReader::Hold(std::string_view part)
+void LineReader::KeepPart(std::string_view part)
 {
     Held.append(part);
-    // Cut back now and then, so that holding costs little per byte.
+    // Cut back now and then, so that keeping costs little per byte.
     if (Held.size() > Longest && Held.size() - Longest >= Longest) {
         Held.erase(0, Held.size() - Longest);
         WasCut = true;
@@ -59,7 +59,7 @@ bool LineReader::Next(std::string_view& line)
             line = part;
             break;
         }
-        Hold(part);
+        KeepPart(part);
         astride = true;
         if (end != std::string_view::npos) {
             line = Held;

@@ -29,8 +29,8 @@ public:
     bool Cut() const { return WasCut; }
 
 private:
-    // Adds a part of a line that goes on past its piece.
-    void Hold(std::string_view part);
+    // Keeps a part of a line that goes on past its piece, until the line ends.
+    void KeepPart(std::string_view part);
 
     std::string_view Rest;
     TextPieces* Pieces = nullptr;

@@ -21,6 +21,13 @@ constexpr bool IsFolderSeparator(std::string_view character)
     return character == WindowsSeparator || character == PosixSeparator || character == DriveSeparator;
 }
 
+// A character that parts a path's folders to the system: "\" or "/". A
+// ":" parts none on POSIX systems, and on Windows only after a drive.
+constexpr bool IsPathSeparator(std::string_view character)
+{
+    return character == WindowsSeparator || character == PosixSeparator;
+}
+
 // The system's ANSI code page, as far as splitting 8-bit paths needs it:
 // which bytes open a double-byte character, whose second byte may then take
 // the value of a separator without being one; and how it writes the

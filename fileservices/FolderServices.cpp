@@ -10,7 +10,7 @@ std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage
     std::string_view previous;
     for (std::string_view character : ansi.CharactersOf(path)) {
         const size_t at = static_cast<size_t>(character.data() - path.data());
-        if (character == WindowsSeparator || character == PosixSeparator) {
+        if (IsPathSeparator(character)) {
             const bool root = at == 0 || (folders.empty() && previous == DriveSeparator);
             pass(path.substr(0, root ? at + 1 : at));
         }

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "core/IndexText.h"
+#include "core/RunLog.h"
+#include "core/RunLogLines.h"
+#include "core/RunReasons.h"
+#include "fileservices/FileServices.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Looks for names in the held folder and renames them there, giving numbers
+// in the run's digits, and says why when it can't. The paths are built in
+// the same two strings from entry to entry, so that an entry takes next to
+// no new memory. A name longer than the folder's file system takes can't be
+// there, nor be given: no path is built from it, and a dry run knows it as
+// the run does.
+class FolderRenamer {
+public:
+    FolderRenamer(FileServices& files, const FolderHold& hold, int digits)
+        : Digits(digits), Files(files), Prefix(hold.Prefix()), LongestName(hold.LongestNameInBytes())
+    {
+    }
+
+    bool IsThere(std::string_view name)
+    {
+        return name.size() <= LongestName && Files.IsVisibleFile(Source.assign(Prefix).append(name));
+    }
+
+    // Why a name is not there: something else may stand at it.
+    EntryReason WhyNotThere(std::string_view name)
+    {
+        const bool other = name.size() <= LongestName && Files.Exists(Source.assign(Prefix).append(name));
+        return {other ? EntryReason::Fault::NotPlainFile : EntryReason::Fault::NotInFolder};
+    }
+
+    // IsThere, or why not.
+    bool IsThere(std::string_view name, EntryReason& why)
+    {
+        if (IsThere(name))
+            return true;
+        why = WhyNotThere(name);
+        return false;
+    }
+
+    std::string Numbered(int number, std::string_view name) const { return NumberedName(number, name, Digits); }
+
+    bool AreOneFile(std::string_view name, std::string_view other)
+    {
+        return Files.AreOneFile(Source.assign(Prefix).append(name), Target.assign(Prefix).append(other));
+    }
+
+    // The second name is another of the first's file, as a rename cut off
+    // between its link and its unlink leaves them; it goes, as that rename
+    // would have ended.
+    bool DropSecondName(std::string_view name, std::string_view second)
+    {
+        Source.assign(Prefix).append(second);
+        Target.assign(Prefix).append(name);
+        return Files.AreOneFile(Target, Source) && Files.RenameFile(Source, Target);
+    }
+
+    bool Move(std::string_view from, std::string_view to, EntryReason& why)
+    {
+        if (to.size() > LongestName) {
+            why = {EntryReason::Fault::NameTooLong, std::string(to)};
+            return false;
+        }
+        Source.assign(Prefix).append(from);
+        Target.assign(Prefix).append(to);
+        RenameResult renamed = Files.RenameFile(Source, Target);
+        switch (renamed.Done) {
+        case RenameResult::Outcome::Renamed:
+            return true;
+        case RenameResult::Outcome::Taken:
+            why = {EntryReason::Fault::NameTaken, std::string(to)};
+            return false;
+        case RenameResult::Outcome::Refused:
+            why = {EntryReason::Fault::Refused, {}, std::move(renamed.Reason)};
+            return false;
+        }
+        return false;
+    }
+
+    // Of the file the name is of, for a renumbering's line.
+    std::optional<FileIdentity> Identity(std::string_view name)
+    {
+        return Files.IdentityOf(Source.assign(Prefix).append(name));
+    }
+
+    const int Digits;
+
+private:
+    FileServices& Files;
+    const std::string& Prefix;
+    const size_t LongestName;
+    std::string Source;
+    std::string Target;
+};
+
+// An entry that got no number, by its name as written: in a run's log,
+// plain or renumbering, alike.
+inline void LogNotNumbered(RunLog& log, std::string_view name, const EntryReason& why)
+{
+    log.Append(why.Why == EntryReason::Fault::SeveralNumbered ? SeveralNumberedLine(name) : NotRenamedLine(name));
+    log.AppendReason(name, why);
+}

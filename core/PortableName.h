@@ -1,0 +1,12 @@
+#pragma once
+
+#include "fileservices/CodePage.h"
+
+#include <string>
+#include <string_view>
+
+// The name a file's copy gets: its number and its name, as FAT, exFAT and
+// Windows hold it wherever the copy goes, since a mount need not say what
+// it is: "_" for each character none of them takes, and for each dot or
+// blank at its end; shortened to 255 UTF-16 units, its extension kept.
+std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage);

@@ -1,0 +1,221 @@
+#include "core/Renumbering.h"
+
+#include "core/IndexText.h"
+#include "core/RunLogLines.h"
+#include "core/ToolsUnt.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Fault = EntryReason::Fault;
+
+// An entry of a renumbering and the file that takes part for it, if one
+// does. The entry's name is a view into the playlist's text, as a name may
+// be as long as the playlist; the file's fits the folder, and so does the
+// spelling it was found by.
+struct Part {
+    std::string_view EntryName; // the entry's file name as written
+    std::string Spelling;       // as the entry was found
+    std::string Current;        // the file's name as it is now; empty when none takes part
+    EntryReason Missing;        // why none takes part
+
+    // The spelling without its numbers.
+    std::string_view Name() const { return std::string_view(Spelling).substr(NumberPrefixLength(Spelling)); }
+};
+
+// The entry's file: the one of its name, or else the one file whose name is
+// the entry's without numbers, with or without numbers in front; in each
+// of the entry's spellings in turn. A file takes part once, for the first
+// entry that finds it.
+class PartFinder {
+public:
+    PartFinder(FolderRenamer& renamer, const FolderHold& hold, const CodePage& codePage)
+        : Renamer(renamer), Hold(hold), Code(codePage)
+    {
+    }
+
+    Part Find(const Entry& entry, EntryFinder& finder)
+    {
+        Part part{entry.FileName, {}, {}, {}};
+        std::vector<std::string> found;
+        const auto spelling = finder.Find(
+            entry, part.Missing,
+            [&](std::string_view name) {
+                found = FilesOf(name);
+                return !found.empty();
+            },
+            [this](std::string_view name) { return Renamer.WhyNotThere(name); });
+        if (!spelling)
+            return part;
+        part.Spelling = *spelling;
+        // One file under two names is one file, under the first of them.
+        std::sort(found.begin(), found.end());
+        for (size_t other = 1; other < found.size();)
+            if (Renamer.DropSecondName(found[0], found[other]))
+                found.erase(found.begin() + static_cast<std::ptrdiff_t>(other));
+            else
+                ++other;
+        // Its lines must name a file an undo can give back: "03 - .." is none.
+        if (!IsBareName(part.Name(), Code))
+            part.Missing = {Fault::NoFileName};
+        else if (found.size() > 1)
+            part.Missing = {Fault::SeveralNumbered};
+        else if (!Taken.insert(found[0]).second)
+            part.Missing = {Fault::NotInFolder}; // an earlier entry's file
+        else
+            part.Current = found[0];
+        return part;
+    }
+
+private:
+    // The files that may be the entry's under this spelling of its name: a
+    // file there under the very spelling, with any numbered name of it that
+    // a rename cut off between its link and its unlink left, or else the
+    // others.
+    std::vector<std::string> FilesOf(std::string_view spelling)
+    {
+        std::vector<std::string> found;
+        const bool asSpelt = Renamer.IsThere(spelling);
+        const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
+        if (asSpelt)
+            found.emplace_back(spelling);
+        else if (name != spelling && Renamer.IsThere(name))
+            found.emplace_back(name);
+        const auto numbered = NumberedByName().find(LettersInOneCase(name));
+        if (numbered == NumberedByName().end())
+            return found;
+        // A file an earlier entry took is none of this one's, as a file
+        // given up for zeros by a run cut off is the one left for it.
+        for (const std::string& file : numbered->second)
+            if (file != spelling && !Taken.contains(file) && IsNumbered(file, name, numbered->second)
+                && (asSpelt ? Renamer.AreOneFile(spelling, file) : Renamer.IsThere(file)))
+                found.push_back(file);
+        return found;
+    }
+
+    // The file is the name with numbers in front: in its letters, or in
+    // others where the file system takes the name in the name's letters, with
+    // those numbers, for that file: no file of the folder has that very name,
+    // and yet the file system finds one by it.
+    bool IsNumbered(std::string_view file, std::string_view name, const std::vector<std::string>& sameLetters)
+    {
+        const std::string_view numbers = file.substr(0, NumberPrefixLength(file));
+        if (file.substr(numbers.size()) == name)
+            return true;
+        const std::string inNameLetters = Joined({numbers, name});
+        return std::find(sameLetters.begin(), sameLetters.end(), inNameLetters) == sameLetters.end()
+            && Renamer.IsThere(inNameLetters);
+    }
+
+    // ASCII letters in one case, as file systems that ignore case take them.
+    static std::string LettersInOneCase(std::string_view name)
+    {
+        std::string folded(name);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }
+
+    // The folder's names that have numbers in front, by the name after them
+    // in one case, listed when an entry first needs them.
+    std::map<std::string, std::vector<std::string>, std::less<>>& NumberedByName()
+    {
+        if (!Numbered) {
+            Numbered.emplace();
+            for (std::string& name : Hold.Names())
+                if (const size_t prefix = NumberPrefixLength(name))
+                    (*Numbered)[LettersInOneCase(std::string_view(name).substr(prefix))].push_back(std::move(name));
+        }
+        return *Numbered;
+    }
+
+    FolderRenamer& Renamer;
+    const FolderHold& Hold;
+    const CodePage& Code;
+    std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Numbered;
+    std::set<std::string> Taken;
+};
+
+// The numbers in front of the name as the file had them: "03" for
+// "03 - a.mp3"; empty for "a.mp3".
+std::string_view NumbersBefore(const Part& part)
+{
+    const std::string_view current = part.Current;
+    const size_t prefix = current.size() - part.Name().size();
+    return prefix ? current.substr(0, prefix - NumberSeparator.size()) : std::string_view();
+}
+
+// Moves a file still to come out of an earlier entry's way: to its name
+// behind zeros, which no entry gets and which hide no file by its name, as
+// few as are free, since one given up before may hold the fewest. The
+// zeros' digits, or none when it can't move.
+int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
+{
+    if (!renamer.IsThere(later.Current))
+        return 0;
+    for (int zeros = renamer.Digits; zeros <= MostDigits; ++zeros) {
+        std::string aside = NumberedName(0, later.Name(), zeros);
+        if (renamer.Move(later.Current, aside, why)) {
+            later.Current = std::move(aside);
+            return zeros;
+        }
+        if (why.Why != Fault::NameTaken)
+            return 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
+    RunLog& log)
+{
+    PartFinder finder(renamer, hold, entries.NamesCodePage());
+    std::vector<Part> parts;
+    std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
+        parts.push_back(finder.Find(entry, entries));
+        if (!parts.back().Current.empty())
+            toCome[parts.back().Current] = parts.size() - 1;
+    }
+
+    int counter = 1;
+    for (Part& part : parts) {
+        if (part.Current.empty() || counter > HighestNumber) {
+            LogNotNumbered(log, entries.Written(part.EntryName),
+                part.Current.empty() ? part.Missing : EntryReason{Fault::NoNumberLeft});
+            continue;
+        }
+        toCome.erase(part.Current);
+        const std::string numbered = renamer.Numbered(counter, part.Name());
+        if (numbered == part.Current) {
+            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits));
+            continue;
+        }
+        EntryReason why;
+        if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
+            const size_t laterPart = holder->second;
+            Part& later = parts[laterPart];
+            const std::string numbersBefore(NumbersBefore(later));
+            if (const int zeros = MoveAside(renamer, later, why)) {
+                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros, renamer.Identity(later.Current)));
+                toCome.erase(holder);
+                toCome[later.Current] = laterPart;
+            }
+        }
+        if (!renamer.IsThere(part.Current, why) || !renamer.Move(part.Current, numbered, why)) {
+            LogNotNumbered(log, entries.Written(part.EntryName), why);
+            continue;
+        }
+        log.Append(
+            RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part), renamer.Identity(numbered)));
+        ++counter;
+    }
+}

@@ -1,0 +1,137 @@
+#include "core/SourceFinder.h"
+
+#include "core/ToolsUnt.h"
+#include "fileservices/AnsiText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using Fault = EntryReason::Fault;
+
+// The name of the file a path names, as the system reads it: after its
+// last separator, or a drive's ":".
+std::string_view FileNameOf(std::string_view path, const CodePage& codePage)
+{
+    size_t nameStart = 0;
+    size_t at = 0;
+    for (const std::string_view character : codePage.CharactersOf(path)) {
+        at += character.size();
+        if (IsPathSeparator(character) || (character == DriveSeparator && at == 2))
+            nameStart = at;
+    }
+    return path.substr(nameStart);
+}
+
+bool StartsWithSeparator(std::string_view path) { return !path.empty() && IsPathSeparator(path.substr(0, 1)); }
+
+// "C:\..." or "C:/...": a drive's path, absolute on Windows and nothing on
+// a system without drives.
+bool IsDrivePath(std::string_view path)
+{
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == DriveSeparator[0]
+        && StartsWithSeparator(path.substr(2));
+}
+
+// A "file:" address as a path: "file:///music/a%20b.mp3" is "/music/a b.mp3"
+// ("C:/music/..." for "file:///C:/music/..." where there are drives), its
+// escapes decoded as UTF-8 bytes; "localhost" is this machine, and another
+// host's file a share, where there are shares. None for a file of another
+// host here.
+std::optional<std::string> AddressPath(std::string_view address)
+{
+    // Systems with drives have shares too.
+    const bool drives = IsAbsolutePath("C:\\");
+    std::string_view rest = address.substr(5);
+    std::string_view host;
+    if (rest.starts_with("//")) {
+        const size_t pathStart = std::min(rest.find('/', 2), rest.size());
+        host = rest.substr(2, pathStart - 2);
+        rest = rest.substr(pathStart);
+        if (host == "localhost")
+            host = {};
+    }
+    if (!host.empty() && !drives)
+        return std::nullopt;
+    std::string path = host.empty() ? PercentDecoded(rest) : PercentDecoded(Joined({"//", host, rest}));
+    if (drives && path.starts_with('/') && IsDrivePath(std::string_view(path).substr(1)))
+        path.erase(0, 1);
+    if (path.find('\0') != std::string::npos)
+        return std::nullopt;
+    return SystemTextIsUtf8() ? std::optional(path) : Utf8ToAnsiPath(path);
+}
+
+bool IsAddress(std::string_view line)
+{
+    constexpr std::string_view Scheme = "file:";
+    return line.size() > Scheme.size()
+        && std::equal(Scheme.begin(), Scheme.end(), line.begin(),
+            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+} // namespace
+
+std::string_view FolderOf(std::string_view path, const CodePage& codePage)
+{
+    return path.substr(0, path.size() - FileNameOf(path, codePage).size());
+}
+
+Source SourceFinder::Find(const Entry& entry)
+{
+    Source source;
+    const auto whyNot = [&](const std::string& path) {
+        return EntryReason{Files.Exists(path) ? Fault::NotPlainFile : Folder ? Fault::NotInFolder : Fault::NoSuchFile};
+    };
+    const auto there = [&](const std::string& path, EntryReason& why) {
+        if (Files.IsVisibleFile(path))
+            return true;
+        why = whyNot(path);
+        return false;
+    };
+    if (Folder) {
+        const auto fits = [&](std::string_view name) {
+            source.Path.assign(Folder->Prefix()).append(name);
+            return name.size() <= Folder->LongestNameInBytes();
+        };
+        const auto found = Finder.Find(
+            entry, source.Missing, [&](std::string_view name) { return fits(name) && Files.IsVisibleFile(source.Path); },
+            [&](std::string_view name) { return fits(name) ? whyNot(source.Path) : EntryReason{Fault::NotInFolder}; });
+        if (!found) {
+            source.Name = Finder.Written(entry.FileName);
+            return source;
+        }
+        source.Name = *found;
+    } else {
+        source.Name = Finder.Written(entry.FileName);
+        if (!PathOf(entry, source) || !there(source.Path, source.Missing))
+            return source;
+        source.Name = FileNameOf(source.Path, Code);
+    }
+    OpenedFile opened = Files.OpenToRead(source.Path);
+    if (opened.File)
+        source.Size = opened.File->Size();
+    if (!source.Size)
+        source.Missing = {Fault::Unreadable, {}, opened.Result.Reason};
+    return source;
+}
+
+bool SourceFinder::PathOf(const Entry& entry, Source& source)
+{
+    std::optional<std::string> path;
+    if (IsAddress(entry.Line))
+        path = AddressPath(entry.Line);
+    else if (const auto written = Names.AsWritten(Entry{{}, entry.Line}))
+        path.emplace(*written);
+    if (!path || FileNameOf(*path, Code).empty()) {
+        source.Missing = {Fault::NoFileName};
+        return false;
+    }
+    if (!IsAbsolutePath(*path) && IsDrivePath(*path)) {
+        source.Missing = {Fault::WindowsPath};
+        return false;
+    }
+    const bool fromPlaylist = !IsAbsolutePath(*path) && !StartsWithSeparator(*path);
+    source.Path = fromPlaylist ? Joined({PlaylistFolder, *path}) : std::string(*path);
+    return true;
+}

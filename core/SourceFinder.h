@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/EntryFinder.h"
+#include "core/Playlist.h"
+#include "core/RunReasons.h"
+#include "core/Spellings.h"
+#include "fileservices/CodePage.h"
+#include "fileservices/FileServices.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The folder of a path, with its separator: empty for a bare name.
+std::string_view FolderOf(std::string_view path, const CodePage& codePage);
+
+// An entry's file, as the copy found it: its path and its name, with its
+// size when it was found; or why it was not.
+struct Source {
+    std::string Path;
+    std::string Name; // as the log shows it
+    std::optional<unsigned long long> Size;
+    EntryReason Missing;
+};
+
+// Finds each entry's file, in the folder or by its path.
+class SourceFinder {
+public:
+    SourceFinder(FileServices& files, const std::string& playlistPath, const FolderHold* folder, Spellings& names)
+        : Files(files), Code(files.AnsiCodePage()), Names(names), Finder(names, Code), Folder(folder),
+          PlaylistFolder(playlistPath == "-" ? std::string_view() : FolderOf(playlistPath, Code))
+    {
+    }
+
+    const CodePage& TextCodePage() const { return Finder.TextCodePage(); }
+
+    Source Find(const Entry& entry);
+
+private:
+    // The entry's path as a player reads it: a "file:" address, or its
+    // line in the system's code page, from the playlist's folder unless it
+    // is absolute.
+    bool PathOf(const Entry& entry, Source& source);
+
+    FileServices& Files;
+    const CodePage& Code;
+    Spellings& Names;
+    EntryFinder Finder;
+    const FolderHold* const Folder;
+    const std::string_view PlaylistFolder;
+};
