@@ -55,6 +55,15 @@ struct ReadLog {
     std::deque<std::string> Lines; // those the runs' entries view, as the log's text goes by
 };
 
+// A log refused, and why.
+ReadLog Refusal(const std::string& why, bool holdsZeroByte = false)
+{
+    ReadLog read;
+    read.Fault = NothingGivenBackLine(why);
+    read.HoldsZeroByte = holdsZeroByte;
+    return read;
+}
+
 // Every line must be one the run writes, in the order it writes them: a
 // refused run's one line, or a header, its empty line and the entries'
 // lines. Empty lines may only end the text, as an editor may leave them.
@@ -71,18 +80,14 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
     int firstEmptyLine = 0;    // of those after the last line that is not empty
     int number = 0;
     const auto notALogLine = [&logPath](int line) {
-        return ReadLog{{}, NothingGivenBackLine("line " + std::to_string(line) + " of \"" + logPath
-                + "\" is not a line of a run's log")};
+        return Refusal("line " + std::to_string(line) + " of \"" + logPath + "\" is not a line of a run's log");
     };
     for (std::string_view line; lines.Next(line);) {
         ++number;
         // A text ends at its first zero byte: a log cut there would give
         // back only the files before it.
-        if (line.find('\0') != std::string_view::npos) {
-            ReadLog zero{{}, NothingGivenBackLine("\"" + logPath + "\" holds a zero byte, which no run's log does"),
-                true};
-            return zero;
-        }
+        if (line.find('\0') != std::string_view::npos)
+            return Refusal("\"" + logPath + "\" holds a zero byte, which no run's log does", true);
         if (!headerEnded) {
             if (!line.empty())
                 return notALogLine(number);
@@ -96,8 +101,8 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
         if (firstEmptyLine)
             return notALogLine(firstEmptyLine);
         if (CopyHeaderTarget(line))
-            return {{}, NothingGivenBackLine("\"" + logPath + "\" is a copy's log: its copies are new files, "
-                                             "and the files copied never changed")};
+            return Refusal("\"" + logPath + "\" is a copy's log: its copies are new files, "
+                           "and the files copied never changed");
         if (const auto header = HeaderFolder(line)) {
             // A path longer than the system takes names no folder: it is
             // never copied into paths or messages.
@@ -105,15 +110,15 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
                 return notALogLine(number);
             const std::string folder(*header);
             if (!IsAbsolutePath(folder))
-                return {{}, NothingGivenBackLine("\"" + folder + "\" is not an absolute path")};
+                return Refusal("\"" + folder + "\" is not an absolute path");
             // The run logged the folder's path as the system resolved it: one
             // that resolves to another now, as a link put in its place does,
             // is not the folder the run worked in.
             UsableFolder usable = HoldUsableFolder(folder, files, true);
             if (!usable.Hold)
-                return {{}, NothingGivenBackLine("\"" + folder + "\" is not a folder")};
+                return Refusal("\"" + folder + "\" is not a folder");
             if (!IsSamePath(usable.Path, folder, files))
-                return {{}, NothingGivenBackLine("\"" + folder + "\" is now \"" + usable.Path + "\", not the folder logged")};
+                return Refusal("\"" + folder + "\" is now \"" + usable.Path + "\", not the folder logged");
             read.Runs.push_back({folder, std::move(usable.Hold), {}});
             inRun = true;
             headerEnded = false;

@@ -73,7 +73,7 @@ std::vector<std::pair<std::string, bool>> LinesInPieces(const std::string& text,
 // keeps is its end alone, and says so.
 TEST(LineReaderTest, ReadsATextInPiecesAsWhole)
 {
-    for (const std::string text : {"a\r\nb\r\n"s, "a\rb\r"s, "a\n\rb"s, "a\r\r\nb"s, "\n\na\n"s, ""s, "\r\n"s,
+    for (const std::string& text : {"a\r\nb\r\n"s, "a\rb\r"s, "a\n\rb"s, "a\r\r\nb"s, "\n\na\n"s, ""s, "\r\n"s,
              " a \t\n"s, "#EXTM3U\nC:\\Music\\a long name.mp3\r\nb"s})
         for (size_t piece = 1; piece <= text.size() + 1; ++piece) {
             std::vector<std::pair<std::string, bool>> whole;
