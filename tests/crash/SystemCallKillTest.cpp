@@ -71,7 +71,7 @@ std::optional<std::string> StraceUnavailable()
 
 class SystemCallKillTest : public KilledJobTest {
 protected:
-    void SetUp() override { RequireUnlessMissing(StraceUnavailable(), "strace can't kill the command"); }
+    void SetUp() override { RequireUnlessMissing(StraceUnavailable(), "no kills through strace"); }
 
     // What a job or a kill left: the folder, and the log without identities.
     struct Left {
