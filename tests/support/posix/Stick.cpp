@@ -2,6 +2,7 @@
 
 #include "tests/support/ExfatDirectory.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/posix/Needed.h"
 #include "tests/support/posix/Spawn.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The program's path: on PATH, or where Debian keeps the formatting and
-// loop programs, which a user's PATH may lack.
-std::optional<std::string> Program(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(std::string(path ? path : "") + ":/usr/sbin:/sbin");
-    for (std::string folder; std::getline(folders, folder, ':');)
-        if (!folder.empty() && access((folder + "/" + name).c_str(), X_OK) == 0)
-            return folder + "/" + name;
-    return std::nullopt;
-}
-
 std::string Needed(const std::string& name)
 {
-    if (const auto program = Program(name))
+    if (const auto program = FindProgram(name))
         return *program;
     throw std::runtime_error("no " + name + " for the stick");
 }
@@ -53,7 +42,7 @@ std::string Run(const std::string& name, const std::vector<std::string>& args)
 
 bool AsRoot() { return geteuid() == 0; }
 
-std::string Fusermount() { return Program("fusermount") ? "fusermount" : "fusermount3"; }
+std::string Fusermount() { return FindProgram("fusermount") ? "fusermount" : "fusermount3"; }
 
 bool UsersMayAllowOthers()
 {
@@ -180,17 +169,9 @@ std::optional<std::string> Stick::Unavailable(StickFormat format)
     if (format == StickFormat::Exfat && !AsRoot() && !UsersMayAllowOthers())
         return "exfat-fuse mounts for all users, which a user may do only with user_allow_other in /etc/fuse.conf";
     for (const auto& program : programs)
-        if (!Program(program))
+        if (!FindProgram(program))
             return "no " + program + " (tools/install-deps test installs it)";
     return std::nullopt;
 }
 
-void RequireStick(StickFormat format)
-{
-    if (const auto why = Stick::Unavailable(format)) {
-        const char* ci = std::getenv("CI");
-        if (ci && std::string(ci) == "true")
-            FAIL() << "CI: no stick can be made: " << *why;
-        GTEST_SKIP() << *why;
-    }
-}
+void RequireStick(StickFormat format) { RequireUnlessMissing(Stick::Unavailable(format), "no stick can be made"); }

@@ -1,0 +1,253 @@
+#pragma once
+
+// The folders that the crash tests lay, kill jobs over and compare, and the
+// real command that finishes what a killed job left.
+
+#include "tests/support/NumberedNames.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <tuple>
+#include <vector>
+
+inline std::string OriginalName(int i) { return "t" + std::to_string(i) + ".mp3"; }
+inline std::string Content(int i) { return "track " + std::to_string(i) + "\n"; }
+
+// A folder's names with their files' content.
+using Folder = std::map<std::string, std::string>;
+
+inline Folder Listing(const std::filesystem::path& folder)
+{
+    Folder names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names[entry.path().filename().string()] = TempFolder::Read(entry.path());
+    return names;
+}
+
+// The names that are in one folder and not in the other, or name another
+// file there: "+" those of the first, "-" those of the second.
+inline Folder Changes(const Folder& got, const Folder& wanted)
+{
+    Folder changes;
+    for (const auto& [a, b, sign] : {std::tuple(&got, &wanted, "+"), std::tuple(&wanted, &got, "-")})
+        for (const auto& [name, content] : *a)
+            if (const auto other = b->find(name); other == b->end() || other->second != content)
+                changes[sign + name] = content;
+    return changes;
+}
+
+// None when the two are the same.
+inline std::string Differences(const Folder& got, const Folder& wanted)
+{
+    std::string differences;
+    for (const auto& [name, content] : Changes(got, wanted))
+        differences += " \"" + name + "\"";
+    return differences;
+}
+
+// How many files are not under the names they have in the other folder.
+inline size_t FilesChanged(const Folder& got, const Folder& wanted)
+{
+    std::set<std::string> files;
+    for (const auto& [name, content] : Changes(got, wanted))
+        files.insert(content);
+    return files.size();
+}
+
+// The folder's names grouped by the file they name, by the number its
+// content gives; a file whose content is not a track's fails the test.
+inline std::map<int, std::vector<std::string>> NamesByTrack(const std::filesystem::path& folder)
+{
+    std::map<ino_t, std::vector<std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat info;
+        if (lstat(entry.path().c_str(), &info) != 0)
+            ADD_FAILURE() << "vanished while listed: " << entry.path();
+        else
+            files[info.st_ino].push_back(entry.path().filename().string());
+    }
+    std::map<int, std::vector<std::string>> tracks;
+    for (auto& [file, names] : files) {
+        const std::string content = TempFolder::Read(folder / names.front());
+        const int i = content.rfind("track ", 0) == 0 ? std::atoi(content.c_str() + 6) : -1;
+        if (i < 0 || content != Content(i) || tracks.contains(i))
+            ADD_FAILURE() << names.front() << " holds \"" << content << "\"";
+        else
+            tracks[i] = std::move(names);
+    }
+    return tracks;
+}
+
+// What is killed, and how the command finishes after it.
+enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
+
+inline bool IsUndo(Job job) { return job == Job::UndoOfARun || job == Job::UndoOfARenumbering; }
+
+// A folder to start from, each track under one name, and the playlist of
+// the entries given.
+struct Start {
+    std::string Says;
+    Folder Files;
+    std::string Playlist;
+};
+
+inline Start StartOf(
+    const std::string& says, const std::vector<std::string>& names, const std::vector<std::string>& entries)
+{
+    Start start{says, {}, "#EXTM3U\r\n"};
+    for (size_t i = 0; i < names.size(); ++i)
+        start.Files[names[i]] = Content(static_cast<int>(i));
+    for (const std::string& entry : entries)
+        start.Playlist += "C:\\Music\\" + entry + "\r\n";
+    return start;
+}
+
+// Five tracks, none numbered yet.
+inline Start NothingNumbered()
+{
+    return StartOf("nothing numbered", {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"},
+        {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3"});
+}
+
+// What earlier runs leave: a track numbered right, one under the number the
+// first entry is to take, one given up for zeros, one beyond the count, one
+// numbered twice, and plain ones between.
+inline Start SomeNumbered()
+{
+    return StartOf("some numbered",
+        {"t0.mp3", "02 - t1.mp3", "01 - t2.mp3", "00 - t3.mp3", "t4.mp3", "09 - t5.mp3", "07 - 03 - t6.mp3"},
+        {"t0.mp3", "t1.mp3", "t2.mp3", "t3.mp3", "t4.mp3", "t5.mp3", "t6.mp3"});
+}
+
+// Numbers that go round, entries that name files with their numbers, with
+// other numbers, twice, or none there.
+inline Start NumbersGoingRound()
+{
+    return StartOf("numbers going round",
+        {"03 - t0.mp3", "01 - t1.mp3", "02 - t2.mp3", "t3.mp3", "00 - 04 - t4.mp3"},
+        {"t0.mp3", "01 - t1.mp3", "t4.mp3", "04 - 02 - t2.mp3", "t3.mp3", "t9.mp3", "02 - t3.mp3"});
+}
+
+// A folder and its playlist in a temporary folder, and the real command
+// run over them to its end.
+class KilledJobTest : public testing::Test {
+protected:
+    std::filesystem::path Music() const { return Temp.Path() / "music"; }
+
+    // The folder afresh, as the files given; the playlist of the start.
+    void Lay(const Folder& files) const
+    {
+        std::filesystem::remove_all(Music());
+        std::filesystem::create_directory(Music());
+        for (const auto& [name, content] : files)
+            std::ofstream(Music() / name, std::ios::binary) << content;
+    }
+    void Lay(const Start& start) const
+    {
+        Lay(start.Files);
+        std::ofstream(Temp / "list.m3u", std::ios::binary) << start.Playlist;
+    }
+
+    // The command's arguments for the job: an undo undoes the log saved as done.log.
+    std::vector<std::string> CommandArgs(Job job) const
+    {
+        if (IsUndo(job))
+            return {"--undo", Temp / "done.log"};
+        if (job == Job::Renumbering)
+            return {"--renumber", Temp / "list.m3u", Music().string()};
+        return {Temp / "list.m3u", Music().string()};
+    }
+
+    // The real command, run to its end; its log in the output file.
+    void Command(std::vector<std::string> args, const std::string& output = "") const
+    {
+        const ProgramRun run = RunProgram(QUORVANE_CLI, args, Temp.Path().string());
+        EXPECT_LE(run.Status, 3) << testing::PrintToString(args) << ": " << run.Err;
+        if (!output.empty())
+            std::ofstream(Temp / output, std::ios::binary) << run.Out;
+    }
+    void Renumber() const { Command(CommandArgs(Job::Renumbering)); }
+
+    // For an undo, the run or renumbering it undoes, from the start, with
+    // its log; the folder the job starts from, and the one the command
+    // leaves when it finishes the job uninterrupted.
+    struct Ends {
+        Folder Before;
+        Folder After;
+    };
+    Ends EndsOf(Job job, const Start& start) const
+    {
+        Lay(start);
+        if (IsUndo(job)) {
+            Command(CommandArgs(job == Job::UndoOfARun ? Job::Run : Job::Renumbering), "done.log");
+            ForgetIdentities(Temp / "done.log");
+            const Folder before = Listing(Music());
+            Command(CommandArgs(job));
+            return {before, Listing(Music())};
+        }
+        Renumber();
+        return {start.Files, Listing(Music())};
+    }
+
+    // Each kill lays the folder afresh, as new files that may take the old
+    // ones' identities in another order: the log names its files by their
+    // names alone, as a log of an earlier version does.
+    static void ForgetIdentities(const std::filesystem::path& log)
+    {
+        const std::string kept = WithoutIdentities(TempFolder::Read(log));
+        std::ofstream(log, std::ios::binary) << kept;
+    }
+    // The log's lines without the identities of their files.
+    static std::string WithoutIdentities(const std::string& log)
+    {
+        const std::regex identity(" \\(file [0-9]+:[0-9]+\\)$");
+        std::istringstream lines(log);
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            kept += std::regex_replace(line, identity, "") + "\n";
+        return kept;
+    }
+
+    // The job that finishes what a killed one left: the same undo, or a renumbering.
+    static Job Finishing(Job job) { return IsUndo(job) ? job : Job::Renumbering; }
+
+    // The command's finish of what a killed job left.
+    void Finish(Job job) const { Command(CommandArgs(Finishing(job))); }
+
+    // Every track is there, under names that are its own with or without
+    // numbers, once; as many under two names as given, or where it is not
+    // known whether a hard link was made and its unlink not yet, at most one
+    // if the file system falls back to them. Returns the names.
+    Folder ExpectEveryFileOnce(size_t tracks, std::optional<int> twoNames = std::nullopt) const
+    {
+        const auto found = NamesByTrack(Music());
+        int twice = 0;
+        for (const auto& [i, names] : found) {
+            for (const auto& name : names)
+                EXPECT_GE(NumbersGained(name, OriginalName(i)), 0) << "named " << name;
+            EXPECT_LE(names.size(), 2u) << testing::PrintToString(names);
+            twice += names.size() == 2;
+        }
+        EXPECT_EQ(found.size(), tracks);
+        if (twoNames)
+            EXPECT_EQ(twice, *twoNames);
+        else
+            EXPECT_LE(twice, HardLinkFallback ? 1 : 0);
+        return Listing(Music());
+    }
+
+    bool HardLinkFallback = false;
+    TempFolder Temp;
+};
