@@ -4,7 +4,6 @@
 #include "fileservices/AnsiText.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -25,14 +24,6 @@ std::string_view FileNameOf(std::string_view path, const CodePage& codePage)
 }
 
 bool StartsWithSeparator(std::string_view path) { return !path.empty() && IsPathSeparator(path.substr(0, 1)); }
-
-// "C:\..." or "C:/...": a drive's path, absolute on Windows and nothing on
-// a system without drives.
-bool IsDrivePath(std::string_view path)
-{
-    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == DriveSeparator[0]
-        && StartsWithSeparator(path.substr(2));
-}
 
 // A "file:" address as a path: "file:///music/a%20b.mp3" is "/music/a b.mp3"
 // ("C:/music/..." for "file:///C:/music/..." where there are drives), its

@@ -124,6 +124,12 @@ bool IsBareDrive(std::string_view path)
         && path.substr(1) == DriveSeparator;
 }
 
+bool IsDrivePath(std::string_view path)
+{
+    return path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0]))
+        && path.substr(1, 1) == DriveSeparator && IsPathSeparator(path.substr(2, 1));
+}
+
 std::string_view LastName(std::string_view path, const CodePage& codePage)
 {
     std::string_view name = path;

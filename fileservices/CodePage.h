@@ -150,6 +150,10 @@ bool IsWindowsFileName(std::string_view name, const CodePage& codePage);
 // drive's root. Elsewhere "C:" is a folder's name like any other.
 bool IsBareDrive(std::string_view path);
 
+// "C:\..." or "C:/...": a path from a drive's root, absolute on Windows and
+// naming nothing on a system without drives.
+bool IsDrivePath(std::string_view path);
+
 // What follows the path's last separator, "\", "/" or ":", the whole path
 // when it has none. The second byte of a double-byte character is never a
 // separator.

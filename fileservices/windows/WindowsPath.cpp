@@ -3,12 +3,12 @@
 
 #include "fileservices/windows/WindowsPath.h"
 
+#include "fileservices/CodePage.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/windows/WindowsSystem.h"
 
 #include <windows.h>
 
-#include <cctype>
 #include <vector>
 
 std::optional<std::string> FullPath(const std::string& path)
@@ -52,9 +52,6 @@ size_t LongestPathInBytes() { return 3 * 32767; }
 
 bool IsAbsolutePath(std::string_view path)
 {
-    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
-    const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'
-        && isSeparator(path[2]);
-    const bool share = path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]);
-    return drive || share;
+    const bool share = path.size() >= 2 && IsPathSeparator(path.substr(0, 1)) && IsPathSeparator(path.substr(1, 1));
+    return IsDrivePath(path) || share;
 }
