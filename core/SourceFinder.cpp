@@ -9,20 +9,6 @@ namespace {
 
 using Fault = EntryReason::Fault;
 
-// The name of the file a path names, as the system reads it: after its
-// last separator, or a drive's ":".
-std::string_view FileNameOf(std::string_view path, const CodePage& codePage)
-{
-    size_t nameStart = 0;
-    size_t at = 0;
-    for (const std::string_view character : codePage.CharactersOf(path)) {
-        at += character.size();
-        if (IsPathSeparator(character) || (character == DriveSeparator && at == 2))
-            nameStart = at;
-    }
-    return path.substr(nameStart);
-}
-
 bool StartsWithSeparator(std::string_view path) { return !path.empty() && IsPathSeparator(path.substr(0, 1)); }
 
 // A "file:" address as a path: "file:///music/a%20b.mp3" is "/music/a b.mp3"
@@ -62,11 +48,6 @@ bool IsAddress(std::string_view line)
 }
 
 } // namespace
-
-std::string_view FolderOf(std::string_view path, const CodePage& codePage)
-{
-    return path.substr(0, path.size() - FileNameOf(path, codePage).size());
-}
 
 Source SourceFinder::Find(const Entry& entry)
 {

@@ -11,9 +11,6 @@
 #include <string>
 #include <string_view>
 
-// The folder of a path, with its separator: empty for a bare name.
-std::string_view FolderOf(std::string_view path, const CodePage& codePage);
-
 // An entry's file, as the copy found it: its path and its name, with its
 // size when it was found; or why it was not.
 struct Source {

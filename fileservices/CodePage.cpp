@@ -138,3 +138,20 @@ std::string_view LastName(std::string_view path, const CodePage& codePage)
             name = std::string_view(character.data() + 1, path.data() + path.size());
     return name;
 }
+
+std::string_view FileNameOf(std::string_view path, const CodePage& codePage)
+{
+    size_t nameStart = 0;
+    size_t at = 0;
+    for (const std::string_view character : codePage.CharactersOf(path)) {
+        at += character.size();
+        if (IsPathSeparator(character) || (character == DriveSeparator && at == 2))
+            nameStart = at;
+    }
+    return path.substr(nameStart);
+}
+
+std::string_view FolderOf(std::string_view path, const CodePage& codePage)
+{
+    return path.substr(0, path.size() - FileNameOf(path, codePage).size());
+}

@@ -158,3 +158,10 @@ bool IsDrivePath(std::string_view path);
 // when it has none. The second byte of a double-byte character is never a
 // separator.
 std::string_view LastName(std::string_view path, const CodePage& codePage);
+
+// The name of the file a path names, as the system reads it: after its
+// last "\" or "/", or a drive's ":".
+std::string_view FileNameOf(std::string_view path, const CodePage& codePage);
+
+// The folder of a path, with its separator: empty for a bare name.
+std::string_view FolderOf(std::string_view path, const CodePage& codePage);
