@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -52,16 +53,28 @@ Start PlayedOutOfOrder()
 
 std::optional<std::string> Strace() { return FindProgram("strace"); }
 
+// strace with these options over the command and its arguments. In a build
+// under the sanitizers LeakSanitizer can't look at a traced program as it
+// ends, and would fail it; the other suites look for leaks.
+ProgramRun Traced(std::vector<std::string> options, const std::vector<std::string>& command, const std::string& folder)
+{
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    options.insert(options.begin(),
+        {"-E", std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"});
+    options.push_back(QUORVANE_CLI);
+    options.insert(options.end(), command.begin(), command.end());
+    return RunProgram(*Strace(), options, folder);
+}
+
 // Why strace can't kill the command at a call here, or nothing when it can:
 // it is missing, or the system refuses it the command's calls (ptrace).
 std::optional<std::string> StraceUnavailable()
 {
     if (!Strace())
         return "no strace (tools/install-deps test installs it)";
-    const ProgramRun probe = RunProgram(*Strace(),
-        {"-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:signal=KILL:when=1", QUORVANE_CLI,
-            "--version"},
-        "/");
+    const ProgramRun probe
+        = Traced({"-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:signal=KILL:when=1"},
+            {"--version"}, "/");
     if (probe.Status != 128 + SIGKILL)
         return "strace can't stop the command at its calls (" + std::to_string(probe.Status) + "): " + probe.Err;
     return std::nullopt;
@@ -87,10 +100,7 @@ protected:
     };
     Trace TraceOf(Job job) const
     {
-        std::vector<std::string> args = {"-f", "-qq", "-o", Temp / "calls", QUORVANE_CLI};
-        const std::vector<std::string> command = CommandArgs(job);
-        args.insert(args.end(), command.begin(), command.end());
-        const ProgramRun run = RunProgram(*Strace(), args, Temp.Path().string());
+        const ProgramRun run = Traced({"-f", "-qq", "-o", Temp / "calls"}, CommandArgs(job), Temp.Path().string());
         EXPECT_LE(run.Status, 3) << run.Err;
         const std::regex line("^[0-9]+ +([a-z0-9_]+)\\(.*\\) += (.*)$");
         std::istringstream lines(TempFolder::Read(Temp / "calls"));
@@ -111,11 +121,9 @@ protected:
         // strace counts the calls of each name apart.
         const auto nth = std::count_if(
             calls.begin(), calls.begin() + static_cast<long>(call) + 1, [&](const Call& c) { return c.Name == name; });
-        std::vector<std::string> args = {"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + Watched + "," + name, "-e",
-            "inject=" + name + ":signal=KILL:when=" + std::to_string(nth), QUORVANE_CLI};
-        const std::vector<std::string> command = CommandArgs(job);
-        args.insert(args.end(), command.begin(), command.end());
-        const ProgramRun run = RunProgram(*Strace(), args, Temp.Path().string());
+        const ProgramRun run = Traced({"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + Watched + "," + name, "-e",
+                                          "inject=" + name + ":signal=KILL:when=" + std::to_string(nth)},
+            CommandArgs(job), Temp.Path().string());
         EXPECT_EQ(run.Status, 128 + SIGKILL) << "not killed at " << name << " #" << nth << ": " << run.Err;
         std::ofstream(Temp / "killed.log", std::ios::binary) << run.Out;
         // Between a hard link to the new name and the unlink of the old.
