@@ -67,24 +67,27 @@ public:
     {
         const std::string name = CopyName(static_cast<int>(Progress.FilesDone) + 1, source.Name, Digits,
             Files.AnsiCodePage());
-        EntryReason why;
         OpenedFile from = Files.OpenToRead(source.Path);
-        const Outcome done = from.File ? Write(*from.File, *source.Size, name, why) : Outcome::Done;
-        if (from.File && done == Outcome::Done) {
-            log.Append(CopiedLine(source.Name, name));
-            ++Progress.FilesDone;
-            return done;
-        }
         if (!from.File)
-            why = {Fault::Unreadable, {}, from.Result.Reason};
-        log.Append(NotCopiedLine(source.Name));
-        log.AppendReason(source.Name, why);
-        return done;
+            return NotCopied(source, {Fault::Unreadable, {}, from.Result.Reason}, Outcome::Done, log);
+        EntryReason why;
+        if (const Outcome done = Write(*from.File, *source.Size, name, why); done != Outcome::Done)
+            return NotCopied(source, why, done, log);
+        log.Append(CopiedLine(source.Name, name));
+        ++Progress.FilesDone;
+        return Outcome::Done;
     }
 
     CopyProgress Progress;
 
 private:
+    static Outcome NotCopied(const Source& source, const EntryReason& why, Outcome end, RunLog& log)
+    {
+        log.Append(NotCopiedLine(source.Name));
+        log.AppendReason(source.Name, why);
+        return end;
+    }
+
     // Done, or why not. Once the copy is made, a fault stops the copy, and
     // the partial copy goes.
     Outcome Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)

@@ -4,8 +4,8 @@
 #include "core/FolderRenamer.h"
 #include "core/Playlist.h"
 #include "core/Renumbering.h"
-#include "core/Spellings.h"
 #include "core/RunLogLines.h"
+#include "core/Spellings.h"
 #include "core/UsableFolder.h"
 
 #include <algorithm>

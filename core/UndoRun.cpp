@@ -134,16 +134,21 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
         // the name alone is measured first, so that one too long for the
         // folder is never copied into its numbered forms. One it passed
         // over is an entry's file name.
-        const auto entry = ReadRenamedLine(line);
+        // Kept while the run's entries view it, and dropped if it is none.
+        const std::string& kept = read.Lines.emplace_back(line);
+        const auto entry = ReadRenamedLine(kept);
         const auto fits = [&read](std::string_view name) {
             return name.size() <= read.Runs.back().Hold->LongestNameInBytes();
         };
         const bool renamedEntry = inRun && entry && IsBareName(entry->Name, codePage) && fits(entry->Name)
             && fits(entry->OldName()) && fits(entry->NewName()) && NumbersOn(read.Runs.back(), *entry);
+        if (renamedEntry) {
+            read.Runs.back().Renamed.push_back(*entry);
+            continue;
+        }
+        read.Lines.pop_back();
         const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
-        if (renamedEntry)
-            read.Runs.back().Renamed.push_back(*ReadRenamedLine(read.Lines.emplace_back(line)));
-        else if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
+        if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
             return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)
