@@ -24,20 +24,28 @@ struct alignas(4096) Piece {
     char Bytes[1 << 20];
 };
 
-// The target folder made, or checked as an existing empty one, as asked.
-CopyResult TargetRefusal(const std::string& target, FileServices& files, const CopyOptions& options)
+// The target folder, made or checked as an existing empty one, as asked,
+// and held from then on; or why not.
+struct TargetFolder {
+    std::unique_ptr<FolderHold> Hold; // null when refused
+    CopyResult Refusal;
+};
+
+TargetFolder MakeTargetFolder(const std::string& target, FileServices& files, const CopyOptions& options)
 {
     const auto refused = [&target](RunRefusal refusal, std::string reason = {}) {
-        return CopyResult{Outcome::Refused, refusal, target, std::move(reason)};
+        return TargetFolder{nullptr, {Outcome::Refused, refusal, target, std::move(reason)}};
     };
     const CodePage& codePage = files.AnsiCodePage();
+    const auto held = [&]() {
+        auto hold = files.HoldFolder(AddBackslash(target, codePage));
+        return hold ? TargetFolder{std::move(hold), {}} : refused(RunRefusal::FolderGone);
+    };
     if (options.IntoExisting) {
         if (!files.IsFolder(target))
             return refused(files.Exists(target) ? RunRefusal::FolderNotAFolder : RunRefusal::FolderMissing);
-        const auto hold = files.HoldFolder(AddBackslash(target, codePage));
-        if (!hold)
-            return refused(RunRefusal::FolderGone);
-        return hold->Names().empty() ? CopyResult{} : refused(RunRefusal::TargetNotEmpty);
+        TargetFolder folder = held();
+        return !folder.Hold || folder.Hold->Names().empty() ? std::move(folder) : refused(RunRefusal::TargetNotEmpty);
     }
     if (files.Exists(target) || files.LinkTarget(target))
         return refused(RunRefusal::TargetExists);
@@ -50,14 +58,15 @@ CopyResult TargetRefusal(const std::string& target, FileServices& files, const C
     const FileResult made = files.MakeFolder(target);
     if (made.Done == FileResult::Outcome::Taken)
         return refused(RunRefusal::TargetExists);
-    return made ? CopyResult{} : refused(RunRefusal::TargetNotMade, made.Reason);
+    return made ? held() : refused(RunRefusal::TargetNotMade, made.Reason);
 }
 
 // Copies the files one after the other, each whole before the next.
 class Copier {
 public:
-    Copier(FileServices& files, const std::string& targetPrefix, int digits, const CopyOptions& options)
-        : Files(files), Prefix(targetPrefix), Digits(digits), Options(options), Buffer(std::make_unique<Piece>())
+    Copier(SourceFinder& sources, FolderHold& target, const CodePage& codePage, int digits, const CopyOptions& options)
+        : Sources(sources), Target(target), Code(codePage), Digits(digits), Options(options),
+          Buffer(std::make_unique<Piece>())
     {
     }
 
@@ -65,9 +74,8 @@ public:
     // goes on, a source that can't be opened too, as one missing.
     Outcome Copy(const Source& source, RunLog& log)
     {
-        const std::string name = CopyName(static_cast<int>(Progress.FilesDone) + 1, source.Name, Digits,
-            Files.AnsiCodePage());
-        OpenedFile from = Files.OpenToRead(source.Path);
+        const std::string name = CopyName(static_cast<int>(Progress.FilesDone) + 1, source.Name, Digits, Code);
+        OpenedFile from = Sources.Open(source);
         if (!from.File)
             return NotCopied(source, {Fault::Unreadable, {}, from.Result.Reason}, Outcome::Done, log);
         EntryReason why;
@@ -92,8 +100,7 @@ private:
     // the partial copy goes.
     Outcome Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)
     {
-        const std::string path = Prefix + name;
-        OpenedFile to = Files.CreateNewFile(path);
+        OpenedFile to = Target.CreateNewFile(name);
         if (!to.File) {
             why = to.Result.Done == FileResult::Outcome::Taken ? EntryReason{Fault::NameTaken, name}
                                                                 : EntryReason{Fault::NotCopied, name, to.Result.Reason};
@@ -102,7 +109,7 @@ private:
         const auto fail = [&](EntryReason reason, Outcome end) {
             why = std::move(reason);
             to.File.reset();
-            Files.RemoveFile(path);
+            Target.RemoveFile(name);
             return end;
         };
         unsigned long long copied = 0;
@@ -128,8 +135,9 @@ private:
         return Outcome::Done;
     }
 
-    FileServices& Files;
-    const std::string Prefix;
+    SourceFinder& Sources;
+    FolderHold& Target;
+    const CodePage& Code;
     const int Digits;
     const CopyOptions& Options;
     const std::unique_ptr<Piece> Buffer;
@@ -172,12 +180,13 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
         }
     }
 
-    if (CopyResult target = TargetRefusal(targetPath, files, options); target.End != Outcome::Done)
-        return refused(std::move(target));
+    TargetFolder target = MakeTargetFolder(targetPath, files, options);
+    if (!target.Hold)
+        return refused(std::move(target.Refusal));
     log.Append(CopyHeaderLine(targetPath));
     log.Append("");
     const int digits = options.Digits == DigitsOfTheCount ? DigitsOfCount(sources.size()) : options.Digits;
-    Copier copier(files, AddBackslash(targetPath, codePage), digits, options);
+    Copier copier(finder, *target.Hold, codePage, digits, options);
     copier.Progress = {0, all.Files, 0, all.Bytes};
     CopyResult result;
     for (const Source& source : sources) {
@@ -201,7 +210,7 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
         }
     }
     // What was copied stays whole on the device however the copy ended.
-    if (const FileResult flushed = files.FlushFolder(targetPath); !flushed && result.End == Outcome::Done)
+    if (const FileResult flushed = target.Hold->Flush(); !flushed && result.End == Outcome::Done)
         return {Outcome::Stopped, RunRefusal::TargetNotFlushed, targetPath, flushed.Reason};
     return result;
 }

@@ -1,5 +1,10 @@
 #include "core/DryRunFileServices.h"
 
+#include "core/ToolsUnt.h"
+
+#include <cstdint>
+#include <type_traits>
+
 namespace {
 
 // A file made new and empty, that takes every write and keeps none.
@@ -23,6 +28,136 @@ private:
 };
 
 } // namespace
+
+// A real folder held, or one recorded as made, which holds what the copy
+// made in it alone. Its names are recorded by the paths it was held by, as
+// the services record every path.
+class DryRunFileServices::Hold final : public FolderHold {
+public:
+    Hold(DryRunFileServices& services, std::unique_ptr<FolderHold> real, std::string prefix)
+        : Services(services), Real(std::move(real)), Prefix(std::move(prefix))
+    {
+    }
+
+    // A folder only made here takes what its file system would take: the
+    // system judges each name.
+    size_t LongestNameInBytes() const override { return Real ? Real->LongestNameInBytes() : SIZE_MAX; }
+    std::vector<std::string> Names() const override { return Real ? Real->Names() : std::vector<std::string>(); }
+
+    // An entry keeps what it was under its new name. The names the run gives
+    // begin with a digit, so no rename of the run hides a file by its name.
+    bool IsVisibleFile(std::string_view name) override
+    {
+        const auto asked = Services.AskedPath(PathOf(name));
+        return asked && Asked(*asked, [](FolderHold& folder, std::string_view file) {
+            return folder.IsVisibleFile(file);
+        });
+    }
+
+    bool Exists(std::string_view name) override { return Services.Exists(PathOf(name)); }
+
+    // Succeeds where the real rename, which never replaces, would: a link
+    // that points nowhere takes its name too, and a name that is already
+    // another of the file's own keeps it, as the old name goes.
+    FileResult Rename(std::string_view from, std::string_view to) override
+    {
+        const std::string source = PathOf(from), target = PathOf(to);
+        if (!Services.Exists(source))
+            return FileResult::NoSuchFile();
+        const bool taken = Services.Exists(target) || Services.LinkTarget(target);
+        if (taken && !AreOneFile(from, to))
+            return FileResult::TakenName();
+        const std::string real = *Services.RealPath(source);
+        Services.RenamedTo.erase(Key(source));
+        Services.RenamedAway.insert(Key(source));
+        if (!taken)
+            Services.RenamedTo[Key(target)] = real;
+        return {};
+    }
+
+    // Asks the system about the names' real paths.
+    bool AreOneFile(std::string_view a, std::string_view b) override
+    {
+        const auto realA = Services.RealPath(PathOf(a));
+        const auto realB = Services.RealPath(PathOf(b));
+        if (!realA || !realB)
+            return false;
+        const auto nameB = NameInside(*realB);
+        return nameB
+            && Asked(*realA, [&](FolderHold& folder, std::string_view file) { return folder.AreOneFile(file, *nameB); });
+    }
+
+    // That of the entry the rename moved, which keeps it.
+    std::optional<FileIdentity> IdentityOf(std::string_view name) override
+    {
+        const auto real = Services.RealPath(PathOf(name));
+        if (!real)
+            return std::nullopt;
+        return Asked(*real, [](FolderHold& folder, std::string_view file) { return folder.IdentityOf(file); });
+    }
+
+    OpenedFile OpenToRead(std::string_view name) override
+    {
+        return Real ? Real->OpenToRead(name) : OpenedFile{nullptr, FileResult::NoSuchFile()};
+    }
+
+    OpenedFile CreateNewFile(std::string_view name) override
+    {
+        const std::string path = PathOf(name);
+        if (Services.Exists(path) || Services.LinkTarget(path))
+            return {nullptr, FileResult::TakenName()};
+        Services.MadeFiles.insert(Key(path));
+        return {std::make_unique<DroppingFile>(), {}};
+    }
+
+    FileResult RemoveFile(std::string_view name) override
+    {
+        if (!Services.MadeFiles.erase(Key(PathOf(name))))
+            return FileResult::NoSuchFile();
+        return {};
+    }
+
+    // What the copy flushes was never written.
+    FileResult Flush() override { return {}; }
+
+private:
+    std::string PathOf(std::string_view name) const { return Joined({Prefix, name}); }
+    std::string Key(const std::string& path) const { return Services.Real.NameKey(path); }
+
+    // The name of a path in this folder, as the paths recorded here are spelt.
+    std::optional<std::string_view> NameInside(std::string_view path) const
+    {
+        if (!path.starts_with(Prefix))
+            return std::nullopt;
+        const std::string_view name = path.substr(Prefix.size());
+        return IsBareName(name, Services.AnsiCodePage()) ? std::optional(name) : std::nullopt;
+    }
+
+    // What `ask` answers of the real path, in the real folder held, or in
+    // its own folder, where a link led out of this one; false or nothing
+    // where the folder is none.
+    template <class Ask, class Answer = std::invoke_result_t<Ask, FolderHold&, std::string_view>>
+    Answer Asked(const std::string& path, Ask ask)
+    {
+        if (const auto name = NameInside(path))
+            return Real ? ask(*Real, *name) : Answer();
+        const CodePage& codePage = Services.AnsiCodePage();
+        const auto folder = Services.Real.HoldFolder(std::string(FolderOf(path, codePage)));
+        return folder ? ask(*folder, FileNameOf(path, codePage)) : Answer();
+    }
+
+    DryRunFileServices& Services;
+    const std::unique_ptr<FolderHold> Real; // null for a folder recorded as made
+    const std::string Prefix;
+};
+
+std::unique_ptr<FolderHold> DryRunFileServices::HoldFolder(const std::string& prefix)
+{
+    auto real = Real.HoldFolder(prefix);
+    if (!real && !MadeFolderPrefixes.contains(Real.NameKey(prefix)))
+        return nullptr;
+    return std::make_unique<Hold>(*this, std::move(real), prefix);
+}
 
 std::optional<std::string> DryRunFileServices::RealPath(const std::string& path) const
 {
@@ -64,73 +199,17 @@ bool DryRunFileServices::IsFolder(const std::string& path)
     return (asked && Real.IsFolder(*asked)) || MadeFolders.contains(Real.NameKey(path));
 }
 
-// An entry keeps what it was under its new name. The names the run gives
-// begin with a digit, so no rename of the run hides a file by its name.
-bool DryRunFileServices::IsVisibleFile(const std::string& path)
-{
-    const auto asked = AskedPath(path);
-    return asked && Real.IsVisibleFile(*asked);
-}
-
-OpenedFile DryRunFileServices::CreateNewFile(const std::string& path)
-{
-    if (Exists(path) || LinkTarget(path))
-        return {nullptr, {FileResult::Outcome::Taken, {}}};
-    MadeFiles.insert(Real.NameKey(path));
-    return {std::make_unique<DroppingFile>(), {}};
-}
-
-FileResult DryRunFileServices::RemoveFile(const std::string& path)
-{
-    if (!MadeFiles.erase(Real.NameKey(path)))
-        return FileResult::RefusedFor(RenameResult::NoSuchFile().Reason);
-    return {};
-}
-
 FileResult DryRunFileServices::MakeFolder(const std::string& path)
 {
     if (Exists(path) || LinkTarget(path))
-        return {FileResult::Outcome::Taken, {}};
+        return FileResult::TakenName();
     MadeFolders.insert(Real.NameKey(path));
+    MadeFolderPrefixes.insert(Real.NameKey(AddBackslash(path, AnsiCodePage())));
     return {};
 }
-
-// What the copy flushes was never written.
-FileResult DryRunFileServices::FlushFolder(const std::string&) { return {}; }
 
 std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& path)
 {
     const auto real = RealPath(path);
     return real ? Real.LinkTarget(*real) : std::nullopt;
-}
-
-// Succeeds where the real rename, which never replaces, would: a link that
-// points nowhere takes its name too, and a name that is already another of
-// the file's own keeps it, as the old name goes.
-RenameResult DryRunFileServices::RenameFile(const std::string& from, const std::string& to)
-{
-    if (!Exists(from))
-        return RenameResult::NoSuchFile();
-    const bool taken = Exists(to) || LinkTarget(to);
-    if (taken && !AreOneFile(from, to))
-        return {RenameResult::Outcome::Taken, {}};
-    const std::string real = *RealPath(from);
-    RenamedTo.erase(Real.NameKey(from));
-    RenamedAway.insert(Real.NameKey(from));
-    if (!taken)
-        RenamedTo[Real.NameKey(to)] = real;
-    return {};
-}
-
-bool DryRunFileServices::AreOneFile(const std::string& a, const std::string& b)
-{
-    const auto realA = RealPath(a);
-    const auto realB = RealPath(b);
-    return realA && realB && Real.AreOneFile(*realA, *realB);
-}
-
-std::optional<FileIdentity> DryRunFileServices::IdentityOf(const std::string& path)
-{
-    const auto real = RealPath(path);
-    return real ? Real.IdentityOf(*real) : std::nullopt;
 }

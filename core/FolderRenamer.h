@@ -4,34 +4,28 @@
 #include "core/RunLog.h"
 #include "core/RunLogLines.h"
 #include "core/RunReasons.h"
-#include "fileservices/FileServices.h"
+#include "fileservices/FolderHold.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 // Looks for names in the held folder and renames them there, giving numbers
-// in the run's digits, and says why when it can't. The paths are built in
-// the same two strings from entry to entry, so that an entry takes next to
-// no new memory. A name longer than the folder's file system takes can't be
-// there, nor be given: no path is built from it, and a dry run knows it as
-// the run does.
+// in the run's digits, and says why when it can't. A name longer than the
+// folder's file system takes can't be there, nor be given: it is never
+// asked about, and a dry run knows it as the run does.
 class FolderRenamer {
 public:
-    FolderRenamer(FileServices& files, const FolderHold& hold, int digits)
-        : Digits(digits), Files(files), Prefix(hold.Prefix()), LongestName(hold.LongestNameInBytes())
+    FolderRenamer(FolderHold& hold, int digits) : Digits(digits), Hold(hold), LongestName(hold.LongestNameInBytes())
     {
     }
 
-    bool IsThere(std::string_view name)
-    {
-        return name.size() <= LongestName && Files.IsVisibleFile(Source.assign(Prefix).append(name));
-    }
+    bool IsThere(std::string_view name) { return name.size() <= LongestName && Hold.IsVisibleFile(name); }
 
     // Why a name is not there: something else may stand at it.
     EntryReason WhyNotThere(std::string_view name)
     {
-        const bool other = name.size() <= LongestName && Files.Exists(Source.assign(Prefix).append(name));
+        const bool other = name.size() <= LongestName && Hold.Exists(name);
         return {other ? EntryReason::Fault::NotPlainFile : EntryReason::Fault::NotInFolder};
     }
 
@@ -46,19 +40,14 @@ public:
 
     std::string Numbered(int number, std::string_view name) const { return NumberedName(number, name, Digits); }
 
-    bool AreOneFile(std::string_view name, std::string_view other)
-    {
-        return Files.AreOneFile(Source.assign(Prefix).append(name), Target.assign(Prefix).append(other));
-    }
+    bool AreOneFile(std::string_view name, std::string_view other) { return Hold.AreOneFile(name, other); }
 
     // The second name is another of the first's file, as a rename cut off
     // between its link and its unlink leaves them; it goes, as that rename
     // would have ended.
     bool DropSecondName(std::string_view name, std::string_view second)
     {
-        Source.assign(Prefix).append(second);
-        Target.assign(Prefix).append(name);
-        return Files.AreOneFile(Target, Source) && Files.RenameFile(Source, Target);
+        return Hold.AreOneFile(name, second) && Hold.Rename(second, name);
     }
 
     bool Move(std::string_view from, std::string_view to, EntryReason& why)
@@ -67,16 +56,14 @@ public:
             why = {EntryReason::Fault::NameTooLong, std::string(to)};
             return false;
         }
-        Source.assign(Prefix).append(from);
-        Target.assign(Prefix).append(to);
-        RenameResult renamed = Files.RenameFile(Source, Target);
+        FileResult renamed = Hold.Rename(from, to);
         switch (renamed.Done) {
-        case RenameResult::Outcome::Renamed:
+        case FileResult::Outcome::Done:
             return true;
-        case RenameResult::Outcome::Taken:
+        case FileResult::Outcome::Taken:
             why = {EntryReason::Fault::NameTaken, std::string(to)};
             return false;
-        case RenameResult::Outcome::Refused:
+        case FileResult::Outcome::Refused:
             why = {EntryReason::Fault::Refused, {}, std::move(renamed.Reason)};
             return false;
         }
@@ -84,19 +71,13 @@ public:
     }
 
     // Of the file the name is of, for a renumbering's line.
-    std::optional<FileIdentity> Identity(std::string_view name)
-    {
-        return Files.IdentityOf(Source.assign(Prefix).append(name));
-    }
+    std::optional<FileIdentity> Identity(std::string_view name) { return Hold.IdentityOf(name); }
 
     const int Digits;
 
 private:
-    FileServices& Files;
-    const std::string& Prefix;
+    FolderHold& Hold;
     const size_t LongestName;
-    std::string Source;
-    std::string Target;
 };
 
 // An entry that got no number, by its name as written: in a run's log,

@@ -7,6 +7,7 @@
 #include "core/RunLogLines.h"
 #include "core/Spellings.h"
 #include "core/UsableFolder.h"
+#include "fileservices/SystemPaths.h"
 
 #include <algorithm>
 #include <optional>
@@ -72,7 +73,7 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     const CodePage& codePage = files.AnsiCodePage();
     const size_t longestName = folder.Hold->LongestNameInBytes();
     Spellings names(encoding, codePage, longestName);
-    FolderRenamer renamer(files, *folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
+    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
     EntryFinder finder(names, codePage);
     if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, log);

@@ -2,6 +2,7 @@
 
 #include "core/ToolsUnt.h"
 #include "fileservices/AnsiText.h"
+#include "fileservices/SystemPaths.h"
 
 #include <algorithm>
 
@@ -52,35 +53,30 @@ bool IsAddress(std::string_view line)
 Source SourceFinder::Find(const Entry& entry)
 {
     Source source;
-    const auto whyNot = [&](const std::string& path) {
-        return EntryReason{Files.Exists(path) ? Fault::NotPlainFile : Folder ? Fault::NotInFolder : Fault::NoSuchFile};
-    };
-    const auto there = [&](const std::string& path, EntryReason& why) {
-        if (Files.IsVisibleFile(path))
-            return true;
-        why = whyNot(path);
-        return false;
-    };
     if (Folder) {
-        const auto fits = [&](std::string_view name) {
-            source.Path.assign(Folder->Prefix()).append(name);
-            return name.size() <= Folder->LongestNameInBytes();
-        };
+        const auto fits = [&](std::string_view name) { return name.size() <= Folder->LongestNameInBytes(); };
         const auto found = Finder.Find(
-            entry, source.Missing, [&](std::string_view name) { return fits(name) && Files.IsVisibleFile(source.Path); },
-            [&](std::string_view name) { return fits(name) ? whyNot(source.Path) : EntryReason{Fault::NotInFolder}; });
-        if (!found) {
-            source.Name = Finder.Written(entry.FileName);
+            entry, source.Missing, [&](std::string_view name) { return fits(name) && Folder->IsVisibleFile(name); },
+            [&](std::string_view name) {
+                return EntryReason{fits(name) && Folder->Exists(name) ? Fault::NotPlainFile : Fault::NotInFolder};
+            });
+        source.Name = found ? *found : Finder.Written(entry.FileName);
+        if (!found)
             return source;
-        }
-        source.Name = *found;
     } else {
         source.Name = Finder.Written(entry.FileName);
-        if (!PathOf(entry, source) || !there(source.Path, source.Missing))
+        const auto path = PathOf(entry, source.Missing);
+        if (!path)
             return source;
-        source.Name = FileNameOf(source.Path, Code);
+        const std::unique_ptr<FolderHold> folder = Files.HoldFolder(std::string(FolderOf(*path, Code)));
+        if (!folder || !folder->IsVisibleFile(FileNameOf(*path, Code))) {
+            source.Missing = {Files.Exists(*path) ? Fault::NotPlainFile : Fault::NoSuchFile};
+            return source;
+        }
+        source.Folder = FolderOf(*path, Code);
+        source.Name = FileNameOf(*path, Code);
     }
-    OpenedFile opened = Files.OpenToRead(source.Path);
+    OpenedFile opened = Open(source);
     if (opened.File)
         source.Size = opened.File->Size();
     if (!source.Size)
@@ -88,7 +84,15 @@ Source SourceFinder::Find(const Entry& entry)
     return source;
 }
 
-bool SourceFinder::PathOf(const Entry& entry, Source& source)
+OpenedFile SourceFinder::Open(const Source& source)
+{
+    if (Folder)
+        return Folder->OpenToRead(source.Name);
+    const std::unique_ptr<FolderHold> folder = Files.HoldFolder(source.Folder);
+    return folder ? folder->OpenToRead(source.Name) : OpenedFile{nullptr, FileResult::NoSuchFile()};
+}
+
+std::optional<std::string> SourceFinder::PathOf(const Entry& entry, EntryReason& why)
 {
     std::optional<std::string> path;
     if (IsAddress(entry.Line))
@@ -96,14 +100,13 @@ bool SourceFinder::PathOf(const Entry& entry, Source& source)
     else if (const auto written = Names.AsWritten(Entry{{}, entry.Line}))
         path.emplace(*written);
     if (!path || FileNameOf(*path, Code).empty()) {
-        source.Missing = {Fault::NoFileName};
-        return false;
+        why = {Fault::NoFileName};
+        return std::nullopt;
     }
     if (!IsAbsolutePath(*path) && IsDrivePath(*path)) {
-        source.Missing = {Fault::WindowsPath};
-        return false;
+        why = {Fault::WindowsPath};
+        return std::nullopt;
     }
     const bool fromPlaylist = !IsAbsolutePath(*path) && !StartsWithSeparator(*path);
-    source.Path = fromPlaylist ? Joined({PlaylistFolder, *path}) : std::string(*path);
-    return true;
+    return fromPlaylist ? Joined({PlaylistFolder, *path}) : std::move(*path);
 }

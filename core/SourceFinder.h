@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-// An entry's file, as the copy found it: its path and its name, with its
+// An entry's file, as the copy found it: its folder and its name, with its
 // size when it was found; or why it was not.
 struct Source {
-    std::string Path;
-    std::string Name; // as the log shows it
+    std::string Folder; // the folder of its path, with its separator; none in the folder named
+    std::string Name;   // its name there, as the log shows it
     std::optional<unsigned long long> Size;
     EntryReason Missing;
 };
@@ -23,7 +23,7 @@ struct Source {
 // Finds each entry's file, in the folder or by its path.
 class SourceFinder {
 public:
-    SourceFinder(FileServices& files, const std::string& playlistPath, const FolderHold* folder, Spellings& names)
+    SourceFinder(FileServices& files, const std::string& playlistPath, FolderHold* folder, Spellings& names)
         : Files(files), Code(files.AnsiCodePage()), Names(names), Finder(names, Code), Folder(folder),
           PlaylistFolder(playlistPath == "-" ? std::string_view() : FolderOf(playlistPath, Code))
     {
@@ -33,16 +33,20 @@ public:
 
     Source Find(const Entry& entry);
 
-private:
+    // Opens a source found, to read it.
+    OpenedFile Open(const Source& source);
+
     // The entry's path as a player reads it: a "file:" address, or its
     // line in the system's code page, from the playlist's folder unless it
-    // is absolute.
-    bool PathOf(const Entry& entry, Source& source);
+    // is absolute; none, and why, where it names no file.
+    std::optional<std::string> PathOf(const Entry& entry, EntryReason& why);
+
+private:
 
     FileServices& Files;
     const CodePage& Code;
     Spellings& Names;
     EntryFinder Finder;
-    const FolderHold* const Folder;
+    FolderHold* const Folder;
     const std::string_view PlaylistFolder;
 };

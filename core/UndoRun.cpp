@@ -4,6 +4,7 @@
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
 #include "core/UsableFolder.h"
+#include "fileservices/SystemPaths.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -159,12 +160,11 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
 // Whether the files of the run's lines are still known by their identities:
 // a disk mounted anew may give every file another one (FAT and exFAT number
 // them afresh), and then none of the run's is found under either name.
-bool IdentitiesHold(const std::string& folder, const std::vector<RenamedEntry>& renamed, FileServices& files)
+bool IdentitiesHold(FolderHold& folder, const std::vector<RenamedEntry>& renamed)
 {
     return std::ranges::any_of(renamed, [&](const RenamedEntry& entry) {
         return entry.File
-            && (files.IdentityOf(folder + entry.NewName()) == entry.File
-                || files.IdentityOf(folder + entry.OldName()) == entry.File);
+            && (folder.IdentityOf(entry.NewName()) == entry.File || folder.IdentityOf(entry.OldName()) == entry.File);
     });
 }
 
@@ -172,22 +172,22 @@ bool IdentitiesHold(const std::string& folder, const std::vector<RenamedEntry>& 
 // one that kept its number has it. Where the line names its file, and the
 // identities hold, only that file is given back: another at its numbered
 // name was given back already, as a swap's files are, or came in its place.
-bool GiveBack(const std::string& folder, const RenamedEntry& entry, bool byIdentity, RunLog& log, FileServices& files)
+bool GiveBack(FolderHold& folder, const RenamedEntry& entry, bool byIdentity, RunLog& log)
 {
     const std::string numbered = entry.NewName();
     const std::string name = entry.OldName();
     if (name == numbered)
         return true;
-    if (!files.IsVisibleFile(folder + numbered)) {
+    if (!folder.IsVisibleFile(numbered)) {
         log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is gone"));
         return false;
     }
-    if (byIdentity && entry.File && files.IdentityOf(folder + numbered) != entry.File) {
+    if (byIdentity && entry.File && folder.IdentityOf(numbered) != entry.File) {
         log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is another file now"));
         return false;
     }
-    if (const RenameResult renamed = files.RenameFile(folder + numbered, folder + name); !renamed) {
-        const bool taken = renamed.Done == RenameResult::Outcome::Taken;
+    if (const FileResult renamed = folder.Rename(numbered, name); !renamed) {
+        const bool taken = renamed.Done == FileResult::Outcome::Taken;
         log.Append(NotGivenBackLine(name, taken ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
         return false;
     }
@@ -222,10 +222,10 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
         log.Append(GivingBackLine(run->Folder));
         log.Append("");
-        const std::string& folder = run->Hold->Prefix();
-        const bool byIdentity = IdentitiesHold(folder, run->Renamed, files);
+        FolderHold& folder = *run->Hold;
+        const bool byIdentity = IdentitiesHold(folder, run->Renamed);
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(folder, *entry, byIdentity, log, files) && allGivenBack;
+            allGivenBack = GiveBack(folder, *entry, byIdentity, log) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

@@ -1,6 +1,7 @@
 #include "core/UsableFolder.h"
 
 #include "core/ToolsUnt.h"
+#include "fileservices/SystemPaths.h"
 
 RunRefusal PlaylistRefusal(const std::string& playlistPath, FileServices& files)
 {

@@ -15,11 +15,6 @@ std::string WithoutItsEnd(std::string reason)
 
 } // namespace
 
-RenameResult RenameResult::RefusedFor(std::string reason)
-{
-    return {Outcome::Refused, WithoutItsEnd(std::move(reason))};
-}
-
 FileResult FileResult::RefusedFor(std::string reason)
 {
     return {Outcome::Refused, WithoutItsEnd(std::move(reason))};

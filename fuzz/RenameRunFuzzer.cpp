@@ -261,7 +261,7 @@ std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files
             continue;
         entries.back().Spellings = SpellingsOf(line, textCodePage);
         entries.back().WrittenThere = IsBareName(name, files.AnsiCodePage())
-            && name.size() <= hold->LongestNameInBytes() && files.IsVisibleFile(hold->Prefix() + name);
+            && name.size() <= hold->LongestNameInBytes() && hold->IsVisibleFile(name);
     }
     return entries;
 }

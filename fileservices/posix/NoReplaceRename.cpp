@@ -7,18 +7,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
-RenameResult Refused(int error) { return RenameResult::RefusedFor(std::strerror(error)); }
+FileResult Refused(int error) { return FileResult::RefusedFor(std::strerror(error)); }
 
 // Both names are links to one file, checked without following symlinks.
 bool SameFile(const Location& a, const Location& b)
 {
     struct stat infoA, infoB;
-    return fstatat(a.Folder, a.Path, &infoA, AT_SYMLINK_NOFOLLOW) == 0
-        && fstatat(b.Folder, b.Path, &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
+    return fstatat(a.Folder, a.Name, &infoA, AT_SYMLINK_NOFOLLOW) == 0
+        && fstatat(b.Folder, b.Name, &infoB, AT_SYMLINK_NOFOLLOW) == 0 && infoA.st_dev == infoB.st_dev
         && infoA.st_ino == infoB.st_ino;
 }
 
@@ -26,26 +27,26 @@ bool SameFile(const Location& a, const Location& b)
 // source names, as a rename by hard link leaves it when it is cut off
 // before its unlink, the rename is finished by unlinking the source;
 // anything else keeps the name.
-RenameResult FinishInterruptedRename(const Location& source, const Location& target)
+FileResult FinishInterruptedRename(const Location& source, const Location& target)
 {
     if (!AreNamesOfOneFile(source, target))
-        return {RenameResult::Outcome::Taken, {}};
-    return unlinkat(source.Folder, source.Path, 0) == 0 ? RenameResult{} : Refused(errno);
+        return FileResult::TakenName();
+    return unlinkat(source.Folder, source.Name, 0) == 0 ? FileResult{} : Refused(errno);
 }
 
 // The target is a hard link to the source now, and the source's name is to
 // go. Another program may put a different file at either name meanwhile: a
 // name goes only while the other still names the same file; otherwise both
 // stay.
-RenameResult UnlinkSource(const Location& source, const Location& target)
+FileResult UnlinkSource(const Location& source, const Location& target)
 {
     if (!SameFile(source, target))
-        return RenameResult::RefusedFor("The file or its new name changed during the rename");
-    if (unlinkat(source.Folder, source.Path, 0) == 0)
+        return FileResult::RefusedFor("The file or its new name changed during the rename");
+    if (unlinkat(source.Folder, source.Name, 0) == 0)
         return {};
     const int error = errno;
     if (SameFile(source, target))
-        unlinkat(target.Folder, target.Path, 0);
+        unlinkat(target.Folder, target.Name, 0);
     return Refused(error);
 }
 
@@ -75,7 +76,7 @@ bool LacksLinks(const Location& source, int error)
     struct stat info;
     return error == EPERM
         && (geteuid() == 0
-            || (fstatat(source.Folder, source.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == geteuid()));
+            || (fstatat(source.Folder, source.Name, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == geteuid()));
 }
 
 } // namespace
@@ -83,13 +84,13 @@ bool LacksLinks(const Location& source, int error)
 bool AreNamesOfOneFile(const Location& a, const Location& b)
 {
     struct stat info;
-    return fstatat(a.Folder, a.Path, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_nlink > 1 && SameFile(a, b);
+    return fstatat(a.Folder, a.Name, &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_nlink > 1 && SameFile(a, b);
 }
 
-RenameResult RenameWithoutReplacing(const Location& source, const Location& target, RefusedCalls& refused)
+FileResult RenameWithoutReplacing(const Location& source, const Location& target, RefusedCalls& refused)
 {
     if (!refused.NoReplace) {
-        if (renameat2(source.Folder, source.Path, target.Folder, target.Path, RENAME_NOREPLACE) == 0)
+        if (renameat2(source.Folder, source.Name, target.Folder, target.Name, RENAME_NOREPLACE) == 0)
             return {};
         if (errno == EEXIST)
             return FinishInterruptedRename(source, target);
@@ -101,7 +102,7 @@ RenameResult RenameWithoutReplacing(const Location& source, const Location& targ
     // The file system can't refuse to replace while renaming: a hard link
     // refuses an existing target just the same.
     if (!refused.Links) {
-        if (linkat(source.Folder, source.Path, target.Folder, target.Path, 0) == 0)
+        if (linkat(source.Folder, source.Name, target.Folder, target.Name, 0) == 0)
             return UnlinkSource(source, target);
         const int error = errno;
         if (error == EEXIST)
@@ -115,11 +116,11 @@ RenameResult RenameWithoutReplacing(const Location& source, const Location& targ
     // Nothing closes the gap between the two, in which another program may
     // put a file at the target that the rename then replaces.
     struct stat info;
-    if (fstatat(target.Folder, target.Path, &info, AT_SYMLINK_NOFOLLOW) == 0)
+    if (fstatat(target.Folder, target.Name, &info, AT_SYMLINK_NOFOLLOW) == 0)
         return FinishInterruptedRename(source, target);
     if (errno != ENOENT)
         return Refused(errno);
-    return renameat(source.Folder, source.Path, target.Folder, target.Path) == 0 ? RenameResult{} : Refused(errno);
+    return renameat(source.Folder, source.Name, target.Folder, target.Name) == 0 ? FileResult{} : Refused(errno);
 }
 
-RenameResult RenameResult::NoSuchFile() { return Refused(ENOENT); }
+FileResult FileResult::NoSuchFile() { return Refused(ENOENT); }

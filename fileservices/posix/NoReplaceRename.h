@@ -3,7 +3,6 @@
 // The rename that never replaces, on POSIX file systems with or without
 // RENAME_NOREPLACE and hard links.
 
-#include "fileservices/FileServices.h"
 #include "fileservices/posix/PosixFolderHold.h"
 
 // Renames the source to the target without replacing anything there, by
@@ -12,7 +11,7 @@
 // Asks for none that `refused` says it lacks, and notes there those it
 // finds it lacks. A target that already names the very file finishes the
 // rename that a hard link left cut off: only the source goes.
-RenameResult RenameWithoutReplacing(const Location& source, const Location& target, RefusedCalls& refused);
+FileResult RenameWithoutReplacing(const Location& source, const Location& target, RefusedCalls& refused);
 
 // Both names are links to one file of more than one link. Only such a file
 // counts: a file system that numbers its files loosely may give two files

@@ -1,11 +1,25 @@
-// The held folder on POSIX systems, asked about through its descriptor.
+// The held folder on POSIX systems: every name asked about beside its
+// descriptor, by the system's *at calls.
 
 #include "fileservices/posix/PosixFolderHold.h"
 
+#include "fileservices/posix/NoReplaceRename.h"
+#include "fileservices/posix/PosixOpenFile.h"
+
+#include <cerrno>
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+std::optional<Location> PosixFolderHold::Locate(std::string_view name, std::string& buffer) const
+{
+    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != name.npos)
+        return std::nullopt;
+    buffer.assign(name);
+    return Location{Fd.Get(), buffer.c_str()};
+}
 
 size_t PosixFolderHold::LongestNameInBytes() const
 {
@@ -29,4 +43,80 @@ std::vector<std::string> PosixFolderHold::Names() const
             names.emplace_back(name);
     closedir(folder);
     return names;
+}
+
+bool PosixFolderHold::IsVisibleFile(std::string_view name)
+{
+    const auto file = Locate(name, First);
+    struct stat info;
+    // A symlink counts as what it points to; the rename moves the link itself.
+    return file && name.front() != '.' && fstatat(file->Folder, file->Name, &info, 0) == 0 && S_ISREG(info.st_mode);
+}
+
+bool PosixFolderHold::Exists(std::string_view name)
+{
+    const auto entry = Locate(name, First);
+    struct stat info;
+    return entry && fstatat(entry->Folder, entry->Name, &info, 0) == 0;
+}
+
+FileResult PosixFolderHold::Rename(std::string_view from, std::string_view to)
+{
+    const auto source = Locate(from, First);
+    const auto target = Locate(to, Second);
+    if (!source || !target)
+        return RefusedFor(EINVAL);
+    return RenameWithoutReplacing(*source, *target, Refused);
+}
+
+bool PosixFolderHold::AreOneFile(std::string_view a, std::string_view b)
+{
+    const auto first = Locate(a, First);
+    const auto second = Locate(b, Second);
+    return first && second && AreNamesOfOneFile(*first, *second);
+}
+
+std::optional<FileIdentity> PosixFolderHold::IdentityOf(std::string_view name)
+{
+    const auto entry = Locate(name, First);
+    struct stat info;
+    if (!entry || fstatat(entry->Folder, entry->Name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+// A FIFO put in a file's place is not waited on.
+OpenedFile PosixFolderHold::OpenToRead(std::string_view name)
+{
+    const auto file = Locate(name, First);
+    return file ? Opened(openat(file->Folder, file->Name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+                : OpenedFile{nullptr, RefusedFor(EINVAL)};
+}
+
+OpenedFile PosixFolderHold::CreateNewFile(std::string_view name)
+{
+    const auto file = Locate(name, First);
+    return file ? Opened(openat(file->Folder, file->Name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666))
+                : OpenedFile{nullptr, RefusedFor(EINVAL)};
+}
+
+FileResult PosixFolderHold::RemoveFile(std::string_view name)
+{
+    const auto file = Locate(name, First);
+    if (!file)
+        return RefusedFor(EINVAL);
+    return unlinkat(file->Folder, file->Name, 0) == 0 ? FileResult{} : RefusedFor(errno);
+}
+
+// The folder's own entries where its file system syncs a folder alone,
+// and then the whole file system, which also tells of a write that
+// failed on its way to the device after its file was closed.
+FileResult PosixFolderHold::Flush()
+{
+    const UniqueFd folder(openat(Fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0)
+        return RefusedFor(errno);
+    if (fsync(folder.Get()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return RefusedFor(errno);
+    return syncfs(folder.Get()) == 0 ? FileResult{} : RefusedFor(errno);
 }

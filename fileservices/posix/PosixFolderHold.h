@@ -1,14 +1,15 @@
 #pragma once
 
-// What the POSIX file services share with their rename without replacing:
-// the held folder, and where the system is to find a path.
+// What the POSIX held folder shares with its rename without replacing: the
+// place of a name beside the folder's descriptor, and what the folder's
+// file system has refused once.
 
-#include "fileservices/FileServices.h"
+#include "fileservices/FolderHold.h"
 #include "fileservices/posix/PosixSystem.h"
 
-#include <fcntl.h>
-
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What a folder's file system has refused once, and so is not asked again:
@@ -19,47 +20,41 @@ struct RefusedCalls {
     bool Links = false;
 };
 
+// A name as the system's *at calls find it: beside a folder's descriptor.
+struct Location {
+    int Folder;
+    const char* Name;
+};
+
 // The held folder's descriptor, opened as a place in the file system only
 // (O_PATH): that takes no right to list the folder, as working in it by
-// name takes none. The services find the paths that begin with the prefix
-// of a hold that lives in its folder, and keep there what its file system
-// refused.
+// name takes none. Every name is found beside it, so that the folder can't
+// be swapped for another, or for a link to one, part way through.
 class PosixFolderHold final : public FolderHold {
 public:
-    PosixFolderHold(std::vector<PosixFolderHold*>& living, int fd, const std::string& prefix)
-        : FolderHold(prefix), Living(living), Fd(fd)
-    {
-        Living.push_back(this);
-    }
-    ~PosixFolderHold() override { std::erase(Living, this); }
+    explicit PosixFolderHold(int fd) : Fd(fd) {}
 
     size_t LongestNameInBytes() const override;
     std::vector<std::string> Names() const override;
-
-    int Folder() const { return Fd.Get(); }
-
-    RefusedCalls Refused;
+    bool IsVisibleFile(std::string_view name) override;
+    bool Exists(std::string_view name) override;
+    FileResult Rename(std::string_view from, std::string_view to) override;
+    bool AreOneFile(std::string_view a, std::string_view b) override;
+    std::optional<FileIdentity> IdentityOf(std::string_view name) override;
+    OpenedFile OpenToRead(std::string_view name) override;
+    OpenedFile CreateNewFile(std::string_view name) override;
+    FileResult RemoveFile(std::string_view name) override;
+    FileResult Flush() override;
 
 private:
-    std::vector<PosixFolderHold*>& Living;
+    // The name beside the folder, ended by a zero byte in the buffer given;
+    // none for a name that would lead out of the folder or that the system
+    // can't take ("", ".", "..", a "/" or a zero byte in it).
+    std::optional<Location> Locate(std::string_view name, std::string& buffer) const;
+
     UniqueFd Fd;
-};
-
-// Where the system is to find a path: a path directly inside a held folder
-// as its name beside the folder's descriptor, where the name points into
-// the path asked about; any other path as it is.
-class Location {
-public:
-    Location(PosixFolderHold& hold, const char* name) : Hold(&hold), Folder(hold.Folder()), Path(name) {}
-    explicit Location(std::string nativePath) : Native(std::move(nativePath)), Path(Native.c_str()) {}
-    Location(const Location&) = delete;
-    Location& operator=(const Location&) = delete;
-
-private:
-    const std::string Native;
-
-public:
-    PosixFolderHold* const Hold = nullptr;
-    const int Folder = AT_FDCWD;
-    const char* const Path;
+    RefusedCalls Refused;
+    // Where the names asked about are ended, so that a look takes no new memory.
+    std::string First;
+    std::string Second;
 };

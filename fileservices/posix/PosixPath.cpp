@@ -3,7 +3,7 @@
 
 #include "fileservices/posix/PosixPath.h"
 
-#include "fileservices/FileServices.h"
+#include "fileservices/SystemPaths.h"
 
 #include <cerrno>
 #include <climits>

@@ -3,7 +3,7 @@
 // What the POSIX file services' files share about the system's calls: a
 // descriptor closed with its owner, and a refusal in the system's words.
 
-#include "fileservices/FileServices.h"
+#include "fileservices/FileResult.h"
 
 #include <cstring>
 #include <unistd.h>

@@ -1,12 +1,13 @@
 // The file services on Windows: the ANSI functions of kernel32, with paths
-// passed on exactly as given.
+// passed on exactly as given. The names inside a held folder are its
+// hold's (WindowsFolderHold).
 
 #include "fileservices/FileServices.h"
 
 #include "fileservices/TextAssembly.h"
 #include "fileservices/windows/WideText.h"
 #include "fileservices/windows/WindowsFolderHold.h"
-#include "fileservices/windows/WindowsOpenFile.h"
+#include "fileservices/windows/WindowsLookUp.h"
 #include "fileservices/windows/WindowsPath.h"
 #include "fileservices/windows/WindowsSystem.h"
 
@@ -18,52 +19,12 @@
 
 namespace {
 
-// Not every SDK names the volume-label attribute any more.
-constexpr DWORD FileAttributeVolumeLabel = 0x8;
-constexpr DWORD NotAVisibleFile =
-    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FileAttributeVolumeLabel | FILE_ATTRIBUTE_DIRECTORY;
-
-class FindSearch {
-public:
-    explicit FindSearch(const std::string& path) : Handle(FindFirstFileA(path.c_str(), &Found)) {}
-    FindSearch(const FindSearch&) = delete;
-    FindSearch& operator=(const FindSearch&) = delete;
-    ~FindSearch()
-    {
-        if (Handle != INVALID_HANDLE_VALUE)
-            FindClose(Handle);
-    }
-
-    bool HasEntry() const { return Handle != INVALID_HANDLE_VALUE && !Done; }
-    DWORD Attributes() const { return Found.dwFileAttributes; }
-    const char* Name() const { return Found.cFileName; }
-    void Next() { Done = !FindNextFileA(Handle, &Found); }
-
-private:
-    WIN32_FIND_DATAA Found{};
-    HANDLE Handle;
-    bool Done = false;
-};
-
-// The two names are one to the file system: equal but for letter case, as
-// the system's own upper-case table tells, which is how NTFS and FAT
-// compare names.
-bool IsSameName(std::string_view a, std::string_view b)
-{
-    const std::wstring wideA = Widened(a), wideB = Widened(b);
-    return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
-               static_cast<int>(wideB.size()), TRUE)
-        == CSTR_EQUAL;
-}
-
 // The error code comes in as an argument: taken before the calls that build
 // the text, which may change the last error.
 [[noreturn]] void ThrowOpenError(const std::string& path, DWORD error)
 {
     throw FileOpenError(OpenErrorText(FullPath(path).value_or(path), SystemMessage(error)));
 }
-
-RenameResult Refused(DWORD error) { return RenameResult::RefusedFor(SystemMessage(error)); }
 
 // The handle's text, read as it comes, where a pipe whose writer has gone
 // ends too; the pieces keep the owner of the handle, if any, and
@@ -83,18 +44,6 @@ std::unique_ptr<TextPieces> TextOf(HANDLE handle, std::shared_ptr<const UniqueHa
             return static_cast<size_t>(got);
         },
         [failed] { failed(ERROR_NOT_ENOUGH_MEMORY); });
-}
-
-// What tells a file from every other: its volume and its number there,
-// and how many names it has. Asks for no access, so a file in use answers.
-std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path)
-{
-    UniqueHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (file.Get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.Get(), &info))
-        return std::nullopt;
-    return info;
 }
 
 class WindowsFileServices final : public FileServices {
@@ -117,11 +66,11 @@ public:
     {
         // Listing access, since only a handle with some access to the
         // folder's contents keeps others from deleting it.
-        const HANDLE folder = CreateFileA(prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        const HANDLE folder = CreateFileA(prefix.empty() ? "." : prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (folder == INVALID_HANDLE_VALUE)
             return nullptr;
-        return std::make_unique<WindowsFolderHold>(folder, prefix);
+        return std::make_unique<WindowsFolderHold>(folder, prefix, Ansi);
     }
 
     std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero) override
@@ -143,19 +92,6 @@ public:
         if (!GetFileSizeEx(file->Get(), &size))
             ThrowOpenError(path, GetLastError());
         return TextOf(file->Get(), file, TextAssembly(static_cast<size_t>(size.QuadPart), zero), failed);
-    }
-
-    // The search also finds a file by its short name ("SONGWI~1.MP3"), and
-    // other files by wildcards: only an entry whose own name is the one
-    // looked for counts, so that no file is renamed under another's name,
-    // nor loses its long name.
-    bool IsVisibleFile(const std::string& path) override
-    {
-        const std::string_view name = LastName(path, Ansi);
-        FindSearch search(path);
-        while (search.HasEntry() && ((search.Attributes() & NotAVisibleFile) || !IsSameName(search.Name(), name)))
-            search.Next();
-        return search.HasEntry();
     }
 
     // Windows takes a symbolic link on NTFS, a reparse point, as itself: the
@@ -182,75 +118,12 @@ public:
         return sameFolder ? folder + std::string(name) : *target;
     }
 
-    // MoveFileA never replaces an existing file or folder. A new name that
-    // is already a second name of the very file, as a rename by hard link
-    // cut off before its unlink leaves it (on a POSIX system, say), finishes
-    // that rename: only the old name goes.
-    RenameResult RenameFile(const std::string& from, const std::string& to) override
-    {
-        if (MoveFileA(from.c_str(), to.c_str()))
-            return {};
-        if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
-            return Refused(error);
-        if (!AreOneFile(from, to))
-            return {RenameResult::Outcome::Taken, {}};
-        return DeleteFileA(from.c_str()) ? RenameResult{} : Refused(GetLastError());
-    }
-
-    bool AreOneFile(const std::string& a, const std::string& b) override
-    {
-        const auto infoA = FileInformation(a);
-        const auto infoB = FileInformation(b);
-        return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
-            && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
-    }
-
-    std::optional<FileIdentity> IdentityOf(const std::string& path) override
-    {
-        const auto info = FileInformation(path);
-        if (!info)
-            return std::nullopt;
-        return FileIdentity{info->dwVolumeSerialNumber,
-            static_cast<uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
-    }
-
-    OpenedFile OpenToRead(const std::string& path) override
-    {
-        return Opened(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    }
-
-    OpenedFile CreateNewFile(const std::string& path) override
-    {
-        return Opened(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    }
-
-    FileResult RemoveFile(const std::string& path) override
-    {
-        return DeleteFileA(path.c_str()) ? FileResult{} : RefusedFor(GetLastError());
-    }
-
     FileResult MakeFolder(const std::string& path) override
     {
         if (CreateDirectoryA(path.c_str(), nullptr))
             return {};
         const DWORD error = GetLastError();
-        return error == ERROR_ALREADY_EXISTS ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(error);
-    }
-
-    // A folder's handle opened for writing flushes its entries, where the
-    // file system flushes a folder alone; each file was flushed through its
-    // own handle.
-    FileResult FlushFolder(const std::string& path) override
-    {
-        UniqueHandle folder(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (folder.Get() == INVALID_HANDLE_VALUE)
-            return RefusedFor(GetLastError());
-        if (FlushFileBuffers(folder.Get()))
-            return {};
-        const DWORD error = GetLastError();
-        return error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_PARAMETER ? FileResult{} : RefusedFor(error);
+        return error == ERROR_ALREADY_EXISTS ? FileResult::TakenName() : RefusedFor(error);
     }
 
     const CodePage& AnsiCodePage() override { return Ansi; }
@@ -270,7 +143,7 @@ private:
 
 } // namespace
 
-RenameResult RenameResult::NoSuchFile() { return Refused(ERROR_FILE_NOT_FOUND); }
+FileResult FileResult::NoSuchFile() { return RefusedFor(ERROR_FILE_NOT_FOUND); }
 
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, SizelessText sizeless)
 {

@@ -1,12 +1,35 @@
-// The held folder on Windows, listed by its path.
+// The held folder on Windows: every name asked about by its path on the
+// folder's, which the hold keeps from being renamed or removed.
 
 #include "fileservices/windows/WindowsFolderHold.h"
+
+#include "fileservices/windows/WindowsLookUp.h"
+#include "fileservices/windows/WindowsOpenFile.h"
+
+namespace {
+
+// Not every SDK names the volume-label attribute any more.
+constexpr DWORD FileAttributeVolumeLabel = 0x8;
+constexpr DWORD NotAVisibleFile =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FileAttributeVolumeLabel | FILE_ATTRIBUTE_DIRECTORY;
+
+FileResult NotBare() { return RefusedFor(ERROR_INVALID_NAME); }
+
+} // namespace
+
+const std::string* WindowsFolderHold::PathOf(std::string_view name, std::string& buffer) const
+{
+    if (!IsBareName(name, Ansi))
+        return nullptr;
+    buffer.assign(Prefix).append(name);
+    return &buffer;
+}
 
 std::vector<std::string> WindowsFolderHold::Names() const
 {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((Prefix() + "*").c_str(), &found);
+    const HANDLE search = FindFirstFileA((Prefix + "*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do
@@ -15,4 +38,105 @@ std::vector<std::string> WindowsFolderHold::Names() const
     while (FindNextFileA(search, &found));
     FindClose(search);
     return names;
+}
+
+// The search also finds a file by its short name ("SONGWI~1.MP3"): only an
+// entry whose own name is the one looked for counts, so that no file is
+// renamed under another's name, nor loses its long name.
+bool WindowsFolderHold::IsVisibleFile(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    if (!path)
+        return false;
+    FindSearch search(*path);
+    while (search.HasEntry() && ((search.Attributes() & NotAVisibleFile) || !IsSameName(search.Name(), name)))
+        search.Next();
+    return search.HasEntry();
+}
+
+bool WindowsFolderHold::Exists(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    return path && GetFileAttributesA(path->c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// MoveFileA never replaces an existing file or folder. A new name that
+// is already a second name of the very file, as a rename by hard link
+// cut off before its unlink leaves it (on a POSIX system, say), finishes
+// that rename: only the old name goes.
+FileResult WindowsFolderHold::Rename(std::string_view from, std::string_view to)
+{
+    const std::string* source = PathOf(from, First);
+    const std::string* target = PathOf(to, Second);
+    if (!source || !target)
+        return NotBare();
+    if (MoveFileA(source->c_str(), target->c_str()))
+        return {};
+    if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+        return RefusedFor(error);
+    if (!AreOneFile(from, to))
+        return FileResult::TakenName();
+    return DeleteFileA(PathOf(from, First)->c_str()) ? FileResult{} : RefusedFor(GetLastError());
+}
+
+bool WindowsFolderHold::AreOneFile(std::string_view a, std::string_view b)
+{
+    const std::string* first = PathOf(a, First);
+    const std::string* second = PathOf(b, Second);
+    if (!first || !second)
+        return false;
+    const auto infoA = FileInformation(*first);
+    const auto infoB = FileInformation(*second);
+    return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
+        && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
+}
+
+std::optional<FileIdentity> WindowsFolderHold::IdentityOf(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    const auto info = path ? FileInformation(*path) : std::nullopt;
+    if (!info)
+        return std::nullopt;
+    return FileIdentity{info->dwVolumeSerialNumber,
+        static_cast<uint64_t>(info->nFileIndexHigh) << 32 | info->nFileIndexLow};
+}
+
+OpenedFile WindowsFolderHold::OpenToRead(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    if (!path)
+        return {nullptr, NotBare()};
+    return Opened(CreateFileA(path->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+}
+
+OpenedFile WindowsFolderHold::CreateNewFile(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    if (!path)
+        return {nullptr, NotBare()};
+    return Opened(CreateFileA(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileResult WindowsFolderHold::RemoveFile(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    if (!path)
+        return NotBare();
+    return DeleteFileA(path->c_str()) ? FileResult{} : RefusedFor(GetLastError());
+}
+
+// A folder's handle opened for writing flushes its entries, where the file
+// system flushes a folder alone; each file was flushed through its own
+// handle. The held handle lists the folder only.
+FileResult WindowsFolderHold::Flush()
+{
+    UniqueHandle folder(CreateFileA(Prefix.empty() ? "." : Prefix.c_str(), GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (folder.Get() == INVALID_HANDLE_VALUE)
+        return RefusedFor(GetLastError());
+    if (FlushFileBuffers(folder.Get()))
+        return {};
+    const DWORD error = GetLastError();
+    return error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_PARAMETER ? FileResult{} : RefusedFor(error);
 }

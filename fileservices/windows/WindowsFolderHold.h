@@ -2,27 +2,52 @@
 
 // The run's hold on its folder on Windows.
 
-#include "fileservices/FileServices.h"
+#include "fileservices/CodePage.h"
+#include "fileservices/FolderHold.h"
 #include "fileservices/windows/WindowsSystem.h"
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A handle on the folder that shares reading and writing but not deleting:
 // while it is open, the folder can't be renamed or removed, so the paths
-// that begin with its path keep naming the folder that was checked.
+// that begin with its path keep naming the folder that was checked. The
+// hold builds those paths itself, each name after the prefix it was held by.
 class WindowsFolderHold final : public FolderHold {
 public:
-    WindowsFolderHold(HANDLE folder, const std::string& prefix) : FolderHold(prefix), Folder(folder) {}
+    WindowsFolderHold(HANDLE folder, std::string prefix, const CodePage& ansi)
+        : Folder(folder), Prefix(std::move(prefix)), Ansi(ansi)
+    {
+    }
 
     // NTFS, FAT and exFAT take 255 UTF-16 units in a name, and no ANSI code
     // page spends more than 3 bytes on one.
     size_t LongestNameInBytes() const override { return 3 * 255; }
 
     std::vector<std::string> Names() const override;
+    bool IsVisibleFile(std::string_view name) override;
+    bool Exists(std::string_view name) override;
+    FileResult Rename(std::string_view from, std::string_view to) override;
+    bool AreOneFile(std::string_view a, std::string_view b) override;
+    std::optional<FileIdentity> IdentityOf(std::string_view name) override;
+    OpenedFile OpenToRead(std::string_view name) override;
+    OpenedFile CreateNewFile(std::string_view name) override;
+    FileResult RemoveFile(std::string_view name) override;
+    FileResult Flush() override;
 
 private:
+    // The name's path in the buffer given; none for a name that is not a
+    // bare name Windows can hold (IsBareName), which could lead out of the
+    // folder or name another file.
+    const std::string* PathOf(std::string_view name, std::string& buffer) const;
+
     UniqueHandle Folder;
+    const std::string Prefix;
+    const CodePage Ansi;
+    // Where the paths asked about are built, so that a look takes no new memory.
+    std::string First;
+    std::string Second;
 };

@@ -2,7 +2,7 @@
 
 // The files the Windows file services open for a copy.
 
-#include "fileservices/FileServices.h"
+#include "fileservices/OpenFile.h"
 
 #include <windows.h>
 

@@ -4,7 +4,7 @@
 #include "fileservices/windows/WindowsPath.h"
 
 #include "fileservices/CodePage.h"
-#include "fileservices/FileServices.h"
+#include "fileservices/SystemPaths.h"
 #include "fileservices/windows/WindowsSystem.h"
 
 #include <windows.h>

@@ -3,7 +3,7 @@
 // What the Windows file services' files share about the system's calls: a
 // handle closed with its owner, and a refusal in the system's words.
 
-#include "fileservices/FileServices.h"
+#include "fileservices/FileResult.h"
 
 #include <windows.h>
 

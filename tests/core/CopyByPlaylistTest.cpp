@@ -2,6 +2,7 @@
 
 #include "core/DryRunFileServices.h"
 #include "fileservices/ForwardingFileServices.h"
+#include "fileservices/ForwardingFolderHold.h"
 
 #include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
@@ -47,12 +48,9 @@ class FullTargetFileServices final : public ForwardingFileServices {
 public:
     FullTargetFileServices(FileServices& real, unsigned long long room) : ForwardingFileServices(real), Room(room) {}
 
-    OpenedFile CreateNewFile(const std::string& path) override
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
     {
-        OpenedFile opened = Real.CreateNewFile(path);
-        if (opened.File)
-            opened.File = std::make_unique<FillingFile>(std::move(opened.File), Room);
-        return opened;
+        return Wrapped<FillingFolder>(Real.HoldFolder(prefix), Room);
     }
 
 private:
@@ -75,6 +73,24 @@ private:
         unsigned long long& Room;
     };
 
+    class FillingFolder final : public ForwardingFolderHold {
+    public:
+        FillingFolder(std::unique_ptr<FolderHold> real, unsigned long long& room)
+            : ForwardingFolderHold(std::move(real)), Room(room)
+        {
+        }
+        OpenedFile CreateNewFile(std::string_view name) override
+        {
+            OpenedFile opened = Real->CreateNewFile(name);
+            if (opened.File)
+                opened.File = std::make_unique<FillingFile>(std::move(opened.File), Room);
+            return opened;
+        }
+
+    private:
+        unsigned long long& Room;
+    };
+
     unsigned long long Room;
 };
 
@@ -83,24 +99,44 @@ class RecordingFileServices final : public ForwardingFileServices {
 public:
     using ForwardingFileServices::ForwardingFileServices;
 
-    OpenedFile CreateNewFile(const std::string& path) override
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
     {
-        return Record("file", path, Real.CreateNewFile(path));
+        return Wrapped<RecordingFolder>(Real.HoldFolder(prefix), Made);
     }
-    FileResult MakeFolder(const std::string& path) override { return Record("folder", path, Real.MakeFolder(path)); }
-    FileResult RemoveFile(const std::string& path) override { return Record("removed", path, Real.RemoveFile(path)); }
-    RenameResult RenameFile(const std::string& from, const std::string& to) override
+    FileResult MakeFolder(const std::string& path) override
     {
-        return Record("renamed", from, Real.RenameFile(from, to));
+        return Record(Made, "folder", LastName(path, AnsiCodePage()), Real.MakeFolder(path));
     }
 
     Lines Made;
 
 private:
+    class RecordingFolder final : public ForwardingFolderHold {
+    public:
+        RecordingFolder(std::unique_ptr<FolderHold> real, Lines& made) : ForwardingFolderHold(std::move(real)), Made(made)
+        {
+        }
+        OpenedFile CreateNewFile(std::string_view name) override
+        {
+            return Record(Made, "file", name, Real->CreateNewFile(name));
+        }
+        FileResult RemoveFile(std::string_view name) override
+        {
+            return Record(Made, "removed", name, Real->RemoveFile(name));
+        }
+        FileResult Rename(std::string_view from, std::string_view to) override
+        {
+            return Record(Made, "renamed", from, Real->Rename(from, to));
+        }
+
+    private:
+        Lines& Made;
+    };
+
     template <class Result>
-    Result Record(const std::string& what, const std::string& path, Result result)
+    static Result Record(Lines& made, const std::string& what, std::string_view name, Result result)
     {
-        Made.push_back(what + " " + std::string(LastName(path, AnsiCodePage())));
+        made.push_back(what + " " + std::string(name));
         return result;
     }
 };

@@ -169,8 +169,9 @@ TEST_P(NumberingTest, LogsAndNumbers)
     const NumberingCase& row = GetParam();
     AddFiles(row.Files);
     std::vector<FileIdentity> files;
+    const auto folder = PlatformFileServices().HoldFolder(Temp / "music/");
     for (const auto& name : row.Files)
-        files.push_back(PlatformFileServices().IdentityOf(Temp / ("music/" + name)).value());
+        files.push_back(folder->IdentityOf(name).value());
     Lines expected = Header();
     expected.insert(expected.end(), row.Log.begin(), row.Log.end());
     const Lines log = Run(row.Playlist, PlatformFileServices(), row.Options);
@@ -267,18 +268,34 @@ TEST_F(RenameByPlaylistTest, ARefusedRenameDoesNotMoveTheCounter)
     EXPECT_EQ(Music(), (Listing{{"01 - a", "content of a"}, {"02 - c", "content of c"}, {"b", "content of b"}}));
 }
 
-// Notes every path the run looks for.
+// Notes every name the run looks for.
 class NotingFileServices final : public ForwardingFileServices {
 public:
     using ForwardingFileServices::ForwardingFileServices;
 
-    bool IsVisibleFile(const std::string& path) override
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
     {
-        LookedFor.push_back(path);
-        return Real.IsVisibleFile(path);
+        return Wrapped<NotingFolder>(Real.HoldFolder(prefix), LookedFor);
     }
 
     Lines LookedFor;
+
+private:
+    class NotingFolder final : public ForwardingFolderHold {
+    public:
+        NotingFolder(std::unique_ptr<FolderHold> real, Lines& lookedFor)
+            : ForwardingFolderHold(std::move(real)), LookedFor(lookedFor)
+        {
+        }
+        bool IsVisibleFile(std::string_view name) override
+        {
+            LookedFor.emplace_back(name);
+            return Real->IsVisibleFile(name);
+        }
+
+    private:
+        Lines& LookedFor;
+    };
 };
 
 TEST_F(RenameByPlaylistTest, ANameLongerThanTheFileSystemTakesIsNotLookedFor)
@@ -294,7 +311,7 @@ TEST_F(RenameByPlaylistTest, ANameLongerThanTheFileSystemTakesIsNotLookedFor)
     expected.push_back("o -> \"a\" got index 01");
 
     EXPECT_EQ(Run(longestName + "\n" + tooLong + "\na\n", files), expected);
-    EXPECT_EQ(files.LookedFor, (Lines{folder + longestName, folder + "a"}));
+    EXPECT_EQ(files.LookedFor, (Lines{longestName, "a"}));
 }
 
 TEST_F(RenameByPlaylistTest, ATrailingBackslashOnTheFolderAddsNoSecond)

@@ -30,9 +30,11 @@ TEST_P(PlayerPathTest, IsTheFileAPlayerReadsInTheEntry)
     Spellings names(PlaylistEncoding::CodePage, files.AnsiCodePage());
     SourceFinder finder(files, playlist, nullptr, names);
     const std::string& line = GetParam().Line;
-    const Source source = finder.Find(Entry{line, EntryFileName(line, files.AnsiCodePage())});
+    const Entry entry{line, EntryFileName(line, files.AnsiCodePage())};
+    EntryReason why;
     const std::string folder = GetParam().FromPlaylist ? std::string(FolderOf(playlist, files.AnsiCodePage())) : "";
-    EXPECT_EQ(source.Path, GetParam().Path.empty() ? "" : folder + GetParam().Path);
+    EXPECT_EQ(finder.PathOf(entry, why).value_or(""), GetParam().Path.empty() ? "" : folder + GetParam().Path);
+    const Source source = finder.Find(entry);
     EXPECT_EQ(source.Missing.Why, GetParam().Why);
     EXPECT_FALSE(source.Size);
 }

@@ -1,6 +1,7 @@
 #include "core/UsableFolder.h"
 
 #include "fileservices/ForwardingFileServices.h"
+#include "fileservices/SystemPaths.h"
 
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"

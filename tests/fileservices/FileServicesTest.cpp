@@ -70,7 +70,7 @@ struct RenameOutcomeCase {
     const char* Says;
     std::string From;
     std::string To;
-    RenameResult::Outcome Done;
+    FileResult::Outcome Done;
 };
 
 class RenameOutcomeTest : public testing::TestWithParam<RenameOutcomeCase> {};
@@ -83,18 +83,19 @@ TEST_P(RenameOutcomeTest, SaysWhatTheRenameDid)
     temp.Write("b", "b");
     fs::create_directory(AnsiPath(temp / "c"));
     auto expected = temp.Listing();
-    if (row.Done == RenameResult::Outcome::Renamed) {
+    if (row.Done == FileResult::Outcome::Done) {
         expected.erase(row.From);
         expected[row.To] = row.From;
     }
-    const bool refused = row.Done == RenameResult::Outcome::Refused;
-    const std::string reason = refused ? RenameResult::NoSuchFile().Reason : "";
+    const bool refused = row.Done == FileResult::Outcome::Refused;
+    const std::string reason = refused ? FileResult::NoSuchFile().Reason : "";
     ASSERT_NE(reason.empty(), refused);
 
     DryRunFileServices dryRun(PlatformFileServices());
-    const RenameResult foreseen = dryRun.RenameFile(temp / row.From, temp / row.To);
-    const RenameResult done = PlatformFileServices().RenameFile(temp / row.From, temp / row.To);
-    for (const RenameResult& result : {foreseen, done}) {
+    const std::string folder = temp / "";
+    const FileResult foreseen = dryRun.HoldFolder(folder)->Rename(row.From, row.To);
+    const FileResult done = PlatformFileServices().HoldFolder(folder)->Rename(row.From, row.To);
+    for (const FileResult& result : {foreseen, done}) {
         EXPECT_EQ(result.Done, row.Done);
         EXPECT_EQ(result.Reason, reason);
     }
@@ -102,17 +103,17 @@ TEST_P(RenameOutcomeTest, SaysWhatTheRenameDid)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RenameOutcomeTest, testing::Values(
-    RenameOutcomeCase{"a free name is given", "a", "01 - a", RenameResult::Outcome::Renamed},
-    RenameOutcomeCase{"a file's name is taken", "a", "b", RenameResult::Outcome::Taken},
-    RenameOutcomeCase{"a folder's name is taken", "a", "c", RenameResult::Outcome::Taken},
-    RenameOutcomeCase{"a file that is not there is refused", "gone", "01 - gone", RenameResult::Outcome::Refused}),
+    RenameOutcomeCase{"a free name is given", "a", "01 - a", FileResult::Outcome::Done},
+    RenameOutcomeCase{"a file's name is taken", "a", "b", FileResult::Outcome::Taken},
+    RenameOutcomeCase{"a folder's name is taken", "a", "c", FileResult::Outcome::Taken},
+    RenameOutcomeCase{"a file that is not there is refused", "gone", "01 - gone", FileResult::Outcome::Refused}),
     CaseName());
 
-TEST(RenameResultTest, TheSystemsReasonIsTrimmedAsAnOpenErrorsIs)
+TEST(FileResultTest, TheSystemsReasonIsTrimmedAsAnOpenErrorsIs)
 {
     for (const std::string reason : {"Access is denied.\r\n", "Busy . .\t ", "v1.2 ok"}) {
-        const RenameResult refused = RenameResult::RefusedFor(reason);
-        EXPECT_EQ(refused.Done, RenameResult::Outcome::Refused);
+        const FileResult refused = FileResult::RefusedFor(reason);
+        EXPECT_EQ(refused.Done, FileResult::Outcome::Refused);
         EXPECT_EQ(OpenErrorText("/a", reason), "Cannot open file \"/a\". " + refused.Reason);
     }
 }

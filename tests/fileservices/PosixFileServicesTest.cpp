@@ -87,17 +87,37 @@ public:
     {
     }
 
-    bool IsVisibleFile(const std::string& path) override
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
+    {
+        return Wrapped<SwappingFolder>(Real.HoldFolder(prefix), *this);
+    }
+
+private:
+    class SwappingFolder final : public ForwardingFolderHold {
+    public:
+        SwappingFolder(std::unique_ptr<FolderHold> real, FolderSwappingFileServices& services)
+            : ForwardingFolderHold(std::move(real)), Services(services)
+        {
+        }
+        bool IsVisibleFile(std::string_view name) override
+        {
+            Services.Swap();
+            return Real->IsVisibleFile(name);
+        }
+
+    private:
+        FolderSwappingFileServices& Services;
+    };
+
+    void Swap()
     {
         if (!Swapped) {
             fs::rename(Temp / "music", Temp / "music.old");
             fs::create_directory_symlink(Temp.Path() / "victim", Temp / "music");
             Swapped = true;
         }
-        return Real.IsVisibleFile(path);
     }
 
-private:
     const TempFolder& Temp;
     bool Swapped = false;
 };

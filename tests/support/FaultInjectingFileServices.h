@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-// The real file services, except that renaming a file whose path ends in
+// The real file services, except that renaming a file whose name ends in
 // one of the given names is refused, as a file in use would be.
 class FaultInjectingFileServices final : public ForwardingFileServices {
 public:
@@ -14,14 +14,30 @@ public:
     {
     }
 
-    RenameResult RenameFile(const std::string& from, const std::string& to) override
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
     {
-        for (const auto& name : RefusedNames)
-            if (from.size() >= name.size() && from.compare(from.size() - name.size(), name.size(), name) == 0)
-                return {RenameResult::Outcome::Refused, "Device or resource busy"};
-        return Real.RenameFile(from, to);
+        return Wrapped<RefusingFolder>(Real.HoldFolder(prefix), RefusedNames);
     }
 
 private:
-    std::set<std::string> RefusedNames;
+    class RefusingFolder final : public ForwardingFolderHold {
+    public:
+        RefusingFolder(std::unique_ptr<FolderHold> real, const std::set<std::string>& refusedNames)
+            : ForwardingFolderHold(std::move(real)), RefusedNames(refusedNames)
+        {
+        }
+
+        FileResult Rename(std::string_view from, std::string_view to) override
+        {
+            for (const auto& name : RefusedNames)
+                if (from.ends_with(name))
+                    return {FileResult::Outcome::Refused, "Device or resource busy"};
+            return Real->Rename(from, to);
+        }
+
+    private:
+        const std::set<std::string>& RefusedNames;
+    };
+
+    const std::set<std::string> RefusedNames;
 };

@@ -1,6 +1,6 @@
-// The file services' rename on file systems that refuse RENAME_NOREPLACE
-// or hard links too, through the stand-ins for those system calls, in a
-// folder held as a run holds it.
+// The held folder's rename that never replaces, on file systems that
+// refuse RENAME_NOREPLACE or hard links too, through the stand-ins for
+// those system calls.
 
 #include "fileservices/FileServices.h"
 
@@ -34,80 +34,76 @@ template <class Case> class HeldFolderTest : public testing::TestWithParam<Case>
 protected:
     void TearDown() override { Refuse = {}; }
 
-    // A path into the folder as the run builds it, which the hold serves.
-    std::string Held(const std::string& name) const { return Prefix + name; }
-
     TempFolder Temp;
-    const std::string Prefix = Temp.Path().string() + "\\";
-    const std::unique_ptr<FolderHold> Hold = PlatformFileServices().HoldFolder(Prefix);
+    const std::unique_ptr<FolderHold> Hold = PlatformFileServices().HoldFolder(Temp / "");
 };
 
-class RenameFallbackTest : public HeldFolderTest<FallbackCase> {
+class NoReplaceRenameTest : public HeldFolderTest<FallbackCase> {
 protected:
     void SetUp() override { Refuse = GetParam().Refused; }
 };
 
-TEST_P(RenameFallbackTest, RenamesToAFreeName)
+TEST_P(NoReplaceRenameTest, RenamesToAFreeName)
 {
     Temp.Write("a", "a");
-    EXPECT_TRUE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
+    EXPECT_TRUE(Hold->Rename("a", "01 - a"));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}}));
 }
 
-TEST_P(RenameFallbackTest, NeverReplacesAnExistingName)
+TEST_P(NoReplaceRenameTest, NeverReplacesAnExistingName)
 {
     Temp.Write("a", "a");
     Temp.Write("01 - a", "older");
     fs::create_directory(Temp / "02 - a");
     for (const std::string taken : {"01 - a", "02 - a"}) {
-        const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held(taken));
-        EXPECT_EQ(result.Done, RenameResult::Outcome::Taken) << taken;
+        const FileResult result = Hold->Rename("a", taken);
+        EXPECT_EQ(result.Done, FileResult::Outcome::Taken) << taken;
         EXPECT_EQ(result.Reason, "") << taken;
     }
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "older"}, {"02 - a", "<dir>"}, {"a", "a"}}));
 }
 
 // Each way of renaming meets the missing file, and says so as the system does.
-TEST_P(RenameFallbackTest, RefusesAMissingFileInTheSystemsWords)
+TEST_P(NoReplaceRenameTest, RefusesAMissingFileInTheSystemsWords)
 {
-    const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held("01 - a"));
-    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    const FileResult result = Hold->Rename("a", "01 - a");
+    EXPECT_EQ(result.Done, FileResult::Outcome::Refused);
     EXPECT_EQ(result.Reason, std::strerror(ENOENT));
-    EXPECT_EQ(result.Reason, RenameResult::NoSuchFile().Reason);
+    EXPECT_EQ(result.Reason, FileResult::NoSuchFile().Reason);
     EXPECT_TRUE(Temp.Listing().empty());
 }
 
 // A rename cut off between its link and its unlink left one file under
 // both names: renaming it again finishes the rename.
-TEST_P(RenameFallbackTest, FinishesARenameLeftBetweenItsLinkAndItsUnlink)
+TEST_P(NoReplaceRenameTest, FinishesARenameLeftBetweenItsLinkAndItsUnlink)
 {
     Temp.Write("a", "a");
     fs::create_hard_link(Temp / "a", Temp / "01 - a");
-    EXPECT_TRUE(PlatformFileServices().RenameFile(Held("a"), Held("01 - a")));
+    EXPECT_TRUE(Hold->Rename("a", "01 - a"));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}}));
 }
 
 // Where the unlink that would finish it is refused, both names stay, for
 // the system's reason.
-TEST_P(RenameFallbackTest, ARefusedFinishOfARenameLeavesBothNames)
+TEST_P(NoReplaceRenameTest, ARefusedFinishOfARenameLeavesBothNames)
 {
     Temp.Write("a", "a");
     fs::create_hard_link(Temp / "a", Temp / "01 - a");
     Refuse.Unlink = EROFS;
-    const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held("01 - a"));
-    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    const FileResult result = Hold->Rename("a", "01 - a");
+    EXPECT_EQ(result.Done, FileResult::Outcome::Refused);
     EXPECT_EQ(result.Reason, std::strerror(EROFS));
     EXPECT_EQ(Temp.Listing(), (std::map<std::string, std::string>{{"01 - a", "a"}, {"a", "a"}}));
 }
 
 // Within the held folder, a call the file system refused is not asked
 // again: each rename after the first makes only the calls that work there.
-TEST_P(RenameFallbackTest, AsksTheFileSystemOnceForWhatItLacks)
+TEST_P(NoReplaceRenameTest, AsksTheFileSystemOnceForWhatItLacks)
 {
     constexpr int Renames = 3;
     for (int i = 0; i < Renames; ++i) {
         Temp.Write(std::to_string(i), "a");
-        ASSERT_TRUE(PlatformFileServices().RenameFile(Held(std::to_string(i)), Held("0" + std::to_string(i))));
+        ASSERT_TRUE(Hold->Rename(std::to_string(i), "0" + std::to_string(i)));
     }
     const Refusals& refused = GetParam().Refused;
     const auto askedFor = [](bool reached, int refusal) { return !reached ? 0 : refusal != 0 ? 1 : Renames; };
@@ -117,22 +113,22 @@ TEST_P(RenameFallbackTest, AsksTheFileSystemOnceForWhatItLacks)
     EXPECT_EQ(Refuse.Made.Rename, refused.Renameat2 != 0 && refused.Link != 0 ? Renames : 0);
 }
 
-// Outside any held folder nothing is remembered.
-TEST(RenameFallbackTest, AsksAgainOutsideAHeldFolder)
+// What one hold learnt another hold of the same folder asks anew.
+TEST(NoReplaceRenameTest, EachHoldAsksAnew)
 {
     TempFolder temp;
     temp.Write("a", "a");
     temp.Write("b", "b");
     Refuse = {EINVAL, EPERM};
-    EXPECT_TRUE(PlatformFileServices().RenameFile(temp / "a", temp / "01 - a"));
-    EXPECT_TRUE(PlatformFileServices().RenameFile(temp / "b", temp / "01 - b"));
+    for (const char* name : {"a", "b"})
+        EXPECT_TRUE(PlatformFileServices().HoldFolder(temp / "")->Rename(name, "01 - " + std::string(name)));
     const CallCounts made = Refuse.Made;
     Refuse = {};
     EXPECT_EQ(made.Renameat2, 2);
     EXPECT_EQ(made.Link, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, RenameFallbackTest, testing::Values(
+INSTANTIATE_TEST_SUITE_P(FileSystems, NoReplaceRenameTest, testing::Values(
     FallbackCase{"one that keeps the flag", {}},
     FallbackCase{"one that rejects the flag as invalid", {EINVAL, 0}},
     FallbackCase{"one without the system call", {ENOSYS, 0}},
@@ -169,8 +165,8 @@ protected:
 TEST_P(MeanwhileTest, NoFileIsLost)
 {
     Temp.Write("a", "a");
-    const RenameResult result = PlatformFileServices().RenameFile(Held("a"), Held("01 - a"));
-    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    const FileResult result = Hold->Rename("a", "01 - a");
+    EXPECT_EQ(result.Done, FileResult::Outcome::Refused);
     EXPECT_EQ(result.Reason, GetParam().Reason);
     EXPECT_EQ(Temp.Listing(), GetParam().After);
 }
@@ -204,14 +200,14 @@ INSTANTIATE_TEST_SUITE_P(Links, MeanwhileTest, testing::Values(
         },
         {{".moved", "a"}, {"01 - a", "other"}, {"a", "a"}}, std::strerror(EPERM)}), CaseName());
 
-TEST(RenameFallbackTest, OtherFailuresAreNotRetried)
+TEST(NoReplaceRenameTest, OtherFailuresAreNotRetried)
 {
     TempFolder temp;
     temp.Write("a", "a");
     Refuse = {EACCES, 0};
-    const RenameResult result = PlatformFileServices().RenameFile(temp / "a", temp / "01 - a");
+    const FileResult result = PlatformFileServices().HoldFolder(temp / "")->Rename("a", "01 - a");
     Refuse = {};
-    EXPECT_EQ(result.Done, RenameResult::Outcome::Refused);
+    EXPECT_EQ(result.Done, FileResult::Outcome::Refused);
     EXPECT_EQ(result.Reason, std::strerror(EACCES));
     EXPECT_TRUE(fs::exists(temp / "a"));
     EXPECT_FALSE(fs::exists(temp / "01 - a"));
@@ -236,12 +232,12 @@ struct LinkRefusalCase {
 };
 
 // A rename's result as the cases write it.
-static std::string Shown(const RenameResult& result)
+static std::string Shown(const FileResult& result)
 {
     switch (result.Done) {
-    case RenameResult::Outcome::Renamed: return "renamed";
-    case RenameResult::Outcome::Taken: return "taken";
-    case RenameResult::Outcome::Refused: return "refused: " + result.Reason;
+    case FileResult::Outcome::Done: return "renamed";
+    case FileResult::Outcome::Taken: return "taken";
+    case FileResult::Outcome::Refused: return "refused: " + result.Reason;
     }
     return {};
 }
@@ -285,7 +281,7 @@ TEST_P(LinkRefusalTest, GivesTheEntryItsRefusalAndReplacesNothingWhereLinksAreMa
     std::vector<std::string> results;
     for (const auto& [name, numbered] : Renames) {
         Intruding = numbered == Renames.back().second;
-        results.push_back(Shown(PlatformFileServices().RenameFile(Held(name), Held(numbered))));
+        results.push_back(Shown(Hold->Rename(name, numbered)));
     }
     EXPECT_EQ(results, GetParam().Results);
     EXPECT_EQ(Temp.Listing(), GetParam().After);
@@ -336,7 +332,7 @@ protected:
         Refuse.Renameat2 = EINVAL;
         std::string results;
         for (const auto& [name, numbered] : {std::pair{"theirs.mp3", "01 - theirs.mp3"}, {"ours.mp3", "02 - ours.mp3"}})
-            results += Shown(PlatformFileServices().RenameFile(Held(name), Held(numbered))) + "\n";
+            results += Shown(Hold->Rename(name, numbered)) + "\n";
         return results + "links " + std::to_string(Refuse.Made.Link) + ", plain renames "
             + std::to_string(Refuse.Made.Rename);
     }

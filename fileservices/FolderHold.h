@@ -1,0 +1,69 @@
+#pragma once
+
+#include "fileservices/FileIdentity.h"
+#include "fileservices/FileResult.h"
+#include "fileservices/OpenFile.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A hold on a folder, taken right after the folder's check and kept to the
+// job's end: while it lives, every name asked about is looked for in the
+// very folder that was checked, even if that is renamed or swapped for
+// another meanwhile, as openat(2) and its family look beside a descriptor.
+//
+// A name is a bare name (IsBareName): the caller checks it where it comes
+// in, from a playlist or a log, and the names made from it (with a number
+// in front) stay bare. A hold refuses any name that would lead out of its
+// folder all the same, as nothing outside the folder may be touched. Destroy
+// a hold before the file services that made it.
+class FolderHold {
+public:
+    virtual ~FolderHold() = default;
+
+    // The length, in bytes, of the longest file name that the folder's file
+    // system takes: a longer name can't be there.
+    virtual size_t LongestNameInBytes() const = 0;
+
+    // The names of the folder's entries, but "." and "..", as the system
+    // lists them; none where it can't.
+    virtual std::vector<std::string> Names() const = 0;
+
+    // A plain file has the name, and it is neither hidden, nor a system
+    // file, nor a folder; a link counts as what it points to.
+    virtual bool IsVisibleFile(std::string_view name) = 0;
+
+    // Something has the name, folder or not; a link as the system sees it:
+    // on POSIX systems what it points to, and one that leads nowhere as nothing.
+    virtual bool Exists(std::string_view name) = 0;
+
+    // Renames a file; fails rather than replace anything at the new name.
+    // A new name that already names the very file (AreOneFile) finishes
+    // that rename: only the old name goes.
+    virtual FileResult Rename(std::string_view from, std::string_view to) = 0;
+
+    // Both names are names of one file that has more than one name, as a
+    // rename by hard link cut off before its unlink leaves it.
+    virtual bool AreOneFile(std::string_view a, std::string_view b) = 0;
+
+    // The identity of what the name names, a link itself and not its file,
+    // as a rename moves it and keeps it; nothing where nothing is there.
+    virtual std::optional<FileIdentity> IdentityOf(std::string_view name) = 0;
+
+    // Opens a file to read it, and no further; others may read it meanwhile.
+    virtual OpenedFile OpenToRead(std::string_view name) = 0;
+
+    // Makes a new empty file to write, only where nothing has the name yet
+    // (Taken otherwise): nothing is ever written over.
+    virtual OpenedFile CreateNewFile(std::string_view name) = 0;
+
+    // Removes a file.
+    virtual FileResult RemoveFile(std::string_view name) = 0;
+
+    // Puts the folder's entries, and what its file system holds of files
+    // written before, onto the device.
+    virtual FileResult Flush() = 0;
+};

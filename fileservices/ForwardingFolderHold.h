@@ -1,0 +1,38 @@
+#pragma once
+
+#include "fileservices/FolderHold.h"
+
+#include <memory>
+#include <utility>
+
+// Another hold, call for call: holds in front of it override only the
+// calls they change. It owns the hold it forwards to.
+class ForwardingFolderHold : public FolderHold {
+public:
+    explicit ForwardingFolderHold(std::unique_ptr<FolderHold> real) : Real(std::move(real)) {}
+
+    size_t LongestNameInBytes() const override { return Real->LongestNameInBytes(); }
+    std::vector<std::string> Names() const override { return Real->Names(); }
+    bool IsVisibleFile(std::string_view name) override { return Real->IsVisibleFile(name); }
+    bool Exists(std::string_view name) override { return Real->Exists(name); }
+    FileResult Rename(std::string_view from, std::string_view to) override { return Real->Rename(from, to); }
+    bool AreOneFile(std::string_view a, std::string_view b) override { return Real->AreOneFile(a, b); }
+    std::optional<FileIdentity> IdentityOf(std::string_view name) override { return Real->IdentityOf(name); }
+    OpenedFile OpenToRead(std::string_view name) override { return Real->OpenToRead(name); }
+    OpenedFile CreateNewFile(std::string_view name) override { return Real->CreateNewFile(name); }
+    FileResult RemoveFile(std::string_view name) override { return Real->RemoveFile(name); }
+    FileResult Flush() override { return Real->Flush(); }
+
+protected:
+    const std::unique_ptr<FolderHold> Real;
+};
+
+// The hold wrapped in a hold of its own kind, made with the arguments after
+// it; none where there is no hold to wrap.
+template <class Wrapper, class... Arguments>
+std::unique_ptr<FolderHold> Wrapped(std::unique_ptr<FolderHold> real, Arguments&&... arguments)
+{
+    if (!real)
+        return nullptr;
+    return std::make_unique<Wrapper>(std::move(real), std::forward<Arguments>(arguments)...);
+}

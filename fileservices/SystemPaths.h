@@ -1,0 +1,25 @@
+#pragma once
+
+// What the system says of paths as a whole.
+
+#include "fileservices/CodePage.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The absolute path of what the path names from the current folder, as the
+// system resolves it, so that it names the same from any folder. Nothing
+// when the system can't tell, or when that path can't be written in Windows
+// form here (a POSIX folder whose name holds a "\").
+std::optional<std::string> AbsolutePath(const std::string& path, const CodePage& ansi);
+
+// The length, in bytes, of the longest path the system takes: a longer one
+// names nothing.
+size_t LongestPathInBytes();
+
+// The path names the same from any current folder: one that begins with a
+// separator on POSIX systems; a drive's "C:\..." or a share's "\\server\..."
+// on Windows.
+bool IsAbsolutePath(std::string_view path);
