@@ -20,3 +20,11 @@ std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage
         pass(path);
     return folders;
 }
+
+bool FolderServices::CreateFolderWithParents(const std::string& path)
+{
+    // Those on the way that exist already, and drives, fail harmlessly.
+    for (const std::string& folder : FoldersOnTheWay(path, Ansi))
+        CreateFolder(folder);
+    return IsFolder(path);
+}
