@@ -1,5 +1,7 @@
 #include "fileservices/FolderServices.h"
 
+#include "fileservices/PathNames.h"
+
 std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage& ansi)
 {
     std::vector<std::string> folders;

@@ -6,6 +6,7 @@
 
 #include "fileservices/FileServices.h"
 
+#include "fileservices/PathNames.h"
 #include "fileservices/TextAssembly.h"
 #include "fileservices/posix/NoReplaceRename.h"
 #include "fileservices/posix/PosixFolderHold.h"

@@ -4,6 +4,7 @@
 #include "fileservices/posix/PosixPath.h"
 
 #include "fileservices/FileServices.h"
+#include "fileservices/PathNames.h"
 
 #include <cerrno>
 #include <climits>

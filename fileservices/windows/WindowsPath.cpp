@@ -5,6 +5,7 @@
 
 #include "fileservices/CodePage.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/PathNames.h"
 #include "fileservices/windows/WindowsSystem.h"
 
 #include <windows.h>

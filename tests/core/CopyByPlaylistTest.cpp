@@ -2,6 +2,7 @@
 
 #include "core/DryRunFileServices.h"
 #include "fileservices/ForwardingFileServices.h"
+#include "fileservices/PathNames.h"
 
 #include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
