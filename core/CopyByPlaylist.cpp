@@ -7,6 +7,7 @@
 #include "core/Spellings.h"
 #include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
+#include "fileservices/PathNames.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "core/DryRunFileServices.h"
 
 #include "core/ToolsUnt.h"
+#include "fileservices/PathNames.h"
 
 #include <cstdint>
 #include <type_traits>

@@ -4,6 +4,7 @@
 #include "core/RunReasons.h"
 #include "core/Spellings.h"
 #include "fileservices/CodePage.h"
+#include "fileservices/PathNames.h"
 
 #include <optional>
 #include <string>

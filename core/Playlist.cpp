@@ -1,5 +1,6 @@
 #include "core/Playlist.h"
 
+#include "fileservices/PathNames.h"
 #include "fileservices/UnicodeText.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include "core/IndexText.h"
 #include "fileservices/AnsiText.h"
+#include "fileservices/PathNames.h"
 
 #include <vector>
 

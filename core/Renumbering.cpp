@@ -3,6 +3,7 @@
 #include "core/IndexText.h"
 #include "core/RunLogLines.h"
 #include "core/ToolsUnt.h"
+#include "fileservices/PathNames.h"
 
 #include <algorithm>
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "core/ToolsUnt.h"
 #include "fileservices/AnsiText.h"
+#include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
 
 #include <algorithm>

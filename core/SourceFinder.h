@@ -6,6 +6,7 @@
 #include "core/Spellings.h"
 #include "fileservices/CodePage.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/PathNames.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "core/Spellings.h"
 
 #include "fileservices/AnsiText.h"
+#include "fileservices/PathNames.h"
 #include "fileservices/UnicodeText.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "core/ToolsUnt.h"
 
+#include "fileservices/PathNames.h"
+
 std::string AddBackslash(const std::string& path, const CodePage& codePage)
 {
     // An empty path stays empty: "\" alone would name the drive's root.

@@ -4,6 +4,7 @@
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
 #include "core/UsableFolder.h"
+#include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
 
 #include <algorithm>

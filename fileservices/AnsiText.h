@@ -34,4 +34,7 @@ std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8);
 #ifdef _WIN32
 // The same of a path in UTF-16, as Windows hands it over.
 std::optional<std::string> WideToAnsiPath(std::wstring_view wide);
+
+// The system's 8-bit text in UTF-16, as Windows' wide functions take it.
+std::wstring AnsiToWide(std::string_view ansi);
 #endif

@@ -1,5 +1,7 @@
 #include "fileservices/FolderServices.h"
 
+#include "fileservices/PathNames.h"
+
 std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage& ansi)
 {
     std::vector<std::string> folders;
@@ -19,4 +21,12 @@ std::vector<std::string> FoldersOnTheWay(const std::string& path, const CodePage
     if (!path.empty())
         pass(path);
     return folders;
+}
+
+bool FolderServices::CreateFolderWithParents(const std::string& path)
+{
+    // Those on the way that exist already, and drives, fail harmlessly.
+    for (const std::string& folder : FoldersOnTheWay(path, Ansi))
+        CreateFolder(folder);
+    return IsFolder(path);
 }

@@ -22,7 +22,19 @@ public:
 
     // Creates the folder with every missing folder above it. True when the
     // path names a folder afterwards.
-    virtual bool CreateFolderWithParents(const std::string& path) = 0;
+    bool CreateFolderWithParents(const std::string& path);
+
+protected:
+    explicit FolderServices(const CodePage& ansi) : Ansi(ansi) {}
+
+    // The code page the paths are in, which parts them into their folders.
+    const CodePage Ansi;
+
+private:
+    // Creates the one folder, the one above it there already. A failure
+    // tells nothing: the folder may have been there before.
+    virtual void CreateFolder(const std::string& path) = 0;
+    virtual bool IsFolder(const std::string& path) = 0;
 };
 
 // The folder services of the system the program runs on, reading paths in

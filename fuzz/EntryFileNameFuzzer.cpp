@@ -7,6 +7,7 @@
 
 #include "core/Playlist.h"
 #include "core/Spellings.h"
+#include "fileservices/PathNames.h"
 
 #include "fuzz/Check.h"
 

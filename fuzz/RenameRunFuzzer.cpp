@@ -25,6 +25,7 @@
 #include "core/RunLogLines.h"
 #include "core/Spellings.h"
 #include "core/UndoRun.h"
+#include "fileservices/PathNames.h"
 #include "fileservices/UnicodeText.h"
 
 #include "fuzz/FolderChecks.h"

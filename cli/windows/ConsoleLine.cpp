@@ -1,6 +1,6 @@
 #include "cli/ConsoleLine.h"
 
-#include "fileservices/windows/WideText.h"
+#include "fileservices/AnsiText.h"
 
 #include <windows.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 bool WriteToConsole(HANDLE console, std::string_view line)
 {
-    const std::wstring wide = Widened(line) + L'\n';
+    const std::wstring wide = AnsiToWide(line) + L'\n';
     // A console may take a long line in parts.
     for (size_t done = 0; done < wide.size();) {
         DWORD written = 0;

@@ -4,6 +4,7 @@
 
 #include "fileservices/FileServices.h"
 
+#include "fileservices/PathNames.h"
 #include "fileservices/TextAssembly.h"
 #include "fileservices/posix/PosixFolderHold.h"
 #include "fileservices/posix/PosixPath.h"

@@ -28,7 +28,9 @@ bool IsSystemMount(const std::string& root)
 
 class PosixFolderServices final : public FolderServices {
 public:
-    explicit PosixFolderServices(const CodePage& ansi) : Ansi(ansi), Files(CreatePlatformFileServices(ansi)) {}
+    explicit PosixFolderServices(const CodePage& ansi) : FolderServices(ansi), Files(CreatePlatformFileServices(ansi))
+    {
+    }
 
     std::string CurrentFolder() override { return CurrentFolderPath(); }
 
@@ -49,16 +51,11 @@ public:
         return roots;
     }
 
-    bool CreateFolderWithParents(const std::string& path) override
-    {
-        // Those on the way that exist already fail harmlessly.
-        for (const std::string& folder : FoldersOnTheWay(path, Ansi))
-            mkdir(NativePath(folder, Ansi).c_str(), 0777);
-        return Files->IsFolder(path);
-    }
-
 private:
-    const CodePage Ansi;
+    void CreateFolder(const std::string& path) override { mkdir(NativePath(path, Ansi).c_str(), 0777); }
+
+    bool IsFolder(const std::string& path) override { return Files->IsFolder(path); }
+
     // Of their own, holding no folder, so that a path is asked about as it is.
     const std::unique_ptr<FileServices> Files;
 };

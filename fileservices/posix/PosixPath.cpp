@@ -3,6 +3,7 @@
 
 #include "fileservices/posix/PosixPath.h"
 
+#include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
 
 #include <cerrno>

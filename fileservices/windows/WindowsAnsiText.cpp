@@ -37,3 +37,5 @@ std::optional<std::string> WideToAnsiPath(std::wstring_view wide)
         return std::nullopt;
     return ansi;
 }
+
+std::wstring AnsiToWide(std::string_view ansi) { return Widened(ansi); }

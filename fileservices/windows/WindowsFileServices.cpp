@@ -4,6 +4,7 @@
 
 #include "fileservices/FileServices.h"
 
+#include "fileservices/PathNames.h"
 #include "fileservices/TextAssembly.h"
 #include "fileservices/windows/WideText.h"
 #include "fileservices/windows/WindowsFolderHold.h"

@@ -3,6 +3,7 @@
 
 #include "fileservices/windows/WindowsFolderHold.h"
 
+#include "fileservices/PathNames.h"
 #include "fileservices/windows/WindowsLookUp.h"
 #include "fileservices/windows/WindowsOpenFile.h"
 

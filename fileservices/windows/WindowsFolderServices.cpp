@@ -14,7 +14,9 @@ namespace {
 
 class WindowsFolderServices final : public FolderServices {
 public:
-    explicit WindowsFolderServices(const CodePage& ansi) : Ansi(ansi), Files(CreatePlatformFileServices(ansi)) {}
+    explicit WindowsFolderServices(const CodePage& ansi) : FolderServices(ansi), Files(CreatePlatformFileServices(ansi))
+    {
+    }
 
     std::string CurrentFolder() override
     {
@@ -35,16 +37,11 @@ public:
         return roots;
     }
 
-    bool CreateFolderWithParents(const std::string& path) override
-    {
-        // Those on the way that exist already, and drives, fail harmlessly.
-        for (const std::string& folder : FoldersOnTheWay(path, Ansi))
-            CreateDirectoryA(folder.c_str(), nullptr);
-        return Files->IsFolder(path);
-    }
-
 private:
-    const CodePage Ansi;
+    void CreateFolder(const std::string& path) override { CreateDirectoryA(path.c_str(), nullptr); }
+
+    bool IsFolder(const std::string& path) override { return Files->IsFolder(path); }
+
     const std::unique_ptr<FileServices> Files;
 };
 

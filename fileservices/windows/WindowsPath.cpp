@@ -4,6 +4,7 @@
 #include "fileservices/windows/WindowsPath.h"
 
 #include "fileservices/CodePage.h"
+#include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
 #include "fileservices/windows/WindowsSystem.h"
 

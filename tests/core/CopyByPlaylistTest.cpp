@@ -3,6 +3,7 @@
 #include "core/DryRunFileServices.h"
 #include "fileservices/ForwardingFileServices.h"
 #include "fileservices/ForwardingFolderHold.h"
+#include "fileservices/PathNames.h"
 
 #include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"

@@ -1,5 +1,7 @@
 #include "core/SourceFinder.h"
 
+#include "fileservices/PathNames.h"
+
 #include "tests/support/CaseName.h"
 #include "tests/support/TempFolder.h"
 
