@@ -7,21 +7,12 @@
 #include <set>
 #include <string>
 
-// The file services as they would be after the renames asked of them, none
-// of which is made: each rename is recorded instead, and look-ups answer as
-// if the renames so far had been made. A run over them writes the log it
-// would write for real and changes nothing. The real folder is held, and
-// the look-ups go on in it; the real playlist is read.
-//
-// Paths are told apart by their name keys (letter case aside on Windows):
-// a name in a held folder by the path it was held by and the name. What
-// the system alone decides is not foreseen: a rename it would refuse for
-// want of rights, two spellings it takes for one name otherwise, or a
-// hidden name on a link whose way the renames changed.
-//
-// A copy's folder and files are recorded as made, and what is written to
-// them is counted and dropped; the files copied are read whole, so that a
-// dry run meets a file it can't read as the copy would.
+// The file services as they would be after the renames, files and folders
+// asked of them, none of which is made: each is recorded instead, and the
+// look-ups in the real folders answer as if it had been. A run over them
+// writes the log it would write for real and changes nothing; a copy reads
+// every file it would copy. What the system alone decides (rights, two
+// spellings it takes for one name) is not foreseen.
 class DryRunFileServices final : public ForwardingFileServices {
 public:
     using ForwardingFileServices::ForwardingFileServices;

@@ -208,16 +208,16 @@ std::optional<std::string_view> ReadNotRenamedLine(std::string_view line)
     return name ? name : Between(line, NotRenamedStart, SeveralNumberedEnd);
 }
 
-std::string GivenBackLine(std::string_view name, std::string_view numbered)
+std::string NameRestoredLine(std::string_view name, std::string_view numbered)
 {
     return Joined({RenamedStart, name, "\" given back from \"", numbered, "\""});
 }
 
-std::string NotGivenBackLine(std::string_view name, std::string_view why)
+std::string NumberKeptLine(std::string_view name, std::string_view why)
 {
     return Joined({NotRenamedStart, name, "\" not given back: ", why});
 }
 
-std::string GivingBackLine(const std::string& folderPath) { return "Giving back names inside \"" + folderPath + "\""; }
+std::string UndoHeaderLine(const std::string& folderPath) { return "Giving back names inside \"" + folderPath + "\""; }
 
-std::string NothingGivenBackLine(std::string_view why) { return Joined({"Nothing given back: ", why}); }
+std::string LogRefusedLine(std::string_view why) { return Joined({"Nothing given back: ", why}); }

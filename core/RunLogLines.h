@@ -68,12 +68,12 @@ std::string_view WithoutIdentity(std::string_view line);
 std::optional<std::string_view> ReadNotRenamedLine(std::string_view line);
 
 // An undo's lines for one entry, in the run's style: the name given back
-// from its numbered name, or not, and why.
-std::string GivenBackLine(std::string_view name, std::string_view numbered);
-std::string NotGivenBackLine(std::string_view name, std::string_view why);
+// from its numbered name; or the number kept, and why.
+std::string NameRestoredLine(std::string_view name, std::string_view numbered);
+std::string NumberKeptLine(std::string_view name, std::string_view why);
 
 // The undo's header for each run it gives back, in the style of the run's.
-std::string GivingBackLine(const std::string& folderPath);
+std::string UndoHeaderLine(const std::string& folderPath);
 
-// The undo's only line when it gives nothing back, and why.
-std::string NothingGivenBackLine(std::string_view why);
+// The undo's only line when it refuses its log and gives nothing back, and why.
+std::string LogRefusedLine(std::string_view why);

@@ -61,7 +61,7 @@ struct ReadLog {
 ReadLog Refusal(const std::string& why, bool holdsZeroByte = false)
 {
     ReadLog read;
-    read.Fault = NothingGivenBackLine(why);
+    read.Fault = LogRefusedLine(why);
     read.HoldsZeroByte = holdsZeroByte;
     return read;
 }
@@ -154,7 +154,7 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
             return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)
-        read.Fault = NothingGivenBackLine("\"" + logPath + "\" logs no run");
+        read.Fault = LogRefusedLine("\"" + logPath + "\" logs no run");
     return read;
 }
 
@@ -180,19 +180,19 @@ bool GiveBack(FolderHold& folder, const RenamedEntry& entry, bool byIdentity, Ru
     if (name == numbered)
         return true;
     if (!folder.IsVisibleFile(numbered)) {
-        log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is gone"));
+        log.Append(NumberKeptLine(name, "\"" + numbered + "\" is gone"));
         return false;
     }
     if (byIdentity && entry.File && folder.IdentityOf(numbered) != entry.File) {
-        log.Append(NotGivenBackLine(name, "\"" + numbered + "\" is another file now"));
+        log.Append(NumberKeptLine(name, "\"" + numbered + "\" is another file now"));
         return false;
     }
     if (const FileResult renamed = folder.Rename(numbered, name); !renamed) {
         const bool taken = renamed.Done == FileResult::Outcome::Taken;
-        log.Append(NotGivenBackLine(name, taken ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
+        log.Append(NumberKeptLine(name, taken ? "the name is taken" : "\"" + numbered + "\" could not be renamed"));
         return false;
     }
-    log.Append(GivenBackLine(name, numbered));
+    log.Append(NameRestoredLine(name, numbered));
     return true;
 }
 
@@ -202,7 +202,7 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
 {
     log.Clear();
     if (!files.IsExistingNonFolder(logPath)) {
-        log.Append(NothingGivenBackLine("\"" + logPath + "\" is not a file"));
+        log.Append(LogRefusedLine("\"" + logPath + "\" is not a file"));
         return UndoResult::Refused;
     }
     const std::unique_ptr<TextPieces> pieces = files.OpenText(logPath, EndingZero::Kept);
@@ -221,7 +221,7 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
 
     bool allGivenBack = true;
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
-        log.Append(GivingBackLine(run->Folder));
+        log.Append(UndoHeaderLine(run->Folder));
         log.Append("");
         FolderHold& folder = *run->Hold;
         const bool byIdentity = IdentitiesHold(folder, run->Renamed);

@@ -106,12 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunLogLinesTest, testing::Values(
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Undos, RunLogLinesTest, testing::Values(
-    LogLineCase{"an undo's header", "Giving back names inside \"C:\\Music\"", GivingBackLine("C:\\Music")},
-    LogLineCase{"a name given back", "o -> \"a\" given back from \"01 - a\"", GivenBackLine("a", "01 - a")},
+    LogLineCase{"an undo's header", "Giving back names inside \"C:\\Music\"", UndoHeaderLine("C:\\Music")},
+    LogLineCase{"a name given back", "o -> \"a\" given back from \"01 - a\"", NameRestoredLine("a", "01 - a")},
     LogLineCase{"a name not given back", "x -> \"a\" not given back: the name is taken",
-        NotGivenBackLine("a", "the name is taken")},
+        NumberKeptLine("a", "the name is taken")},
     LogLineCase{"nothing given back", "Nothing given back: \"x.log\" logs no run",
-        NothingGivenBackLine("\"x.log\" logs no run")}),
+        LogRefusedLine("\"x.log\" logs no run")}),
     CaseName());
 
 // Names may hold quotes and the very words that end a line.
