@@ -49,19 +49,23 @@ public:
     // begin with a digit, so no rename of the run hides a file by its name.
     bool IsVisibleFile(std::string_view name) override
     {
+        if (!IsBare(name))
+            return false;
         const auto asked = Services.AskedPath(PathOf(name));
         return asked && Asked(*asked, [](FolderHold& folder, std::string_view file) {
             return folder.IsVisibleFile(file);
         });
     }
 
-    bool Exists(std::string_view name) override { return Services.Exists(PathOf(name)); }
+    bool Exists(std::string_view name) override { return IsBare(name) && Services.Exists(PathOf(name)); }
 
     // Succeeds where the real rename, which never replaces, would: a link
     // that points nowhere takes its name too, and a name that is already
     // another of the file's own keeps it, as the old name goes.
     FileResult Rename(std::string_view from, std::string_view to) override
     {
+        if (!IsBare(from) || !IsBare(to))
+            return NotBare();
         const std::string source = PathOf(from), target = PathOf(to);
         if (!Services.Exists(source))
             return FileResult::NoSuchFile();
@@ -79,6 +83,8 @@ public:
     // Asks the system about the names' real paths.
     bool AreOneFile(std::string_view a, std::string_view b) override
     {
+        if (!IsBare(a) || !IsBare(b))
+            return false;
         const auto realA = Services.RealPath(PathOf(a));
         const auto realB = Services.RealPath(PathOf(b));
         if (!realA || !realB)
@@ -91,7 +97,7 @@ public:
     // That of the entry the rename moved, which keeps it.
     std::optional<FileIdentity> IdentityOf(std::string_view name) override
     {
-        const auto real = Services.RealPath(PathOf(name));
+        const auto real = IsBare(name) ? Services.RealPath(PathOf(name)) : std::nullopt;
         if (!real)
             return std::nullopt;
         return Asked(*real, [](FolderHold& folder, std::string_view file) { return folder.IdentityOf(file); });
@@ -104,6 +110,8 @@ public:
 
     OpenedFile CreateNewFile(std::string_view name) override
     {
+        if (!IsBare(name))
+            return {nullptr, NotBare()};
         const std::string path = PathOf(name);
         if (Services.Exists(path) || Services.LinkTarget(path))
             return {nullptr, FileResult::TakenName()};
@@ -113,7 +121,7 @@ public:
 
     FileResult RemoveFile(std::string_view name) override
     {
-        if (!Services.MadeFiles.erase(Key(PathOf(name))))
+        if (!IsBare(name) || !Services.MadeFiles.erase(Key(PathOf(name))))
             return FileResult::NoSuchFile();
         return {};
     }
@@ -122,6 +130,11 @@ public:
     FileResult Flush() override { return {}; }
 
 private:
+    // A name the real holds take: one that would lead out of the folder is
+    // refused as they refuse it, before it is made a path.
+    bool IsBare(std::string_view name) const { return IsBareName(name, Services.AnsiCodePage()); }
+    static FileResult NotBare() { return FileResult::RefusedFor("Invalid file name"); }
+
     std::string PathOf(std::string_view name) const { return Joined({Prefix, name}); }
     std::string Key(const std::string& path) const { return Services.Real.NameKey(path); }
 

@@ -144,7 +144,7 @@ private:
 
 } // namespace
 
-FileResult FileResult::NoSuchFile() { return RefusedFor(ERROR_FILE_NOT_FOUND); }
+FileResult FileResult::NoSuchFile() { return ::RefusedFor(ERROR_FILE_NOT_FOUND); }
 
 std::unique_ptr<FileServices> CreatePlatformFileServices(const CodePage& ansi, SizelessText sizeless)
 {
