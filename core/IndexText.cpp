@@ -4,18 +4,42 @@
 
 #include <algorithm>
 
+namespace {
+
+// The number's digits, behind as many zeros as the digits ask for, written
+// from `end` backwards into a text made long enough (IndexLength).
+void WriteIndex(char* end, int n, size_t length)
+{
+    unsigned value = n < 0 ? 0u : static_cast<unsigned>(n);
+    for (size_t written = 0; written < length; ++written, value /= 10)
+        *--end = static_cast<char>('0' + value % 10);
+}
+
+size_t IndexLength(int n, int digits)
+{
+    size_t length = 1;
+    for (unsigned value = n < 0 ? 0u : static_cast<unsigned>(n); value >= 10; value /= 10)
+        ++length;
+    return std::max(length, static_cast<size_t>(std::max(digits, 0)));
+}
+
+} // namespace
+
+// Both are written in place, with no text in between: a run makes two an entry.
 std::string IndexText(int n, int digits)
 {
-    // Padded in place: "0" + text trips a false -Wrestrict in GCC 12's -O3.
-    std::string text = std::to_string(n < 0 ? 0 : n);
-    if (text.size() < static_cast<size_t>(digits))
-        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    std::string text(IndexLength(n, digits), '0');
+    WriteIndex(text.data() + text.size(), n, text.size());
     return text;
 }
 
 std::string NumberedName(int index, std::string_view name, int digits)
 {
-    return Joined({IndexText(index, digits), NumberSeparator, name});
+    const size_t length = IndexLength(index, digits);
+    std::string numbered(length + NumberSeparator.size() + name.size(), '0');
+    WriteIndex(numbered.data() + length, index, length);
+    std::copy(name.begin(), name.end(), std::copy(NumberSeparator.begin(), NumberSeparator.end(), numbered.data() + length));
+    return numbered;
 }
 
 int DigitsOfCount(size_t count)

@@ -1,5 +1,7 @@
 #include "core/ToolsUnt.h"
 
+#include <algorithm>
+
 #include "fileservices/PathNames.h"
 
 std::string AddBackslash(const std::string& path, const CodePage& codePage)
@@ -15,9 +17,10 @@ std::string Joined(std::initializer_list<std::string_view> pieces)
     size_t size = 0;
     for (std::string_view piece : pieces)
         size += piece.size();
-    std::string text;
-    text.reserve(size);
+    // Made at its size and filled, which costs less than appending piece by piece.
+    std::string text(size, '\0');
+    char* at = text.data();
     for (std::string_view piece : pieces)
-        text += piece;
+        at = std::copy(piece.begin(), piece.end(), at);
     return text;
 }

@@ -8,7 +8,7 @@ CodePage::CodePage(std::initializer_list<ByteRange> leadRanges, SuperscriptDigit
 {
     for (auto [first, last] : leadRanges)
         for (int byte = first; byte <= last; ++byte)
-            LeadBytes[byte] = true;
+            SetLeadByte(static_cast<unsigned char>(byte));
 }
 
 int CodePage::SuperscriptDigit(std::string_view bytes) const

@@ -22,7 +22,11 @@ public:
     explicit CodePage(std::initializer_list<ByteRange> leadRanges, SuperscriptDigits superscripts = {});
 
     bool IsLeadByte(unsigned char byte) const { return LeadBytes[byte]; }
-    void SetLeadByte(unsigned char byte) { LeadBytes[byte] = true; }
+    void SetLeadByte(unsigned char byte) { LeadBytes[byte] = AnyLeadByte = true; }
+
+    // Some byte opens a double-byte character; where none does, every byte
+    // is a character of its own.
+    bool HasLeadBytes() const { return AnyLeadByte; }
 
     // The superscript digit 1, 2 or 3 that the bytes write alone; 0 for none.
     int SuperscriptDigit(std::string_view bytes) const;
@@ -55,6 +59,7 @@ public:
 
 private:
     std::array<bool, 256> LeadBytes{};
+    bool AnyLeadByte = false;
     SuperscriptDigits Superscripts;
 };
 

@@ -74,6 +74,14 @@ bool IsDrivePath(std::string_view path)
 
 std::string_view LastName(std::string_view path, const CodePage& codePage)
 {
+    // Without double-byte characters every separator's byte is one, and the
+    // name is found from the end, in its own bytes alone.
+    if (!codePage.HasLeadBytes()) {
+        size_t start = path.size();
+        while (start > 0 && !IsFolderSeparatorByte(path[start - 1]))
+            --start;
+        return path.substr(start);
+    }
     std::string_view name = path;
     for (std::string_view character : codePage.CharactersOf(path))
         if (IsFolderSeparator(character))

@@ -15,7 +15,7 @@
 
 std::optional<Location> PosixFolderHold::Locate(std::string_view name, std::string& buffer) const
 {
-    if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != name.npos)
+    if (name.empty() || name == "." || name == ".." || name.find('/') != name.npos || name.find('\0') != name.npos)
         return std::nullopt;
     buffer.assign(name);
     return Location{Fd.Get(), buffer.c_str()};
