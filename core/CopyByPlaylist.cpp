@@ -50,10 +50,7 @@ TargetFolder MakeTargetFolder(const std::string& target, FileServices& files, co
     }
     if (files.Exists(target) || files.LinkTarget(target))
         return refused(RunRefusal::TargetExists);
-    std::string_view parent = target;
-    while (!parent.empty() && IsPathSeparator(codePage.LastCharacter(parent)))
-        parent.remove_suffix(1);
-    parent = FolderOf(parent, codePage);
+    const std::string_view parent = ParentFolderOf(target, codePage);
     if (!parent.empty() && !files.IsFolder(std::string(parent)))
         return refused(RunRefusal::TargetParentMissing);
     const FileResult made = files.MakeFolder(target);

@@ -8,14 +8,17 @@
 
 namespace {
 
-// A file made new and empty, that takes every write and keeps none.
+// A file that takes every write and keeps none: one made new and empty, or
+// one that is there, opened to be written in place, which reads as it is.
 class DroppingFile final : public OpenFile {
 public:
-    std::optional<unsigned long long> Size() override { return Written; }
-    FileResult Read(char*, size_t, size_t& got) override
+    explicit DroppingFile(std::unique_ptr<OpenFile> there = nullptr) : There(std::move(there)) {}
+
+    std::optional<unsigned long long> Size() override { return There ? There->Size() : Written; }
+    FileResult Read(char* buffer, size_t size, size_t& got) override
     {
         got = 0;
-        return {};
+        return There ? There->Read(buffer, size, got) : FileResult{};
     }
     FileResult Write(const char*, size_t size) override
     {
@@ -25,6 +28,7 @@ public:
     FileResult Flush() override { return {}; }
 
 private:
+    const std::unique_ptr<OpenFile> There;
     unsigned long long Written = 0;
 };
 
@@ -35,8 +39,9 @@ private:
 // the services record every path.
 class DryRunFileServices::Hold final : public FolderHold {
 public:
-    Hold(DryRunFileServices& services, std::unique_ptr<FolderHold> real, std::string prefix)
-        : Services(services), Real(std::move(real)), Prefix(std::move(prefix))
+    Hold(DryRunFileServices& services, std::unique_ptr<FolderHold> real, std::string prefix,
+        std::unique_ptr<FolderHold> parent = nullptr)
+        : Services(services), Real(std::move(real)), Parent(std::move(parent)), Prefix(std::move(prefix))
     {
     }
 
@@ -129,6 +134,53 @@ public:
     // What the copy flushes was never written.
     FileResult Flush() override { return {}; }
 
+    std::optional<uint64_t> SizeOf(std::string_view name) override
+    {
+        const auto real = IsBare(name) ? Services.RealPath(PathOf(name)) : std::nullopt;
+        if (!real)
+            return std::nullopt;
+        return Asked(*real, [](FolderHold& folder, std::string_view file) { return folder.SizeOf(file); });
+    }
+
+    // A folder only made here would take its room from its parent's file system.
+    std::optional<FolderSpace> Space() override
+    {
+        FolderHold* const there = Real ? Real.get() : Parent.get();
+        return there ? there->Space() : std::nullopt;
+    }
+    std::string FileSystemKind() override
+    {
+        FolderHold* const there = Real ? Real.get() : Parent.get();
+        return there ? there->FileSystemKind() : std::string();
+    }
+
+    OpenedFile OpenToWrite(std::string_view name) override
+    {
+        const auto real = IsBare(name) ? Services.RealPath(PathOf(name)) : std::nullopt;
+        OpenedFile there = real ? Asked(*real, [](FolderHold& folder, std::string_view file) {
+            return folder.OpenToRead(file);
+        })
+                                : OpenedFile{nullptr, FileResult::NoSuchFile()};
+        if (there.File)
+            there.File = std::make_unique<DroppingFile>(std::move(there.File));
+        return there;
+    }
+
+    // The new name takes the entry renamed to it, whatever it named before.
+    FileResult ReplacingRename(std::string_view from, std::string_view to) override
+    {
+        if (!IsBare(from) || !IsBare(to))
+            return NotBare();
+        const std::string source = PathOf(from), target = PathOf(to);
+        if (!Services.Exists(source))
+            return FileResult::NoSuchFile();
+        const std::string real = *Services.RealPath(source);
+        Services.RenamedTo.erase(Key(source));
+        Services.RenamedAway.insert(Key(source));
+        Services.RenamedTo[Key(target)] = real;
+        return {};
+    }
+
 private:
     // A name the real holds take: one that would lead out of the folder is
     // refused as they refuse it, before it is made a path.
@@ -161,16 +213,24 @@ private:
     }
 
     DryRunFileServices& Services;
-    const std::unique_ptr<FolderHold> Real; // null for a folder recorded as made
+    const std::unique_ptr<FolderHold> Real;   // null for a folder recorded as made
+    const std::unique_ptr<FolderHold> Parent; // of a folder recorded as made, where it is real
     const std::string Prefix;
 };
 
 std::unique_ptr<FolderHold> DryRunFileServices::HoldFolder(const std::string& prefix)
 {
-    auto real = Real.HoldFolder(prefix);
-    if (!real && !MadeFolderPrefixes.contains(Real.NameKey(prefix)))
+    if (auto real = Real.HoldFolder(prefix))
+        return std::make_unique<Hold>(*this, std::move(real), prefix);
+    const auto made = MadeFolders.find(MadeFolderKey(prefix));
+    if (made == MadeFolders.end())
         return nullptr;
-    return std::make_unique<Hold>(*this, std::move(real), prefix);
+    return std::make_unique<Hold>(*this, nullptr, prefix, Real.HoldFolder(made->second));
+}
+
+std::string DryRunFileServices::MadeFolderKey(std::string_view path)
+{
+    return Real.NameKey(std::string(WithoutTrailingSeparators(path, AnsiCodePage())));
 }
 
 std::optional<std::string> DryRunFileServices::RealPath(const std::string& path) const
@@ -210,15 +270,14 @@ bool DryRunFileServices::IsExistingNonFolder(const std::string& path)
 bool DryRunFileServices::IsFolder(const std::string& path)
 {
     const auto asked = AskedPath(path);
-    return (asked && Real.IsFolder(*asked)) || MadeFolders.contains(Real.NameKey(path));
+    return (asked && Real.IsFolder(*asked)) || MadeFolders.contains(MadeFolderKey(path));
 }
 
 FileResult DryRunFileServices::MakeFolder(const std::string& path)
 {
     if (Exists(path) || LinkTarget(path))
         return FileResult::TakenName();
-    MadeFolders.insert(Real.NameKey(path));
-    MadeFolderPrefixes.insert(Real.NameKey(AddBackslash(path, AnsiCodePage())));
+    MadeFolders[MadeFolderKey(path)] = ParentFolderOf(path, AnsiCodePage());
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 // The file services as they would be after the renames, files and folders
 // asked of them, none of which is made: each is recorded instead, and the
@@ -42,6 +43,8 @@ private:
     std::map<std::string, std::string> RenamedTo; // path -> the real path of the entry renamed to it
     std::set<std::string> RenamedAway;            // paths whose entry was renamed away
     std::set<std::string> MadeFiles;
-    std::set<std::string> MadeFolders;        // by their paths
-    std::set<std::string> MadeFolderPrefixes; // by the paths they are held by
+    std::map<std::string, std::string> MadeFolders; // MadeFolderKey -> the parent folder's path
+
+    // A folder's key, held by its path with separators at its end or without.
+    std::string MadeFolderKey(std::string_view path);
 };

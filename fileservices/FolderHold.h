@@ -5,6 +5,7 @@
 #include "fileservices/OpenFile.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,14 @@
 // in front) stay bare. A hold refuses any name that would lead out of its
 // folder all the same, as nothing outside the folder may be touched. Destroy
 // a hold before the file services that made it.
+// What the folder's file system has room for: the bytes it can still give
+// this user, and the unit it gives them in, to which every file's size is
+// rounded up.
+struct FolderSpace {
+    uint64_t Free = 0;
+    uint64_t Cluster = 0;
+};
+
 class FolderHold {
 public:
     virtual ~FolderHold() = default;
@@ -66,4 +75,27 @@ public:
     // Puts the folder's entries, and what its file system holds of files
     // written before, onto the device.
     virtual FileResult Flush() = 0;
+
+    // The size in bytes of the plain file the name is of, through a link;
+    // nothing for anything else.
+    virtual std::optional<uint64_t> SizeOf(std::string_view name) = 0;
+
+    // The room on the folder's file system; nothing where the system gives
+    // no figures (fusefat gives none).
+    virtual std::optional<FolderSpace> Space() = 0;
+
+    // The kind of the folder's file system as the system names it: on Linux
+    // as /proc/self/mountinfo does ("ext4", "vfat", "fuse.fusefat",
+    // "fuseblk"), on Windows as the volume does ("NTFS", "FAT32", "exFAT");
+    // empty where the system can't tell.
+    virtual std::string FileSystemKind() = 0;
+
+    // Opens a file that is there to read and write it in place, its
+    // contents kept; nothing is made.
+    virtual OpenedFile OpenToWrite(std::string_view name) = 0;
+
+    // Renames a file over whatever file has the new name, in one step: the
+    // one rename that replaces, kept for a file's rewritten copy taking the
+    // place of the file it was copied from, once checked to be still there.
+    virtual FileResult ReplacingRename(std::string_view from, std::string_view to) = 0;
 };

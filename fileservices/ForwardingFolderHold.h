@@ -22,6 +22,14 @@ public:
     OpenedFile CreateNewFile(std::string_view name) override { return Real->CreateNewFile(name); }
     FileResult RemoveFile(std::string_view name) override { return Real->RemoveFile(name); }
     FileResult Flush() override { return Real->Flush(); }
+    std::optional<uint64_t> SizeOf(std::string_view name) override { return Real->SizeOf(name); }
+    std::optional<FolderSpace> Space() override { return Real->Space(); }
+    std::string FileSystemKind() override { return Real->FileSystemKind(); }
+    OpenedFile OpenToWrite(std::string_view name) override { return Real->OpenToWrite(name); }
+    FileResult ReplacingRename(std::string_view from, std::string_view to) override
+    {
+        return Real->ReplacingRename(from, to);
+    }
 
 protected:
     const std::unique_ptr<FolderHold> Real;

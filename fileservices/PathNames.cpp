@@ -105,3 +105,15 @@ std::string_view FolderOf(std::string_view path, const CodePage& codePage)
 {
     return path.substr(0, path.size() - FileNameOf(path, codePage).size());
 }
+
+std::string_view WithoutTrailingSeparators(std::string_view path, const CodePage& codePage)
+{
+    while (!path.empty() && IsPathSeparator(codePage.LastCharacter(path)))
+        path.remove_suffix(1);
+    return path;
+}
+
+std::string_view ParentFolderOf(std::string_view path, const CodePage& codePage)
+{
+    return FolderOf(WithoutTrailingSeparators(path, codePage), codePage);
+}

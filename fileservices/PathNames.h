@@ -79,3 +79,10 @@ std::string_view FileNameOf(std::string_view path, const CodePage& codePage);
 
 // The folder of a path, with its separator: empty for a bare name.
 std::string_view FolderOf(std::string_view path, const CodePage& codePage);
+
+// The path without the separators it ends in: "a\b" for "a\b\".
+std::string_view WithoutTrailingSeparators(std::string_view path, const CodePage& codePage);
+
+// The folder a folder's path names it in, with its separator, whether or
+// not the path ends in separators of its own: "a\" for "a\b\".
+std::string_view ParentFolderOf(std::string_view path, const CodePage& codePage);

@@ -11,7 +11,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <sstream>
 
 std::optional<Location> PosixFolderHold::Locate(std::string_view name, std::string& buffer) const
 {
@@ -119,4 +124,64 @@ FileResult PosixFolderHold::Flush()
     if (fsync(folder.Get()) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return RefusedFor(errno);
     return syncfs(folder.Get()) == 0 ? FileResult{} : RefusedFor(errno);
+}
+
+std::optional<uint64_t> PosixFolderHold::SizeOf(std::string_view name)
+{
+    const auto file = Locate(name, First);
+    struct stat info;
+    if (!file || fstatat(file->Folder, file->Name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<uint64_t>(info.st_size);
+}
+
+std::optional<FolderSpace> PosixFolderHold::Space()
+{
+    struct statvfs info;
+    if (fstatvfs(Fd.Get(), &info) != 0 || info.f_blocks == 0 || info.f_frsize == 0)
+        return std::nullopt;
+    return FolderSpace{static_cast<uint64_t>(info.f_bavail) * info.f_frsize, info.f_frsize};
+}
+
+// The mount whose device is the folder's, in the system's list of this
+// process's mounts: its fifth field after the " - " that ends the optional
+// ones. A FUSE mount names its program there ("fuse.fusefat"), which the
+// kernel's own type does not.
+std::string PosixFolderHold::FileSystemKind()
+{
+    struct stat info;
+    if (fstat(Fd.Get(), &info) != 0)
+        return {};
+    const std::string device = std::to_string(major(info.st_dev)) + ":" + std::to_string(minor(info.st_dev));
+    std::ifstream mounts("/proc/self/mountinfo");
+    for (std::string line; std::getline(mounts, line);) {
+        std::istringstream fields(line);
+        std::string id, parent, mountDevice;
+        fields >> id >> parent >> mountDevice;
+        const size_t optionalEnd = line.find(" - ");
+        if (mountDevice != device || optionalEnd == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(optionalEnd + 3));
+        std::string kind;
+        rest >> kind;
+        return kind;
+    }
+    return {};
+}
+
+OpenedFile PosixFolderHold::OpenToWrite(std::string_view name)
+{
+    const auto file = Locate(name, First);
+    return file ? Opened(openat(file->Folder, file->Name, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+                : OpenedFile{nullptr, RefusedFor(EINVAL)};
+}
+
+FileResult PosixFolderHold::ReplacingRename(std::string_view from, std::string_view to)
+{
+    const auto source = Locate(from, First);
+    const auto target = Locate(to, Second);
+    if (!source || !target)
+        return RefusedFor(EINVAL);
+    return renameat(source->Folder, source->Name, target->Folder, target->Name) == 0 ? FileResult{}
+                                                                                      : RefusedFor(errno);
 }

@@ -45,6 +45,11 @@ public:
     OpenedFile CreateNewFile(std::string_view name) override;
     FileResult RemoveFile(std::string_view name) override;
     FileResult Flush() override;
+    std::optional<uint64_t> SizeOf(std::string_view name) override;
+    std::optional<FolderSpace> Space() override;
+    std::string FileSystemKind() override;
+    OpenedFile OpenToWrite(std::string_view name) override;
+    FileResult ReplacingRename(std::string_view from, std::string_view to) override;
 
 private:
     // The name beside the folder, ended by a zero byte in the buffer given;

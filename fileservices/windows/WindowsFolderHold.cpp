@@ -141,3 +141,58 @@ FileResult WindowsFolderHold::Flush()
     const DWORD error = GetLastError();
     return error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_PARAMETER ? FileResult{} : RefusedFor(error);
 }
+
+std::optional<uint64_t> WindowsFolderHold::SizeOf(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!path || !GetFileAttributesExA(path->c_str(), GetFileExInfoStandard, &info)
+        || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+}
+
+// The free bytes are asked of the folder itself, as quotas count them; the
+// cluster of its volume's root, which alone GetDiskFreeSpace takes.
+std::optional<FolderSpace> WindowsFolderHold::Space()
+{
+    const std::string folder = Prefix.empty() ? "." : Prefix;
+    ULARGE_INTEGER free, total;
+    char root[MAX_PATH + 1];
+    DWORD sectorsPerCluster, bytesPerSector, freeClusters, clusters;
+    if (!GetDiskFreeSpaceExA(folder.c_str(), &free, &total, nullptr) || total.QuadPart == 0
+        || !GetVolumePathNameA(folder.c_str(), root, sizeof root)
+        || !GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
+        return std::nullopt;
+    return FolderSpace{free.QuadPart, static_cast<uint64_t>(sectorsPerCluster) * bytesPerSector};
+}
+
+std::string WindowsFolderHold::FileSystemKind()
+{
+    char root[MAX_PATH + 1];
+    char kind[MAX_PATH + 1];
+    if (!GetVolumePathNameA(Prefix.empty() ? "." : Prefix.c_str(), root, sizeof root)
+        || !GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, nullptr, kind, sizeof kind))
+        return {};
+    return kind;
+}
+
+OpenedFile WindowsFolderHold::OpenToWrite(std::string_view name)
+{
+    const std::string* path = PathOf(name, First);
+    if (!path)
+        return {nullptr, NotBare()};
+    return Opened(CreateFileA(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+        FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+FileResult WindowsFolderHold::ReplacingRename(std::string_view from, std::string_view to)
+{
+    const std::string* source = PathOf(from, First);
+    const std::string* target = PathOf(to, Second);
+    if (!source || !target)
+        return NotBare();
+    return MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+        ? FileResult{}
+        : RefusedFor(GetLastError());
+}

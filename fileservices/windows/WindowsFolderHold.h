@@ -37,6 +37,11 @@ public:
     OpenedFile CreateNewFile(std::string_view name) override;
     FileResult RemoveFile(std::string_view name) override;
     FileResult Flush() override;
+    std::optional<uint64_t> SizeOf(std::string_view name) override;
+    std::optional<FolderSpace> Space() override;
+    std::string FileSystemKind() override;
+    OpenedFile OpenToWrite(std::string_view name) override;
+    FileResult ReplacingRename(std::string_view from, std::string_view to) override;
 
 private:
     // The name's path in the buffer given; none for a name that is not a
