@@ -105,6 +105,15 @@ Entries::Iterator& Entries::Iterator::operator++()
     return *this;
 }
 
+size_t EntryCount(std::string_view text)
+{
+    size_t entries = 0;
+    LineReader lines(text);
+    for (std::string_view line; lines.Next(line);)
+        entries += IsEntry(line);
+    return entries;
+}
+
 namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";

@@ -115,3 +115,7 @@ private:
     // A copy: a code page made in the loop's own line would be gone before the loop.
     const CodePage Code;
 };
+
+// How many entries the text holds, as Entries walks them, without the file
+// names they list: the digits of the count ask for it before the run.
+size_t EntryCount(std::string_view text);

@@ -16,14 +16,9 @@ namespace {
 
 using Fault = EntryReason::Fault;
 
-int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options, const CodePage& textCodePage)
+int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options)
 {
-    if (options.Digits != DigitsOfTheCount)
-        return options.Digits;
-    size_t entries = 0;
-    for ([[maybe_unused]] const Entry entry : Entries(playlist.Text, textCodePage))
-        ++entries;
-    return DigitsOfCount(entries);
+    return options.Digits == DigitsOfTheCount ? DigitsOfCount(EntryCount(playlist.Text)) : options.Digits;
 }
 
 void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
@@ -73,7 +68,7 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     const CodePage& codePage = files.AnsiCodePage();
     const size_t longestName = folder.Hold->LongestNameInBytes();
     Spellings names(encoding, codePage, longestName);
-    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options, names.TextCodePage()));
+    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options));
     EntryFinder finder(names, codePage);
     if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, log);

@@ -169,6 +169,7 @@ TEST_P(EntriesTest, GivesEachEntrysFileNameInOrder)
         names.emplace_back(entry.FileName);
     }
     EXPECT_EQ(names, GetParam().FileNames);
+    EXPECT_EQ(EntryCount(GetParam().Text), names.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, EntriesTest, testing::Values(
@@ -177,4 +178,5 @@ INSTANTIATE_TEST_SUITE_P(Texts, EntriesTest, testing::Values(
     EntriesCase{"a text of comments alone has none", "#EXTM3U\r\n#x\r\n", {}},
     EntriesCase{"an empty text has none", "", {}},
     EntriesCase{"a line of a separator alone lists an empty name", "music\\\n/\n", {"", ""}},
-    EntriesCase{"a zero byte ends the entries", "a\nb\0c\nd"s, {"a", "b"}}), CaseName());
+    EntriesCase{"a zero byte ends the entries", "a\nb\0c\nd"s, {"a", "b"}},
+    EntriesCase{"lone CRs and CR LFs end lines as LFs do", "a\rb\r\n\r\nc", {"a", "b", "c"}}), CaseName());
