@@ -3,10 +3,13 @@
 // the order they stand on the device.
 
 #include "tests/support/CaseName.h"
+#include "tests/support/CrashSeed.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/posix/Needed.h"
 #include "tests/support/posix/Spawn.h"
 #include "tests/support/posix/Stick.h"
+#include "tests/support/posix/Strace.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <iostream>
 #include <map>
 #include <random>
 #include <sys/wait.h>
@@ -161,11 +163,17 @@ TEST_P(StickCopyTest, ATargetTooSmallStopsAtTheFileThatDidNotFit)
     EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), (Lines{"01 - a.mp3", "02 - b.mp3"}));
 }
 
-// Kills copies at random moments, each into a new folder of the same stick:
-// what each leaves is whole copies in playlist order, and at most one last
-// copy cut short.
+// Kills copies, each into a new folder of the same stick: right before one
+// of their writes into a copy, and at random moments, which may fall
+// between any two calls. What each leaves is whole copies in playlist
+// order, and at most one last copy cut short; a kill at a write comes part
+// way. QUORVANE_CRASH_SEED=N repeats the writes and the moments' delays of
+// a seed printed.
 TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
 {
+    RequireUnlessMissing(StraceUnavailable(QUORVANE_CLI), "no kills through strace");
+    if (IsSkipped())
+        return;
     constexpr int Files = 8, Rounds = 5;
     std::string playlist;
     for (int i = 0; i < Files; ++i) {
@@ -174,13 +182,15 @@ TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
     }
     Temp.Write("list.m3u", playlist);
     Stick stick(GetParam().Format, 40);
+    const auto args = [&](const std::string& folder) {
+        return std::vector<std::string>{"--copy-to", stick.Root() + "/" + folder, "list.m3u", "music"};
+    };
     const auto copy = [&](const std::string& folder) {
-        return Spawn(QUORVANE_CLI, {"--copy-to", stick.Root() + "/" + folder, "list.m3u", "music"},
-            [&](posix_spawn_file_actions_t& actions) {
-                posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-                posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-                posix_spawn_file_actions_addchdir_np(&actions, Temp.Path().c_str());
-            });
+        return Spawn(QUORVANE_CLI, args(folder), [&](posix_spawn_file_actions_t& actions) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addchdir_np(&actions, Temp.Path().c_str());
+        });
     };
     const auto wait = [](pid_t pid) {
         int status;
@@ -189,49 +199,72 @@ TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
         return status;
     };
 
-    // A whole copy first, to spread the kills over its time.
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(wait(copy("whole")), 0);
-    const auto wholeCopy = std::chrono::steady_clock::now() - start;
-
-    const unsigned seed = std::random_device()();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::cout << "seed " << seed << "\n";
-    std::mt19937 random(seed);
-    // A kill before the first copy or after the last checks little, so the
-    // rounds go on until enough came part way.
+    // Checks what a killed copy left in the folder; true when it came part way.
     std::map<std::string, Lines> left;
-    int partWay = 0;
-    for (int round = 0; (round < Rounds || partWay < Rounds / 2) && round < 3 * Rounds && !HasFailure(); ++round) {
-        const std::string folder = "run" + std::to_string(round);
-        const pid_t pid = copy(folder);
-        std::this_thread::sleep_for(
-            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeCopy.count())(random) * 1ns);
-        kill(pid, SIGKILL);
-        wait(pid);
+    const auto leftPartWay = [&](const std::string& folder) {
         if (!fs::exists(stick.Root() + "/" + folder))
-            continue;
-
+            return false;
         Lines& names = left[folder];
         for (const auto& entry : fs::directory_iterator(stick.Root() + "/" + folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        ASSERT_LE(names.size(), static_cast<size_t>(Files));
+        EXPECT_LE(names.size(), static_cast<size_t>(Files));
         bool partial = false;
         for (size_t i = 0; i < names.size(); ++i) {
             SCOPED_TRACE(folder + "/" + names[i]);
             const std::string want = Content(static_cast<unsigned>(i), 256 << 10);
             const std::string got = TempFolder::Read(stick.Root() + "/" + folder + "/" + names[i]);
-            ASSERT_EQ(names[i], (i < 9 ? "0" : "") + std::to_string(i + 1) + " - t" + std::to_string(i) + ".mp3");
+            EXPECT_EQ(names[i], (i < 9 ? "0" : "") + std::to_string(i + 1) + " - t" + std::to_string(i) + ".mp3");
             partial = got != want;
             if (i + 1 < names.size())
                 EXPECT_TRUE(got == want) << "an earlier copy is not whole";
             else
                 EXPECT_TRUE(want.starts_with(got)) << "the last copy holds other bytes than its file's";
         }
-        partWay += !names.empty() && (partial || names.size() < static_cast<size_t>(Files));
+        return !names.empty() && (partial || names.size() < static_cast<size_t>(Files));
+    };
+
+    const unsigned seed = CrashSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+
+    // The calls of a whole copy, and among them the writes into its copies.
+    const ProgramRun whole = Traced(ListingCalls(Temp / "calls"), QUORVANE_CLI, args("traced"), Temp.Path().string());
+    ASSERT_EQ(whole.Status, 0) << whole.Err;
+    const std::vector<Call> calls = ListedCalls(TempFolder::Read(Temp / "calls"));
+    const std::string copies = "<" + fs::canonical(stick.Root() + "/traced").string() + "/";
+    std::vector<size_t> intoCopies;
+    for (size_t call = 0; call < calls.size(); ++call) {
+        const std::string& arguments = calls[call].Arguments;
+        const size_t file = arguments.find('<');
+        if (calls[call].Name == "write" && file != std::string::npos
+            && arguments.compare(file, copies.size(), copies) == 0)
+            intoCopies.push_back(call);
     }
-    EXPECT_GE(partWay, Rounds / 2) << "too few kills came part way through a copy";
+    ASSERT_GE(intoCopies.size(), static_cast<size_t>(Files));
+    for (int round = 0; round < Rounds && !HasFailure(); ++round) {
+        const std::string folder = "write" + std::to_string(round);
+        const size_t call = intoCopies[std::uniform_int_distribution<size_t>(0, intoCopies.size() - 1)(random)];
+        SCOPED_TRACE(folder + ": killed before call " + std::to_string(call) + ", " + calls[call].Arguments);
+        const ProgramRun run
+            = Traced(KillingAt("write", NthOfItsName(calls, call)), QUORVANE_CLI, args(folder), Temp.Path().string());
+        EXPECT_EQ(run.Status, 128 + SIGKILL) << run.Err;
+        EXPECT_TRUE(leftPartWay(folder)) << "the kill at a write into a copy did not come part way";
+    }
+
+    // A whole copy shows how long one takes, to spread the kills at moments over.
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(wait(copy("whole")), 0);
+    const auto wholeCopy = std::chrono::steady_clock::now() - start;
+    for (int round = 0; round < Rounds && !HasFailure(); ++round) {
+        const std::string folder = "moment" + std::to_string(round);
+        const pid_t pid = copy(folder);
+        std::this_thread::sleep_for(
+            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, wholeCopy.count())(random) * 1ns);
+        kill(pid, SIGKILL);
+        wait(pid);
+        leftPartWay(folder);
+    }
     for (const auto& [folder, names] : left)
         EXPECT_EQ(stick.OnDiskOrder(folder), names) << folder;
 }

@@ -8,6 +8,7 @@
 #include "tests/crash/KilledJobs.h"
 
 #include "tests/support/CaseName.h"
+#include "tests/support/CrashSeed.h"
 #include "tests/support/posix/Spawn.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
@@ -43,11 +43,10 @@ public:
         });
     }
 
-    // True when the kill came before the run's end.
-    bool Kill()
+    void Kill()
     {
         kill(Pid, SIGKILL);
-        return Stopped();
+        Wait();
     }
 
     int Wait()
@@ -100,6 +99,7 @@ struct FileSystemCase {
     const char* Says;
     const char* FileSystem; // the driver's: "keeps-flag", "no-flag" or "no-links"
     bool HardLinkFallback;
+    const char* Renames; // the call that takes a file's old name away there
 };
 
 class CrashTest : public KilledJobTest, public testing::WithParamInterface<FileSystemCase> {
@@ -193,17 +193,19 @@ TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
 namespace {
 
 const auto FileSystems = testing::Values(
-    FileSystemCase{"one that renames without replacing", "keeps-flag", false},
-    FileSystemCase{"one that falls back to a hard link", "no-flag", true},
-    FileSystemCase{"one that checks the target and renames", "no-links", false});
+    FileSystemCase{"one that renames without replacing", "keeps-flag", false, "renameat2"},
+    FileSystemCase{"one that falls back to a hard link", "no-flag", true, "unlinkat"},
+    FileSystemCase{"one that checks the target and renames", "no-links", false, "renameat"});
 
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, EveryCallTest, FileSystems, CaseName());
 
-// Kills jobs over many files at random moments, each time from the same
-// start. QUORVANE_CRASH_SEED=N repeats the start and the kills' delays of a
-// seed printed; where in a job they fall depends on the machine's speed.
+// Kills jobs over many files, each time from the same start: in turn right
+// before one of their renames after the first, and at a random moment,
+// which may fall between any two calls. QUORVANE_CRASH_SEED=N repeats the
+// start, the renames and the moments' delays of a seed printed; where in a
+// job a moment falls depends on the machine's speed.
 class RandomKillTest : public CrashTest {
 protected:
     static constexpr int FileCount = 3000;
@@ -212,52 +214,60 @@ protected:
 
 TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
 {
-    const char* given = std::getenv("QUORVANE_CRASH_SEED");
-    const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device()();
-    std::printf("seed %u (QUORVANE_CRASH_SEED=%u repeats the start and the kills' delays)\n", seed, seed);
+    const unsigned seed = CrashSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const Start start = ManyNumbered(FileCount, random);
+    const std::string renames = GetParam().Renames;
 
     const Job jobs[] = {Job::Run, Job::Renumbering, Job::UndoOfARenumbering};
     std::map<Job, Ends> ends;
     std::map<Job, Folder> wholeJob;
+    std::map<Job, int> renamesOf;
     std::map<Job, std::chrono::steady_clock::duration> took;
     for (const Job job : jobs) {
         ends[job] = EndsOf(job, start);
-        // A whole job shows how long one takes, to spread the kills over.
+        // A whole job counts its renames, and shows how long one takes, to
+        // spread the kills at moments over.
         Lay(ends[job].Before);
         const auto begun = std::chrono::steady_clock::now();
-        EXPECT_EQ(Driver(DriverArgs(job)).Wait(), 0);
+        EXPECT_EQ(Driver(DriverArgs(job, "count:" + renames), "/dev/null", Temp / "count").Wait(), 0);
         took[job] = std::chrono::steady_clock::now() - begun;
         wholeJob[job] = Listing(Music());
+        renamesOf[job] = std::atoi(TempFolder::Read(Temp / "count").c_str());
+        ASSERT_GE(renamesOf[job], 2);
     }
 
-    // The kills are spread over a whole job's time. One that came before the
-    // first rename or after the last checks little, so the rounds go on past
-    // their number until enough have come part way, however the machine's
-    // load shifts the program's start against the job.
-    const auto killed = [&](Job job) {
+    const auto killedAtAMoment = [&](Job job) {
         Driver driver(DriverArgs(job));
         std::this_thread::sleep_for(
             std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, took[job].count())(random) * 1ns);
-        return driver.Kill();
+        driver.Kill();
     };
-    int killedPartWay = 0;
-    for (int round = 0; (round < Rounds || killedPartWay < Rounds / 2) && round < 4 * Rounds && !HasFailure(); ++round) {
+    for (int round = 0; round < Rounds && !HasFailure(); ++round) {
         const Job job = jobs[round % std::size(jobs)];
         SCOPED_TRACE("round " + std::to_string(round));
         Lay(ends[job].Before);
-        const bool beforeTheEnd = killed(job);
-        const Folder left = ExpectEveryFileOnce(start.Files.size());
-        killedPartWay += beforeTheEnd && left != ends[job].Before && left != wholeJob[job];
+        if (round % 2 == 0) {
+            // Some renames made, and some to come.
+            const std::string stop
+                = "before:" + renames + ":" + std::to_string(std::uniform_int_distribution(2, renamesOf[job])(random));
+            SCOPED_TRACE(stop);
+            EXPECT_TRUE(Driver(DriverArgs(job, stop)).Stopped());
+            // Where the old name goes by an unlink, the file has its new one already.
+            const Folder left = ExpectEveryFileOnce(start.Files.size(), GetParam().HardLinkFallback ? 1 : 0);
+            EXPECT_TRUE(left != ends[job].Before && left != wholeJob[job])
+                << "the kill came before or after the renames";
+        } else {
+            killedAtAMoment(job);
+            ExpectEveryFileOnce(start.Files.size());
+        }
         // What finishes the job may be killed too, over what the kill left.
-        killed(Finishing(job));
+        killedAtAMoment(Finishing(job));
         ExpectEveryFileOnce(start.Files.size());
         Finish(job);
         EXPECT_EQ(Differences(Listing(Music()), ends[job].After), "");
     }
-    EXPECT_GE(killedPartWay, Rounds / 2) << "too few kills came after some renames and before the job's end";
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, RandomKillTest, FileSystems, CaseName());

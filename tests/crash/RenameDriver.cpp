@@ -7,7 +7,8 @@
 // stop, "before:CALL:N" or "after:CALL:N", kills the run right before or
 // after the N-th renameat2, linkat, unlinkat, renameat or write of a log
 // line, or the N-th of them all for a CALL of "any"; the call it stopped at
-// is said on standard error first.
+// is said on standard error first. With "count:CALL" it stops nowhere and
+// says at its end, on standard error, how many of those calls it made.
 
 #include "core/RenameByPlaylist.h"
 #include "core/UndoRun.h"
@@ -53,7 +54,7 @@ public:
 struct Stop {
     bool After = false;
     std::string Call;
-    int Nth = 0;
+    int Nth = 0; // 0 to count the calls only
     int Seen = 0;
 };
 Stop StopAt;
@@ -61,13 +62,21 @@ Stop StopAt;
 bool ReadStop(const std::string& text)
 {
     const size_t first = text.find(':');
-    const size_t second = text.rfind(':');
-    if (first == std::string::npos || first == second)
+    if (first == std::string::npos)
         return false;
     const std::string when = text.substr(0, first);
-    StopAt.After = when == "after";
-    StopAt.Call = text.substr(first + 1, second - first - 1);
-    StopAt.Nth = std::atoi(text.c_str() + second + 1);
+    if (when == "count") {
+        StopAt.Call = text.substr(first + 1);
+    } else {
+        const size_t second = text.rfind(':');
+        if (first == second || (when != "before" && when != "after"))
+            return false;
+        StopAt.After = when == "after";
+        StopAt.Call = text.substr(first + 1, second - first - 1);
+        StopAt.Nth = std::atoi(text.c_str() + second + 1);
+        if (StopAt.Nth <= 0)
+            return false;
+    }
     Refuse.Around = [](std::string_view call, bool made) {
         if (call != StopAt.Call && StopAt.Call != "any")
             return;
@@ -79,7 +88,7 @@ bool ReadStop(const std::string& text)
             raise(SIGKILL);
         }
     };
-    return (when == "before" || when == "after") && StopAt.Nth > 0;
+    return !StopAt.Call.empty();
 }
 
 bool ReadFileSystem(const std::string& name)
@@ -103,7 +112,7 @@ int main(int argc, char** argv)
     if (count < 3 || count > 5 || (count > 3 && !ReadFileSystem(args[3])) || (count > 4 && !ReadStop(args[4]))) {
         std::fprintf(stderr,
             "usage: %s ([--renumber] PLAYLIST FOLDER | --undo LOG) "
-            "[keeps-flag|no-flag|no-links [before|after:CALL:N]]\n",
+            "[keeps-flag|no-flag|no-links [before|after:CALL:N | count:CALL]]\n",
             argv[0]);
         return 2;
     }
@@ -118,5 +127,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
     }
+    if (!StopAt.Call.empty() && StopAt.Nth == 0)
+        std::fprintf(stderr, "%d\n", StopAt.Seen);
     return 0;
 }

@@ -10,15 +10,13 @@
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/posix/Needed.h"
+#include "tests/support/posix/Strace.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <fstream>
-#include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,12 +36,6 @@ bool IsWatched(const std::string& call)
     return false;
 }
 
-// A system call the command made, with what it gave back.
-struct Call {
-    std::string Name;
-    std::string Result;
-};
-
 // Six tracks, none numbered, played in another order than their names'.
 Start PlayedOutOfOrder()
 {
@@ -51,40 +43,11 @@ Start PlayedOutOfOrder()
         {"t3.mp3", "t0.mp3", "t5.mp3", "t1.mp3", "t4.mp3", "t2.mp3"});
 }
 
-std::optional<std::string> Strace() { return FindProgram("strace"); }
-
-// strace with these options over the command and its arguments. In a build
-// under the sanitizers LeakSanitizer can't look at a traced program as it
-// ends, and would fail it; the other suites look for leaks.
-ProgramRun Traced(std::vector<std::string> options, const std::vector<std::string>& command, const std::string& folder)
-{
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    options.insert(options.begin(),
-        {"-E", std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":detect_leaks=0"});
-    options.push_back(QUORVANE_CLI);
-    options.insert(options.end(), command.begin(), command.end());
-    return RunProgram(*Strace(), options, folder);
-}
-
-// Why strace can't kill the command at a call here, or nothing when it can:
-// it is missing, or the system refuses it the command's calls (ptrace).
-std::optional<std::string> StraceUnavailable()
-{
-    if (!Strace())
-        return "no strace (tools/install-deps test installs it)";
-    const ProgramRun probe
-        = Traced({"-f", "-qq", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:signal=KILL:when=1"},
-            {"--version"}, "/");
-    if (probe.Status != 128 + SIGKILL)
-        return "strace can't stop the command at its calls (" + std::to_string(probe.Status) + "): " + probe.Err;
-    return std::nullopt;
-}
-
 } // namespace
 
 class SystemCallKillTest : public KilledJobTest {
 protected:
-    void SetUp() override { RequireUnlessMissing(StraceUnavailable(), "no kills through strace"); }
+    void SetUp() override { RequireUnlessMissing(StraceUnavailable(QUORVANE_CLI), "no kills through strace"); }
 
     // What a job or a kill left: the folder, and the log without identities.
     struct Left {
@@ -100,16 +63,9 @@ protected:
     };
     Trace TraceOf(Job job) const
     {
-        const ProgramRun run = Traced({"-f", "-qq", "-o", Temp / "calls"}, CommandArgs(job), Temp.Path().string());
+        const ProgramRun run = Traced(ListingCalls(Temp / "calls"), QUORVANE_CLI, CommandArgs(job), Temp.Path().string());
         EXPECT_LE(run.Status, 3) << run.Err;
-        const std::regex line("^[0-9]+ +([a-z0-9_]+)\\(.*\\) += (.*)$");
-        std::istringstream lines(TempFolder::Read(Temp / "calls"));
-        Trace trace{{}, LeftBy(run)};
-        std::smatch match;
-        for (std::string text; std::getline(lines, text);)
-            if (std::regex_match(text, match, line))
-                trace.Calls.push_back({match[1], match[2]});
-        return trace;
+        return {ListedCalls(TempFolder::Read(Temp / "calls")), LeftBy(run)};
     }
 
     // Runs the job killed right before the call given, of those TraceOf
@@ -118,12 +74,9 @@ protected:
     Left KilledBefore(Job job, const Start& start, const std::vector<Call>& calls, size_t call) const
     {
         const std::string& name = calls[call].Name;
-        // strace counts the calls of each name apart.
-        const auto nth = std::count_if(
-            calls.begin(), calls.begin() + static_cast<long>(call) + 1, [&](const Call& c) { return c.Name == name; });
-        const ProgramRun run = Traced({"-f", "-qq", "-o", "/dev/null", "-e", "trace=" + Watched + "," + name, "-e",
-                                          "inject=" + name + ":signal=KILL:when=" + std::to_string(nth)},
-            CommandArgs(job), Temp.Path().string());
+        const long nth = NthOfItsName(calls, call);
+        const ProgramRun run
+            = Traced(KillingAt(name, nth, Watched), QUORVANE_CLI, CommandArgs(job), Temp.Path().string());
         EXPECT_EQ(run.Status, 128 + SIGKILL) << "not killed at " << name << " #" << nth << ": " << run.Err;
         std::ofstream(Temp / "killed.log", std::ios::binary) << run.Out;
         // Between a hard link to the new name and the unlink of the old.
