@@ -67,23 +67,7 @@ public:
     // Succeeds where the real rename, which never replaces, would: a link
     // that points nowhere takes its name too, and a name that is already
     // another of the file's own keeps it, as the old name goes.
-    FileResult Rename(std::string_view from, std::string_view to) override
-    {
-        if (!IsBare(from) || !IsBare(to))
-            return NotBare();
-        const std::string source = PathOf(from), target = PathOf(to);
-        if (!Services.Exists(source))
-            return FileResult::NoSuchFile();
-        const bool taken = Services.Exists(target) || Services.LinkTarget(target);
-        if (taken && !AreOneFile(from, to))
-            return FileResult::TakenName();
-        const std::string real = *Services.RealPath(source);
-        Services.RenamedTo.erase(Key(source));
-        Services.RenamedAway.insert(Key(source));
-        if (!taken)
-            Services.RenamedTo[Key(target)] = real;
-        return {};
-    }
+    FileResult Rename(std::string_view from, std::string_view to) override { return Renamed(from, to, false); }
 
     // Asks the system about the names' real paths.
     bool AreOneFile(std::string_view a, std::string_view b) override
@@ -169,16 +153,7 @@ public:
     // The new name takes the entry renamed to it, whatever it named before.
     FileResult ReplacingRename(std::string_view from, std::string_view to) override
     {
-        if (!IsBare(from) || !IsBare(to))
-            return NotBare();
-        const std::string source = PathOf(from), target = PathOf(to);
-        if (!Services.Exists(source))
-            return FileResult::NoSuchFile();
-        const std::string real = *Services.RealPath(source);
-        Services.RenamedTo.erase(Key(source));
-        Services.RenamedAway.insert(Key(source));
-        Services.RenamedTo[Key(target)] = real;
-        return {};
+        return Renamed(from, to, true);
     }
 
 private:
@@ -188,6 +163,26 @@ private:
     static FileResult NotBare() { return FileResult::RefusedFor("Invalid file name"); }
 
     std::string PathOf(std::string_view name) const { return Joined({Prefix, name}); }
+
+    // The rename recorded where the system would make it: the new name
+    // leads to the old one's real entry, and the old name to nothing.
+    FileResult Renamed(std::string_view from, std::string_view to, bool replacing)
+    {
+        if (!IsBare(from) || !IsBare(to))
+            return NotBare();
+        const std::string source = PathOf(from), target = PathOf(to);
+        if (!Services.Exists(source))
+            return FileResult::NoSuchFile();
+        const bool taken = !replacing && (Services.Exists(target) || Services.LinkTarget(target));
+        if (taken && !AreOneFile(from, to))
+            return FileResult::TakenName();
+        const std::string real = *Services.RealPath(source);
+        Services.RenamedTo.erase(Key(source));
+        Services.RenamedAway.insert(Key(source));
+        if (!taken)
+            Services.RenamedTo[Key(target)] = real;
+        return {};
+    }
     std::string Key(const std::string& path) const { return Services.Real.NameKey(path); }
 
     // The name of a path in this folder, as the paths recorded here are spelt.
