@@ -38,7 +38,13 @@ public:
         return false;
     }
 
-    std::string Numbered(int number, std::string_view name) const { return NumberedName(number, name, Digits); }
+    // The name with its number in the run's digits, valid until the next
+    // call: written over the one before, so that it takes no new memory.
+    std::string_view Numbered(int number, std::string_view name)
+    {
+        WriteNumberedName(Given, number, name, Digits);
+        return Given;
+    }
 
     bool AreOneFile(std::string_view name, std::string_view other) { return Hold.AreOneFile(name, other); }
 
@@ -78,6 +84,7 @@ public:
 private:
     FolderHold& Hold;
     const size_t LongestName;
+    std::string Given;
 };
 
 // An entry that got no number, by its name as written: in a run's log,

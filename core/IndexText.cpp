@@ -35,11 +35,17 @@ std::string IndexText(int n, int digits)
 
 std::string NumberedName(int index, std::string_view name, int digits)
 {
+    std::string numbered;
+    WriteNumberedName(numbered, index, name, digits);
+    return numbered;
+}
+
+void WriteNumberedName(std::string& numbered, int index, std::string_view name, int digits)
+{
     const size_t length = IndexLength(index, digits);
-    std::string numbered(length + NumberSeparator.size() + name.size(), '0');
+    numbered.resize(length + NumberSeparator.size() + name.size());
     WriteIndex(numbered.data() + length, index, length);
     std::copy(name.begin(), name.end(), std::copy(NumberSeparator.begin(), NumberSeparator.end(), numbered.data() + length));
-    return numbered;
 }
 
 int DigitsOfCount(size_t count)

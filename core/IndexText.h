@@ -41,6 +41,9 @@ std::string IndexText(int n, int digits = FewestDigits);
 // The name a file gets with its number: "01 - Song.mp3".
 std::string NumberedName(int index, std::string_view name, int digits = FewestDigits);
 
+// The same, written over `numbered`, whose room is kept for the next.
+void WriteNumberedName(std::string& numbered, int index, std::string_view name, int digits = FewestDigits);
+
 // How many bytes of the name are the numbers that runs put in front of it,
 // each of at least the fewest digits and then the separator: 5 for "03 - Song.mp3", 10
 // for "01 - 03 - Song.mp3", 0 for "1984.mp3". A name is never all numbers:

@@ -195,7 +195,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             continue;
         }
         toCome.erase(part.Current);
-        const std::string numbered = renamer.Numbered(counter, part.Name());
+        const std::string numbered(renamer.Numbered(counter, part.Name()));
         if (numbered == part.Current) {
             log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits));
             continue;
