@@ -388,7 +388,7 @@ void SplitSpeed(const Options& options)
 class DroppingLog final : public RunLog {
 public:
     void Clear() override { Bytes = 0; }
-    void Append(const std::string& line) override { Bytes += line.size() + 1; }
+    void Append(std::string line) override { Bytes += line.size() + 1; }
 
     uintmax_t Bytes = 0;
 };

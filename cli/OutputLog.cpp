@@ -17,7 +17,7 @@ bool WriteBytes(std::FILE* stream, const std::string& line)
 
 OutputError::OutputError(int error) : std::runtime_error(std::strerror(error)), Error(error) {}
 
-void OutputLog::Append(const std::string& line)
+void OutputLog::Append(std::string line)
 {
     if (!Written)
         First = line;

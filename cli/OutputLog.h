@@ -29,7 +29,7 @@ public:
     // What is written stays written; the run clears its log once, before
     // its first line.
     void Clear() override {}
-    void Append(const std::string& line) override;
+    void Append(std::string line) override;
 
     const std::string& FirstLine() const { return First; }
 

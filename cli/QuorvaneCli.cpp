@@ -143,11 +143,11 @@ class CommandLog final : public OutputLog {
 public:
     explicit CommandLog(std::FILE* stream, ProgressLine* progress = nullptr) : OutputLog(stream), Progress(progress) {}
 
-    void Append(const std::string& line) override
+    void Append(std::string line) override
     {
         if (Progress)
             Progress->Erase();
-        OutputLog::Append(line);
+        OutputLog::Append(std::move(line));
     }
     void AppendReason(std::string_view name, const EntryReason& reason) override
     {

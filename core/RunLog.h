@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The log of one run: 8-bit text lines, in order. Empty lines are allowed.
@@ -11,7 +12,7 @@ class RunLog {
 public:
     virtual ~RunLog() = default;
     virtual void Clear() = 0;
-    virtual void Append(const std::string& line) = 0;
+    virtual void Append(std::string line) = 0;
     // Why the entry whose line was appended last got no number, which the
     // line does not say; a log of lines alone has no use for it.
     virtual void AppendReason(std::string_view /*name*/, const EntryReason& /*reason*/) {}
@@ -21,7 +22,7 @@ public:
 class StringListLog final : public RunLog {
 public:
     void Clear() override { Lines.clear(); }
-    void Append(const std::string& line) override { Lines.push_back(line); }
+    void Append(std::string line) override { Lines.push_back(std::move(line)); }
 
     std::vector<std::string> Lines;
 };

@@ -68,7 +68,7 @@ void MemoLog::Clear()
     Blocks.clear();
 }
 
-void MemoLog::Append(const std::string& line)
+void MemoLog::Append(std::string line)
 {
     // Whole lines only, so that no character is cut between two blocks, and
     // a block never grows beyond its first size unless one line does.

@@ -22,7 +22,7 @@ public:
     ~MemoLog() override;
 
     void Clear() override;
-    void Append(const std::string& line) override;
+    void Append(std::string line) override;
 
 private:
     QPlainTextEdit& Memo;

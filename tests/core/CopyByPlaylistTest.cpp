@@ -34,7 +34,7 @@ const std::string Separator = "/";
 class ReasonLog final : public RunLog {
 public:
     void Clear() override { Lines.clear(); }
-    void Append(const std::string& line) override { Lines.push_back(line); }
+    void Append(std::string line) override { Lines.push_back(std::move(line)); }
     void AppendReason(std::string_view name, const EntryReason& reason) override
     {
         Lines.push_back("  " + std::string(name) + ": " + ReasonText(reason));

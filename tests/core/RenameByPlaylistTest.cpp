@@ -460,7 +460,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, BadPathsTest, testing::Values(
 class ReasonsLog final : public RunLog {
 public:
     void Clear() override {}
-    void Append(const std::string&) override {}
+    void Append(std::string) override {}
     void AppendReason(std::string_view name, const EntryReason& reason) override
     {
         Reasons.push_back(std::string(name) + ": " + ReasonText(reason));

@@ -37,7 +37,7 @@ void Turn(std::string_view call, bool made)
 class PrintedLog final : public RunLog {
 public:
     void Clear() override {}
-    void Append(const std::string& line) override
+    void Append(std::string line) override
     {
         const std::string text = line + "\n";
         Turn("write", false);
