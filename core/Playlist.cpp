@@ -1,23 +1,11 @@
 #include "core/Playlist.h"
 
+#include "fileservices/ByteSearch.h"
 #include "fileservices/PathNames.h"
 #include "fileservices/UnicodeText.h"
 
 #include <algorithm>
 #include <cctype>
-
-namespace {
-
-// Where the text's first CR or LF stands. Two scans for one byte each are
-// fast where find_first_of asks for each byte whether it is either.
-size_t FirstLineBreak(std::string_view text)
-{
-    const size_t lf = text.find('\n');
-    const size_t cr = text.substr(0, lf).find('\r');
-    return cr != std::string_view::npos ? cr : lf;
-}
-
-} // namespace
 
 LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
 
@@ -56,7 +44,7 @@ bool LineReader::Next(std::string_view& line)
             line = Held;
             break;
         }
-        const size_t end = FirstLineBreak(Rest);
+        const size_t end = FirstOfTwo(Rest, '\r', '\n');
         if (end == std::string_view::npos && !Pieces && !astride) {
             line = Rest;
             Rest = {};

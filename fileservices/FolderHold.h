@@ -11,6 +11,14 @@
 #include <string_view>
 #include <vector>
 
+// What the folder's file system has room for: the bytes it can still give
+// this user, and the unit it gives them in, to which every file's size is
+// rounded up.
+struct FolderSpace {
+    uint64_t Free = 0;
+    uint64_t Cluster = 0;
+};
+
 // A hold on a folder, taken right after the folder's check and kept to the
 // job's end: while it lives, every name asked about is looked for in the
 // very folder that was checked, even if that is renamed or swapped for
@@ -21,14 +29,6 @@
 // in front) stay bare. A hold refuses any name that would lead out of its
 // folder all the same, as nothing outside the folder may be touched. Destroy
 // a hold before the file services that made it.
-// What the folder's file system has room for: the bytes it can still give
-// this user, and the unit it gives them in, to which every file's size is
-// rounded up.
-struct FolderSpace {
-    uint64_t Free = 0;
-    uint64_t Cluster = 0;
-};
-
 class FolderHold {
 public:
     virtual ~FolderHold() = default;

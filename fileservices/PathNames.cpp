@@ -1,5 +1,7 @@
 #include "fileservices/PathNames.h"
 
+#include "fileservices/ByteSearch.h"
+
 #include <cctype>
 #include <string>
 
@@ -74,13 +76,12 @@ bool IsDrivePath(std::string_view path)
 
 std::string_view LastName(std::string_view path, const CodePage& codePage)
 {
-    // Without double-byte characters every separator's byte is one, and the
-    // name is found from the end, in its own bytes alone.
+    // Without double-byte characters every separator's byte is one
+    // (IsFolderSeparator's), and the name is found from the end, in its own
+    // bytes alone.
     if (!codePage.HasLeadBytes()) {
-        size_t start = path.size();
-        while (start > 0 && !IsFolderSeparatorByte(path[start - 1]))
-            --start;
-        return path.substr(start);
+        const size_t last = LastOfThree(path, WindowsSeparator[0], PosixSeparator[0], DriveSeparator[0]);
+        return last == std::string_view::npos ? path : path.substr(last + 1);
     }
     std::string_view name = path;
     for (std::string_view character : codePage.CharactersOf(path))

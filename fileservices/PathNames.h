@@ -16,18 +16,11 @@ constexpr std::string_view WindowsSeparator = "\\";
 constexpr std::string_view DriveSeparator = ":";
 constexpr std::string_view PosixSeparator = "/";
 
-// A byte that parts an entry's folders, on every system, where it is a
-// character of its own: "\" or "/" between folders, ":" after a drive or an
-// address's scheme.
-constexpr bool IsFolderSeparatorByte(char byte)
-{
-    return byte == WindowsSeparator[0] || byte == PosixSeparator[0] || byte == DriveSeparator[0];
-}
-
-// A character, as CodePage::CharactersOf gives it, that parts an entry's folders.
+// A character that parts an entry's folders, on every system: "\" or "/"
+// between folders, ":" after a drive or an address's scheme.
 constexpr bool IsFolderSeparator(std::string_view character)
 {
-    return character.size() == 1 && IsFolderSeparatorByte(character[0]);
+    return character == WindowsSeparator || character == PosixSeparator || character == DriveSeparator;
 }
 
 // A character that parts a path's folders to the system: "\" or "/". A
