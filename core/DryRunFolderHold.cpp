@@ -225,4 +225,3 @@ std::unique_ptr<FolderHold> DryRunFileServices::HoldFolder(const std::string& pr
         return nullptr;
     return std::make_unique<Hold>(*this, nullptr, prefix, Real.HoldFolder(made->second));
 }
-

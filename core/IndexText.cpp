@@ -45,7 +45,8 @@ void WriteNumberedName(std::string& numbered, int index, std::string_view name, 
     const size_t length = IndexLength(index, digits);
     numbered.resize(length + NumberSeparator.size() + name.size());
     WriteIndex(numbered.data() + length, index, length);
-    std::copy(name.begin(), name.end(), std::copy(NumberSeparator.begin(), NumberSeparator.end(), numbered.data() + length));
+    std::copy(name.begin(), name.end(),
+        std::copy(NumberSeparator.begin(), NumberSeparator.end(), numbered.data() + length));
 }
 
 int DigitsOfCount(size_t count)

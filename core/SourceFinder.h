@@ -43,7 +43,6 @@ public:
     std::optional<std::string> PathOf(const Entry& entry, EntryReason& why);
 
 private:
-
     FileServices& Files;
     const CodePage& Code;
     Spellings& Names;
