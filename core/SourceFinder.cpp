@@ -100,7 +100,8 @@ std::optional<std::string> SourceFinder::PathOf(const Entry& entry, EntryReason&
         path = AddressPath(entry.Line);
     else if (const auto written = Names.AsWritten(Entry{{}, entry.Line}))
         path.emplace(*written);
-    if (!path || FileNameOf(*path, Code).empty()) {
+    // Windows finds a device's name in every folder, and opening one may wait forever.
+    if (!path || !IsFileName(FileNameOf(*path, Code), Code)) {
         why = {Fault::NoFileName};
         return std::nullopt;
     }

@@ -16,11 +16,14 @@ constexpr bool OnWindows = false;
 
 } // namespace
 
+bool IsFileName(std::string_view name, const CodePage& codePage)
+{
+    return !name.empty() && name != "." && name != ".." && (!OnWindows || IsWindowsFileName(name, codePage));
+}
+
 bool IsBareName(std::string_view name, const CodePage& codePage)
 {
-    if (name.empty() || name == "." || name == ".." || name.find(PosixSeparator) != std::string_view::npos)
-        return false;
-    if (OnWindows && !IsWindowsFileName(name, codePage))
+    if (name.find(PosixSeparator) != std::string_view::npos || !IsFileName(name, codePage))
         return false;
     // Only a byte of the value of "\" or ":" needs the code page to tell.
     if (name.find(WindowsSeparator) == std::string_view::npos && name.find(DriveSeparator) == std::string_view::npos)

@@ -30,6 +30,11 @@ constexpr bool IsPathSeparator(std::string_view character)
     return character == WindowsSeparator || character == PosixSeparator;
 }
 
+// A name a file can have here, whatever separators it holds: not empty,
+// neither "." nor "..", and on Windows one that Windows can hold
+// (IsWindowsFileName): a path that ends in any other names no file.
+bool IsFileName(std::string_view name, const CodePage& codePage);
+
 // A name that stands directly inside a folder: not empty, neither the folder
 // itself (".") nor its parent (".."), and with no separator of any kind, so
 // that a path built from a folder and the name stays in that folder. The

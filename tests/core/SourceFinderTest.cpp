@@ -50,9 +50,13 @@ const PlayerPathCase PlayerPathCases[] = {
         Fault::NoSuchFile},
     {"an address with a zero byte", "file:///music/a%00.mp3", false, "", Fault::NoFileName},
     {"a folder's path", "music/", false, "", Fault::NoFileName},
+    {"a path to a folder's parent", "/music/..", false, "", Fault::NoFileName},
 #ifdef _WIN32
     {"a drive's path", "C:\\music\\a.mp3", false, "C:\\music\\a.mp3", Fault::NoSuchFile},
     {"an address on a drive", "file:///C:/music/a.mp3", false, "C:/music/a.mp3", Fault::NoSuchFile},
+    {"a device's name, which Windows finds in every folder", "AUX", false, "", Fault::NoFileName},
+    {"a device's name with an extension, in a folder", "C:\\music\\COM1.mp3", false, "", Fault::NoFileName},
+    {"a name Windows drops a dot from", "C:\\music\\a.mp3.", false, "", Fault::NoFileName},
 #else
     {"a drive's path", "C:\\music\\a.mp3", false, "", Fault::WindowsPath},
     {"an address on a drive", "file:///C:/music/a.mp3", false, "/C:/music/a.mp3", Fault::NoSuchFile},
