@@ -1,3 +1,4 @@
+#include "core/CopyByPlaylist.h"
 #include "core/RenameByPlaylist.h"
 #include "core/UndoRun.h"
 #include "fileservices/FileServices.h"
@@ -78,12 +79,13 @@ TEST(PosixFileServicesTest, AFileOfTheSystemsOwnIsReadToItsEnd)
     }
 }
 
-// Swaps the folder for a link to another one at the run's first look-up,
-// as another program might part way through a run.
+// Swaps the folder for a link to "victim" at the first look-up or new file
+// in a held folder once the folder is there, as another program might part
+// way through a run, an undo or a copy.
 class FolderSwappingFileServices final : public ForwardingFileServices {
 public:
-    explicit FolderSwappingFileServices(const TempFolder& temp)
-        : ForwardingFileServices(PlatformFileServices()), Temp(temp)
+    explicit FolderSwappingFileServices(const TempFolder& temp, std::string folder = "music")
+        : ForwardingFileServices(PlatformFileServices()), Temp(temp), Folder(std::move(folder))
     {
     }
 
@@ -104,6 +106,11 @@ private:
             Services.Swap();
             return Real->IsVisibleFile(name);
         }
+        OpenedFile CreateNewFile(std::string_view name) override
+        {
+            Services.Swap();
+            return Real->CreateNewFile(name);
+        }
 
     private:
         FolderSwappingFileServices& Services;
@@ -111,14 +118,15 @@ private:
 
     void Swap()
     {
-        if (!Swapped) {
-            fs::rename(Temp / "music", Temp / "music.old");
-            fs::create_directory_symlink(Temp.Path() / "victim", Temp / "music");
+        if (!Swapped && fs::exists(Temp.Path() / Folder)) {
+            fs::rename(Temp.Path() / Folder, Temp.Path() / (Folder + ".old"));
+            fs::create_directory_symlink(Temp.Path() / "victim", Temp.Path() / Folder);
             Swapped = true;
         }
     }
 
     const TempFolder& Temp;
+    const std::string Folder;
     bool Swapped = false;
 };
 
@@ -175,6 +183,24 @@ TEST_F(FolderSwapTest, TheUndoGoesOnInTheCheckedFolder)
     EXPECT_EQ(UndoRun(Temp / "run.log", log, files), UndoResult::GivenBack);
     auto expected = Swapped({{"a", "01 - a"}, {"b", "02 - b"}});
     expected["run.log"] = runLog;
+    EXPECT_EQ(Temp.Listing(), expected);
+}
+
+// The copy makes its target and holds it from then on: every copy goes into
+// the folder it made, though a link to another stands at its path after the
+// first.
+TEST_F(FolderSwapTest, TheCopyGoesOnInTheFolderItMade)
+{
+    AddFiles({"a", "b"});
+    Temp.Write("list.m3u", "a\nb\n");
+    FolderSwappingFileServices files(Temp, "stick");
+    StringListLog log;
+    const CopyResult copied = CopyByPlaylist(Temp / "list.m3u", Temp / "music", Temp / "stick", log, files);
+    EXPECT_EQ(copied.End, CopyResult::Outcome::Done);
+    const std::map<std::string, std::string> expected{{"list.m3u", "a\nb\n"}, {"music", "<dir>"},
+        {"music/a", "a"}, {"music/b", "b"}, {"stick", "-> " + (Temp / "victim")}, {"stick.old", "<dir>"},
+        {"stick.old/01 - a", "a"}, {"stick.old/02 - b", "b"}, {"victim", "<dir>"}, {"victim/a", "victim's a"},
+        {"victim/b", "victim's b"}};
     EXPECT_EQ(Temp.Listing(), expected);
 }
 
