@@ -62,8 +62,8 @@ std::string CopysErrors(bool toTerminal)
 TEST(TerminalTest, TheProgressStandsOnATerminalsLineAndIsErasedAtTheEnd)
 {
     const std::string said = CopysErrors(true);
-    EXPECT_NE(said.find("2 files, "), std::string::npos) << said;
-    EXPECT_NE(said.find(" MB/s, "), std::string::npos) << said;
+    // Its words are ProgressTextTest's; a copy this short measures no rate.
+    EXPECT_NE(said.find(" of 2 files, "), std::string::npos) << said;
     // The last thing shown is the line erased: blanks between two returns.
     ASSERT_GE(said.size(), 3u);
     EXPECT_EQ(said.back(), '\r') << said;
