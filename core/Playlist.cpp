@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <cctype>
 
+namespace {
+
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+} // namespace
+
+std::string_view LineWithoutMark(std::string_view line)
+{
+    return line.starts_with(Utf8Mark) ? line.substr(Utf8Mark.size()) : line;
+}
+
 LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
 
 LineReader::LineReader(std::string_view first, TextPieces& rest, size_t longest)
@@ -85,7 +96,7 @@ std::string_view EntryFileName(std::string_view entry, const CodePage& codePage)
 Entries::Iterator& Entries::Iterator::operator++()
 {
     for (std::string_view line; Lines.Next(line);)
-        if (IsEntry(line)) {
+        if (line = LineWithoutMark(line); IsEntry(line)) {
             Current = {line, EntryFileName(line, *Code), Lines.Cut()};
             return *this;
         }
@@ -98,13 +109,11 @@ size_t EntryCount(std::string_view text)
     size_t entries = 0;
     LineReader lines(text);
     for (std::string_view line; lines.Next(line);)
-        entries += IsEntry(line);
+        entries += IsEntry(LineWithoutMark(line));
     return entries;
 }
 
 namespace {
-
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 bool IsUtf16(std::string_view bytes) { return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"); }
 

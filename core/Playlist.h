@@ -43,6 +43,10 @@ private:
 // A line that names a file: not empty, and not starting with "#".
 bool IsEntry(std::string_view line);
 
+// A line as its entry reads it: without the UTF-8 mark it may begin with,
+// which lists joined into one keep at the start of each one's first line.
+std::string_view LineWithoutMark(std::string_view line);
+
 // What follows an entry's last "\", "/" or ":", the whole entry when it has
 // none: the last segment of a "file:" address too, its escapes as they
 // stand. The second byte of a double-byte character is never a separator.

@@ -252,6 +252,7 @@ std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files
     Check(hold != nullptr, "the folder is there");
     std::vector<ListedEntry> entries;
     for (std::string_view line : SplitLines(list.Text)) {
+        line = LineWithoutMark(line);
         if (!IsEntry(line))
             continue;
         const std::string name(EntryFileName(line, textCodePage));

@@ -179,4 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, EntriesTest, testing::Values(
     EntriesCase{"an empty text has none", "", {}},
     EntriesCase{"a line of a separator alone lists an empty name", "music\\\n/\n", {"", ""}},
     EntriesCase{"a zero byte ends the entries", "a\nb\0c\nd"s, {"a", "b"}},
-    EntriesCase{"lone CRs and CR LFs end lines as LFs do", "a\rb\r\n\r\nc", {"a", "b", "c"}}), CaseName());
+    EntriesCase{"lone CRs and CR LFs end lines as LFs do", "a\rb\r\n\r\nc", {"a", "b", "c"}},
+    EntriesCase{"the UTF-8 mark of a list joined on is no part of its line",
+        "#EXTM3U\na.mp3\n\xEF\xBB\xBF#EXTM3U\nb.mp3\n\xEF\xBB\xBF" "c.mp3\n", {"a.mp3", "b.mp3", "c.mp3"}}),
+    CaseName());
