@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -158,32 +159,53 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
     return read;
 }
 
-// Whether the files of the run's lines are still known by their identities:
-// a disk mounted anew may give every file another one (FAT and exFAT number
-// them afresh), and then none of the run's is found under either name.
-bool IdentitiesHold(FolderHold& folder, const std::vector<RenamedEntry>& renamed)
+// How a run's lines are given back: by the identities they name while those
+// still find their files; by their names alone where they name none (a log
+// from before they did), or where a disk mounted anew gave every file another
+// (FAT and exFAT number them afresh) and no line's old name is another's
+// numbered name. Names that run into each other, as a swap's or a chain's
+// do, stand the same after the run and after its undo, and by names alone
+// would go back to the wrong files: none is given back then.
+enum class GivenBackBy { Identity, Name, Nothing };
+
+GivenBackBy HowGivenBack(FolderHold& folder, const std::vector<RenamedEntry>& renamed)
 {
-    return std::ranges::any_of(renamed, [&](const RenamedEntry& entry) {
+    const bool named = std::ranges::any_of(renamed, [](const RenamedEntry& entry) { return entry.File.has_value(); });
+    const bool found = std::ranges::any_of(renamed, [&](const RenamedEntry& entry) {
         return entry.File
             && (folder.IdentityOf(entry.NewName()) == entry.File || folder.IdentityOf(entry.OldName()) == entry.File);
     });
+    if (found)
+        return GivenBackBy::Identity;
+    std::set<std::string> numbered;
+    for (const RenamedEntry& entry : renamed)
+        numbered.insert(entry.NewName());
+    const bool chained = std::ranges::any_of(renamed, [&](const RenamedEntry& entry) {
+        return entry.OldName() != entry.NewName() && numbered.contains(entry.OldName());
+    });
+    return named && chained ? GivenBackBy::Nothing : GivenBackBy::Name;
 }
 
 // Gives one file its old name back, if it can without replacing anything;
 // one that kept its number has it. Where the line names its file, and the
 // identities hold, only that file is given back: another at its numbered
 // name was given back already, as a swap's files are, or came in its place.
-bool GiveBack(FolderHold& folder, const RenamedEntry& entry, bool byIdentity, RunLog& log)
+bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, RunLog& log)
 {
     const std::string numbered = entry.NewName();
     const std::string name = entry.OldName();
     if (name == numbered)
         return true;
+    if (by == GivenBackBy::Nothing) {
+        log.Append(NumberKeptLine(name, "no file of the run is the one its line names, and by names alone the "
+                                        "run's files could go back to one another's names"));
+        return false;
+    }
     if (!folder.IsVisibleFile(numbered)) {
         log.Append(NumberKeptLine(name, "\"" + numbered + "\" is gone"));
         return false;
     }
-    if (byIdentity && entry.File && folder.IdentityOf(numbered) != entry.File) {
+    if (by == GivenBackBy::Identity && entry.File && folder.IdentityOf(numbered) != entry.File) {
         log.Append(NumberKeptLine(name, "\"" + numbered + "\" is another file now"));
         return false;
     }
@@ -224,9 +246,9 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         log.Append(UndoHeaderLine(run->Folder));
         log.Append("");
         FolderHold& folder = *run->Hold;
-        const bool byIdentity = IdentitiesHold(folder, run->Renamed);
+        const GivenBackBy by = HowGivenBack(folder, run->Renamed);
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(folder, *entry, byIdentity, log) && allGivenBack;
+            allGivenBack = GiveBack(folder, *entry, by, log) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

@@ -154,19 +154,37 @@ TEST_F(UndoRunTest, ARenumberingsFileReplacedByAnotherOfItsNameIsNotGivenBack)
 }
 
 // A disk mounted anew may give its files other identities: where none of a
-// run's is found under either of its names, its lines are given back by
-// their names, as a log from before the lines named their files.
+// run's is found under either of its names, and no line's old name is
+// another's numbered name, its lines are given back by their names, as a
+// log from before the lines named their files.
 TEST_F(UndoRunTest, ARenumberingsFilesKnownByOtherIdentitiesNowAreGivenBackByName)
 {
-    AddFiles({"01 - x", "02 - x", "b"});
+    AddFiles({"03 - x", "b"});
     const Listing before = Music();
-    Lines log;
-    for (const std::string& line : Run("02 - x\n01 - x\nb\n", PlatformFileServices(), {FewestDigits, true}))
-        log.push_back(WithoutIdentity(line) == line ? line : std::string(WithoutIdentity(line)) + " (file 1:1)");
-    Save(log);
+    Save(WithOtherIdentities(Run("b\nx\n", PlatformFileServices(), {FewestDigits, true})));
 
     EXPECT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
     EXPECT_EQ(Music(), before);
+}
+
+// Where the names run into each other, as a swap's do, they stand the same
+// after the run and after its undo: by names alone a second undo would swap
+// the files again, once their identities are not the log's (the folder
+// copied, a disk mounted anew). Nothing is given back, and each line says why.
+TEST_F(UndoRunTest, ARenumberingsSwapKnownByOtherIdentitiesNowIsNotGivenBackByName)
+{
+    AddFiles({"01 - x", "02 - x", "b"});
+    Save(WithOtherIdentities(Run("02 - x\n01 - x\nb\n", PlatformFileServices(), {FewestDigits, true})));
+    const Listing after = Music();
+
+    EXPECT_EQ(Undo(), UndoResult::NotAllGivenBack);
+    const std::string why = "no file of the run is the one its line names, and by names alone the run's files "
+                            "could go back to one another's names";
+    ASSERT_GT(UndoLog.size(), UndoHeader().size() + 2);
+    for (size_t line = UndoHeader().size(); line < UndoLog.size(); ++line)
+        EXPECT_TRUE(UndoLog[line].starts_with("x -> ") && UndoLog[line].ends_with(" not given back: " + why))
+            << UndoLog[line];
+    EXPECT_EQ(Music(), after);
 }
 
 // A log of a renumbering from before its lines named their files is given
