@@ -7,6 +7,7 @@
 #include "core/Spellings.h"
 #include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
 
 #include <memory>
@@ -72,7 +73,8 @@ public:
     // goes on, a source that can't be opened too, as one missing.
     Outcome Copy(const Source& source, RunLog& log)
     {
-        const std::string name = CopyName(static_cast<int>(Progress.FilesDone) + 1, source.Name, Digits, Code);
+        const std::string name
+            = CopyName(static_cast<int>(Progress.FilesDone) + 1, source.Name, Digits, Code, SystemIsUtf8);
         OpenedFile from = Sources.Open(source);
         if (!from.File)
             return NotCopied(source, {Fault::Unreadable, {}, from.Result.Reason}, Outcome::Done, log);
@@ -136,6 +138,7 @@ private:
     SourceFinder& Sources;
     FolderHold& Target;
     const CodePage& Code;
+    const bool SystemIsUtf8 = SystemTextIsUtf8();
     const int Digits;
     const CopyOptions& Options;
     const std::unique_ptr<Piece> Buffer;

@@ -1,8 +1,8 @@
 #include "core/PortableName.h"
 
 #include "core/IndexText.h"
-#include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
+#include "fileservices/UnicodeText.h"
 
 #include <vector>
 
@@ -52,25 +52,26 @@ void EndWithoutDotsOrBlanks(std::string& name)
 
 } // namespace
 
-std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage)
+std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8)
 {
+    // exFAT and NTFS refuse a name that isn't UTF-8 where names are UTF-8,
+    // and some take an encoded surrogate to their harm.
+    const std::string wellFormed = utf8 ? Utf8WithIllFormedAs(name, "_") : std::string(name);
     std::string holdable;
-    holdable.reserve(name.size());
-    for (const std::string_view character : codePage.CharactersOf(name))
+    holdable.reserve(wellFormed.size());
+    for (const std::string_view character : codePage.CharactersOf(wellFormed))
         holdable.append(IsRefusedInWindowsNames(character) ? "_" : character);
     EndWithoutDotsOrBlanks(holdable);
 
     const std::string numbered = NumberedName(number, holdable, digits);
-    const bool utf8 = SystemTextIsUtf8();
     std::vector<std::string_view> characters = CharactersIn(numbered, codePage, utf8);
     if (Units(characters) <= LongestPortableName)
         return numbered;
     // The extension is kept where it leaves room for a character of the name.
     const size_t prefix = numbered.size() - holdable.size();
     const size_t dot = holdable.rfind('.');
-    std::string_view extension = dot == std::string::npos || dot == 0
-        ? std::string_view()
-        : std::string_view(numbered).substr(prefix + dot);
+    std::string_view extension
+        = dot == std::string::npos || dot == 0 ? std::string_view() : std::string_view(numbered).substr(prefix + dot);
     const size_t extensionUnits = Units(CharactersIn(extension, codePage, utf8));
     if (extensionUnits + prefix >= LongestPortableName)
         extension = {};

@@ -9,4 +9,6 @@
 // Windows hold it wherever the copy goes, since a mount need not say what
 // it is: "_" for each character none of them takes, and for each dot or
 // blank at its end; shortened to 255 UTF-16 units, its extension kept.
-std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage);
+// Where the system's text is UTF-8 (utf8), "_" stands too for each
+// sequence that is not UTF-8, one for each maximal subpart.
+std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8);

@@ -26,6 +26,35 @@ constexpr Utf8Lead Utf8Leads[] = {
     {0xF4, 0xF4, 4, 0x80, 0x8F},
 };
 
+struct Utf8Sequence {
+    size_t Length;
+    bool WellFormed;
+};
+
+// The sequence that starts at the byte: a well-formed character, or else
+// its maximal subpart, the longest start of a well-formed sequence there
+// (at least the one byte), which the standard replaces as one.
+Utf8Sequence Utf8SequenceAt(std::string_view bytes, size_t at)
+{
+    const unsigned char lead = bytes[at];
+    if (lead < 0x80)
+        return {1, true};
+    const Utf8Lead* form = std::begin(Utf8Leads);
+    while (form != std::end(Utf8Leads) && (lead < form->First || lead > form->Last))
+        ++form;
+    if (form == std::end(Utf8Leads))
+        return {1, false};
+    size_t length = 1;
+    for (; length < form->Length && at + length < bytes.size(); ++length) {
+        const unsigned char next = bytes[at + length];
+        const unsigned char low = length == 1 ? form->SecondLow : 0x80;
+        const unsigned char high = length == 1 ? form->SecondHigh : 0xBF;
+        if (next < low || next > high)
+            break;
+    }
+    return {length, length == form->Length};
+}
+
 // Windows-1252's characters for 80 to 9F, where it parts from Latin-1.
 constexpr char16_t Windows1252High[] = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -64,25 +93,24 @@ void AppendUtf8(std::string& text, char32_t character)
 bool IsUtf8(std::string_view bytes)
 {
     for (size_t at = 0; at < bytes.size();) {
-        const unsigned char lead = bytes[at];
-        if (lead < 0x80) {
-            ++at;
-            continue;
-        }
-        const Utf8Lead* form = std::begin(Utf8Leads);
-        while (form != std::end(Utf8Leads) && (lead < form->First || lead > form->Last))
-            ++form;
-        if (form == std::end(Utf8Leads) || bytes.size() - at < form->Length)
+        const Utf8Sequence sequence = Utf8SequenceAt(bytes, at);
+        if (!sequence.WellFormed)
             return false;
-        const unsigned char second = bytes[at + 1];
-        if (second < form->SecondLow || second > form->SecondHigh)
-            return false;
-        for (size_t later = 2; later < form->Length; ++later)
-            if ((static_cast<unsigned char>(bytes[at + later]) & 0xC0) != 0x80)
-                return false;
-        at += form->Length;
+        at += sequence.Length;
     }
     return true;
+}
+
+std::string Utf8WithIllFormedAs(std::string_view bytes, std::string_view replacement)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (size_t at = 0; at < bytes.size();) {
+        const Utf8Sequence sequence = Utf8SequenceAt(bytes, at);
+        text.append(sequence.WellFormed ? bytes.substr(at, sequence.Length) : replacement);
+        at += sequence.Length;
+    }
+    return text;
 }
 
 std::string Windows1252ToUtf8(std::string_view bytes)

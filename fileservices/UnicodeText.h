@@ -12,6 +12,11 @@
 // surrogates, nothing past U+10FFFF, no sequence cut short.
 bool IsUtf8(std::string_view bytes);
 
+// The bytes with each ill-formed sequence in them replaced, one replacement
+// for each maximal subpart as the Unicode standard advises: "\xE2\x82"
+// cut short is one, the surrogate "\xED\xA0\x80" three.
+std::string Utf8WithIllFormedAs(std::string_view bytes, std::string_view replacement);
+
 // Windows-1252 bytes as UTF-8. The five bytes that 1252 leaves undefined
 // (81, 8D, 8F, 90, 9D) become the C1 controls that Windows' own table maps
 // them to: U+0081 and so on.

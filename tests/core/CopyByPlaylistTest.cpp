@@ -8,6 +8,9 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
+#ifndef _WIN32
+#include "tests/support/posix/ScopedLocale.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -244,6 +247,22 @@ TEST_F(CopyByPlaylistTest, FindsEntriesInTheFolderByTheRunsSpellings)
                                   {"03 - My Song.mp3", "content of My Song.mp3"}}));
     EXPECT_EQ(Below("music").size(), 3u);
 }
+
+// POSIX only: Windows names are UTF-16, so no file there is named with a
+// byte that is not UTF-8.
+#ifndef _WIN32
+TEST_F(CopyByPlaylistTest, CopiesANameThatIsNotUtf8UnderAnUnderscore)
+{
+    const ScopedLocale locale(nullptr); // the C locale, whose names are UTF-8
+    Temp.Write("music/Caf\xE9.mp3", "latin");
+    const Lines log = Copy("Caf\xE9.mp3\n", Temp / "music");
+
+    Lines expected = Header();
+    expected.push_back("o -> \"Caf\xE9.mp3\" copied as \"01 - Caf_.mp3\"");
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - Caf_.mp3", "latin"}}));
+}
+#endif
 
 // Each copy is made under its own name, one after the other in playlist
 // order, with no other name on the way and nothing removed: the order in

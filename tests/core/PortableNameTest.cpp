@@ -14,13 +14,14 @@ struct CopyNameCase {
     const char* Says;
     std::string Name;
     std::string Copy;
+    bool Utf8 = true; // the system's text
 };
 
 class CopyNameTest : public testing::TestWithParam<CopyNameCase> {};
 
 TEST_P(CopyNameTest, IsANameFatExfatAndWindowsHold)
 {
-    EXPECT_EQ(CopyName(7, GetParam().Name, 2, CodePage::SingleByte()), GetParam().Copy);
+    EXPECT_EQ(CopyName(7, GetParam().Name, 2, CodePage::SingleByte(), GetParam().Utf8), GetParam().Copy);
 }
 
 const std::string Long(300, 'n');
@@ -36,7 +37,16 @@ INSTANTIATE_TEST_SUITE_P(Names, CopyNameTest, testing::Values(
     CopyNameCase{"one too long, shortened with its extension", Long + ".mp3", Longest.substr(0, 251) + ".mp3"},
     CopyNameCase{"too long, with an extension as long", "a." + Long, ("07 - a." + Long).substr(0, 255)},
     CopyNameCase{"too long, without an extension", Long, Longest},
-    CopyNameCase{"too long, cut at a dot", std::string(248, 'n') + ". " + Long, Longest.substr(0, 253) + "__"}),
+    CopyNameCase{"too long, cut at a dot", std::string(248, 'n') + ". " + Long, Longest.substr(0, 253) + "__"},
+    CopyNameCase{"a Latin-1 byte", "Caf\xE9.mp3", "07 - Caf_.mp3"},
+    CopyNameCase{"an encoded surrogate, its bytes each", "Sur\xED\xA0\x80.mp3", "07 - Sur___.mp3"},
+    CopyNameCase{"an overlong slash, its bytes each", "a\xC0\xAF.mp3", "07 - a__.mp3"},
+    CopyNameCase{"a character cut short at the end, once", "Song.mp\xE2\x82", "07 - Song.mp_"},
+    CopyNameCase{"letters of two, three and four bytes", "Caf\xC3\xA9 \xE8\xA1\xA8 \xF0\x9F\x8E\xB5.mp3",
+        "07 - Caf\xC3\xA9 \xE8\xA1\xA8 \xF0\x9F\x8E\xB5.mp3"},
+    CopyNameCase{"too long in Latin-1 bytes", std::string(300, '\xE9') + ".mp3",
+        "07 - " + std::string(246, '_') + ".mp3"},
+    CopyNameCase{"a Latin-1 byte where the system's text is Latin-1", "Caf\xE9.mp3", "07 - Caf\xE9.mp3", false}),
     CaseName());
 
 // UTF-16 counts a character beyond the basic plane twice, which only UTF-8
@@ -55,6 +65,6 @@ TEST(CopyNameUnitsTest, CountsUtf16UnitsOfTheSystemsText)
             name += character;
         for (size_t i = 0; i < kept; ++i)
             shortened += character;
-        EXPECT_EQ(CopyName(1, name + ".mp3", 2, codePage), "01 - " + shortened + ".mp3") << character;
+        EXPECT_EQ(CopyName(1, name + ".mp3", 2, codePage, utf8), "01 - " + shortened + ".mp3") << character;
     }
 }
