@@ -73,8 +73,8 @@ public:
     // goes on, a source that can't be opened too, as one missing.
     Outcome Copy(const Source& source, RunLog& log)
     {
-        const std::string name
-            = CopyName(static_cast<int>(Progress.FilesDone) + 1, source.Name, Digits, Code, SystemIsUtf8);
+        const int number = static_cast<int>(Progress.FilesDone) + 1;
+        const std::string name = CopyName(number, source.Name, Digits, Code, SystemIsUtf8, LongestName);
         OpenedFile from = Sources.Open(source);
         if (!from.File)
             return NotCopied(source, {Fault::Unreadable, {}, from.Result.Reason}, Outcome::Done, log);
@@ -139,6 +139,7 @@ private:
     FolderHold& Target;
     const CodePage& Code;
     const bool SystemIsUtf8 = SystemTextIsUtf8();
+    const size_t LongestName = Target.LongestNameInBytes();
     const int Digits;
     const CopyOptions& Options;
     const std::unique_ptr<Piece> Buffer;

@@ -48,9 +48,13 @@ public:
     {
     }
 
-    // A folder only made here takes what its file system would take: the
-    // system judges each name.
-    size_t LongestNameInBytes() const override { return Real ? Real->LongestNameInBytes() : SIZE_MAX; }
+    // A folder only made here takes the names its parent's file system
+    // takes; where that is not there either, the system judges each name.
+    size_t LongestNameInBytes() const override
+    {
+        const FolderHold* const there = Real ? Real.get() : Parent.get();
+        return there ? there->LongestNameInBytes() : SIZE_MAX;
+    }
     std::vector<std::string> Names() const override { return Real ? Real->Names() : std::vector<std::string>(); }
 
     // An entry keeps what it was under its new name. The names the run gives

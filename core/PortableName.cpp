@@ -52,7 +52,8 @@ void EndWithoutDotsOrBlanks(std::string& name)
 
 } // namespace
 
-std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8)
+std::string CopyName(
+    int number, std::string_view name, int digits, const CodePage& codePage, bool utf8, size_t longestBytes)
 {
     // exFAT and NTFS refuse a name that isn't UTF-8 where names are UTF-8,
     // and some take an encoded surrogate to their harm.
@@ -64,8 +65,11 @@ std::string CopyName(int number, std::string_view name, int digits, const CodePa
     EndWithoutDotsOrBlanks(holdable);
 
     const std::string numbered = NumberedName(number, holdable, digits);
+    const auto fits = [longestBytes](size_t units, size_t bytes) {
+        return units <= LongestPortableName && bytes <= longestBytes;
+    };
     std::vector<std::string_view> characters = CharactersIn(numbered, codePage, utf8);
-    if (Units(characters) <= LongestPortableName)
+    if (fits(Units(characters), numbered.size()))
         return numbered;
     // The extension is kept where it leaves room for a character of the name.
     const size_t prefix = numbered.size() - holdable.size();
@@ -73,12 +77,13 @@ std::string CopyName(int number, std::string_view name, int digits, const CodePa
     std::string_view extension
         = dot == std::string::npos || dot == 0 ? std::string_view() : std::string_view(numbered).substr(prefix + dot);
     const size_t extensionUnits = Units(CharactersIn(extension, codePage, utf8));
-    if (extensionUnits + prefix >= LongestPortableName)
+    if (!fits(extensionUnits + prefix + 1, extension.size() + prefix + 1))
         extension = {};
     std::string shortened;
     size_t units = 0;
     for (const std::string_view character : characters) {
-        if (units + Units(character) + (extension.empty() ? 0 : extensionUnits) > LongestPortableName)
+        if (!fits(units + Units(character) + (extension.empty() ? 0 : extensionUnits),
+                shortened.size() + character.size() + extension.size()))
             break;
         shortened.append(character);
         units += Units(character);

@@ -49,6 +49,21 @@ INSTANTIATE_TEST_SUITE_P(Names, CopyNameTest, testing::Values(
     CopyNameCase{"a Latin-1 byte where the system's text is Latin-1", "Caf\xE9.mp3", "07 - Caf\xE9.mp3", false}),
     CaseName());
 
+// A target that takes fewer bytes in a name than FAT's 255 UTF-16 units
+// (ext4's 255 bytes, where a letter takes two or three) shortens it to its
+// own, between characters, its extension kept.
+TEST(CopyNameTest, IsShortenedToTheTargetsLongestNameInBytes)
+{
+    std::string name;
+    for (int letter = 0; letter < 60; ++letter)
+        name += "\xC3\xA9"; // é, two bytes and one unit
+    name += ".mp3";
+    const std::string copy = CopyName(7, name, 2, CodePage::SingleByte(), true, 100);
+    EXPECT_EQ(copy, "07 - " + name.substr(0, 90) + ".mp3");
+    EXPECT_EQ(CopyName(7, name, 2, CodePage::SingleByte(), true), "07 - " + name) << "FAT takes 124 units";
+    EXPECT_EQ(CopyName(7, std::string(120, 'n'), 2, CodePage::SingleByte(), true, 100), "07 - " + std::string(95, 'n'));
+}
+
 // UTF-16 counts a character beyond the basic plane twice, which only UTF-8
 // holds, and any other once; a name is cut between characters.
 TEST(CopyNameUnitsTest, CountsUtf16UnitsOfTheSystemsText)
