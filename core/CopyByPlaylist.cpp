@@ -10,6 +10,7 @@
 #include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -70,16 +71,17 @@ public:
     }
 
     // Copies the source under its number, and logs it: Done where the copy
-    // goes on, a source that can't be opened too, as one missing.
+    // goes on, a source that can't be opened, or is no longer the file
+    // found, too, as one missing.
     Outcome Copy(const Source& source, RunLog& log)
     {
         const int number = static_cast<int>(Progress.FilesDone) + 1;
         const std::string name = CopyName(number, source.Name, Digits, Code, SystemIsUtf8, LongestName);
-        OpenedFile from = Sources.Open(source);
-        if (!from.File)
-            return NotCopied(source, {Fault::Unreadable, {}, from.Result.Reason}, Outcome::Done, log);
         EntryReason why;
-        if (const Outcome done = Write(*from.File, *source.Size, name, why); done != Outcome::Done)
+        const std::unique_ptr<OpenFile> from = Sources.Open(source, why);
+        if (!from)
+            return NotCopied(source, why, Outcome::Done, log);
+        if (const Outcome done = Write(*from, *source.Size, name, why); done != Outcome::Done)
             return NotCopied(source, why, done, log);
         log.Append(CopiedLine(source.Name, name));
         ++Progress.FilesDone;
@@ -97,7 +99,8 @@ private:
     }
 
     // Done, or why not. Once the copy is made, a fault stops the copy, and
-    // the partial copy goes.
+    // the partial copy goes. No more than the size found is read: a file
+    // that grew meanwhile is one changed.
     Outcome Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)
     {
         OpenedFile to = Target.CreateNewFile(name);
@@ -116,8 +119,11 @@ private:
         for (;;) {
             if (Options.Interrupted && Options.Interrupted())
                 return fail({Fault::Interrupted}, Outcome::Interrupted);
+            if (copied == size)
+                break;
+            const auto wanted = static_cast<size_t>(std::min<unsigned long long>(sizeof Buffer->Bytes, size - copied));
             size_t got = 0;
-            if (const FileResult read = from.Read(Buffer->Bytes, sizeof Buffer->Bytes, got); !read)
+            if (const FileResult read = from.Read(Buffer->Bytes, wanted, got); !read)
                 return fail({Fault::Unreadable, {}, read.Reason}, Outcome::Stopped);
             if (got == 0)
                 break;
@@ -128,7 +134,7 @@ private:
             if (Options.Progress)
                 Options.Progress(Progress);
         }
-        if (copied != size || to.File->Size() != copied)
+        if (copied != size || from.Size() != size || to.File->Size() != copied)
             return fail({Fault::Changed}, Outcome::Stopped);
         if (const FileResult flushed = to.File->Flush(); !flushed)
             return fail({Fault::NotCopied, name, flushed.Reason}, Outcome::Stopped);

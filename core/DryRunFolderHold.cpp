@@ -18,6 +18,8 @@ public:
     explicit DroppingFile(std::unique_ptr<OpenFile> there = nullptr) : There(std::move(there)) {}
 
     std::optional<unsigned long long> Size() override { return There ? There->Size() : Written; }
+    std::optional<FileIdentity> Identity() override { return There ? There->Identity() : std::nullopt; }
+    bool IsPlainFile() override { return !There || There->IsPlainFile(); }
     FileResult Read(char* buffer, size_t size, size_t& got) override
     {
         got = 0;

@@ -71,6 +71,8 @@ std::string ReasonText(const EntryReason& reason)
         return Joined({"could not be read: ", reason.SystemReason});
     case Fault::NotCopied:
         return Joined({"could not be copied as \"", reason.Numbered, "\": ", reason.SystemReason});
+    case Fault::Replaced:
+        return "it was changed or replaced after it was found";
     case Fault::Changed:
         return "its size changed while it was copied";
     case Fault::Interrupted:

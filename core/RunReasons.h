@@ -41,6 +41,7 @@ struct EntryReason {
         WindowsPath, // a drive's path, on a system that has no drives
         Unreadable,  // the system refused to read it, for SystemReason
         NotCopied,   // the system refused to make or write its copy Numbered, for SystemReason
+        Replaced,    // when its copy began, another file had its path, or it had another size
         Changed,     // its size changed while it was copied
         Interrupted, // the copy was interrupted while it copied this one
     };

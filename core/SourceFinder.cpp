@@ -77,15 +77,35 @@ Source SourceFinder::Find(const Entry& entry)
         source.Folder = FolderOf(*path, Code);
         source.Name = FileNameOf(*path, Code);
     }
-    OpenedFile opened = Open(source);
-    if (opened.File)
-        source.Size = opened.File->Size();
-    if (!source.Size)
+    const OpenedFile opened = OpenAt(source);
+    if (!opened.File) {
         source.Missing = {Fault::Unreadable, {}, opened.Result.Reason};
+    } else if (!opened.File->IsPlainFile()) {
+        source.Missing = {Fault::NotPlainFile};
+    } else {
+        source.File = opened.File->Identity();
+        source.Size = source.File ? opened.File->Size() : std::nullopt;
+        if (!source.Size)
+            source.Missing = {Fault::Unreadable};
+    }
     return source;
 }
 
-OpenedFile SourceFinder::Open(const Source& source)
+std::unique_ptr<OpenFile> SourceFinder::Open(const Source& source, EntryReason& why)
+{
+    OpenedFile opened = OpenAt(source);
+    if (!opened.File) {
+        why = {Fault::Unreadable, {}, opened.Result.Reason};
+        return nullptr;
+    }
+    if (!opened.File->IsPlainFile() || opened.File->Identity() != source.File || opened.File->Size() != source.Size) {
+        why = {Fault::Replaced};
+        return nullptr;
+    }
+    return std::move(opened.File);
+}
+
+OpenedFile SourceFinder::OpenAt(const Source& source)
 {
     if (Folder)
         return Folder->OpenToRead(source.Name);

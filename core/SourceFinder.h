@@ -5,19 +5,22 @@
 #include "core/RunReasons.h"
 #include "core/Spellings.h"
 #include "fileservices/CodePage.h"
+#include "fileservices/FileIdentity.h"
 #include "fileservices/FileServices.h"
 #include "fileservices/PathNames.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 // An entry's file, as the copy found it: its folder and its name, with its
-// size when it was found; or why it was not.
+// size and its identity when it was found; or why it was not.
 struct Source {
     std::string Folder; // the folder of its path, with its separator; none in the folder named
     std::string Name;   // its name there, as the log shows it
     std::optional<unsigned long long> Size;
+    std::optional<FileIdentity> File;
     EntryReason Missing;
 };
 
@@ -34,8 +37,11 @@ public:
 
     Source Find(const Entry& entry);
 
-    // Opens a source found, to read it.
-    OpenedFile Open(const Source& source);
+    // Opens a source found, to read it, where it is still the very file
+    // found, a plain file of the size found; or says why not. Only the size
+    // and the identity are kept from finding, as thousands of open files
+    // would run out of descriptors.
+    std::unique_ptr<OpenFile> Open(const Source& source, EntryReason& why);
 
     // The entry's path as a player reads it: a "file:" address, or its
     // line in the system's code page, from the playlist's folder unless it
@@ -43,6 +49,8 @@ public:
     std::optional<std::string> PathOf(const Entry& entry, EntryReason& why);
 
 private:
+    OpenedFile OpenAt(const Source& source);
+
     FileServices& Files;
     const CodePage& Code;
     Spellings& Names;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileservices/FileIdentity.h"
 #include "fileservices/FileResult.h"
 
 #include <cstddef>
@@ -15,6 +16,14 @@ public:
 
     // Its size in bytes as it is now; nothing where the system can't tell.
     virtual std::optional<unsigned long long> Size() = 0;
+
+    // The identity of the file open, as FolderHold::IdentityOf tells it of
+    // a name; nothing where the system can't tell.
+    virtual std::optional<FileIdentity> Identity() = 0;
+
+    // The file open is a plain file: no folder, device or pipe, which may
+    // read on past any size.
+    virtual bool IsPlainFile() = 0;
 
     // Reads up to the buffer's size into it: the bytes read, 0 at the end.
     virtual FileResult Read(char* buffer, size_t size, size_t& got) = 0;

@@ -23,6 +23,20 @@ public:
         return static_cast<unsigned long long>(info.st_size);
     }
 
+    std::optional<FileIdentity> Identity() override
+    {
+        struct stat info;
+        if (fstat(Fd.Get(), &info) != 0)
+            return std::nullopt;
+        return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    }
+
+    bool IsPlainFile() override
+    {
+        struct stat info;
+        return fstat(Fd.Get(), &info) == 0 && S_ISREG(info.st_mode);
+    }
+
     FileResult Read(char* buffer, size_t size, size_t& got) override
     {
         ssize_t read;

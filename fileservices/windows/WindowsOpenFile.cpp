@@ -21,6 +21,22 @@ public:
         return static_cast<unsigned long long>(size.QuadPart);
     }
 
+    std::optional<FileIdentity> Identity() override
+    {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(File.Get(), &info))
+            return std::nullopt;
+        return FileIdentity{info.dwVolumeSerialNumber,
+            static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow};
+    }
+
+    bool IsPlainFile() override
+    {
+        BY_HANDLE_FILE_INFORMATION info;
+        return GetFileType(File.Get()) == FILE_TYPE_DISK && GetFileInformationByHandle(File.Get(), &info)
+            && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+
     FileResult Read(char* buffer, size_t size, size_t& got) override
     {
         DWORD read = 0;

@@ -15,9 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -62,6 +64,8 @@ private:
     public:
         FillingFile(std::unique_ptr<OpenFile> file, unsigned long long& room) : File(std::move(file)), Room(room) {}
         std::optional<unsigned long long> Size() override { return File->Size(); }
+        std::optional<FileIdentity> Identity() override { return File->Identity(); }
+        bool IsPlainFile() override { return File->IsPlainFile(); }
         FileResult Read(char* buffer, size_t size, size_t& got) override { return File->Read(buffer, size, got); }
         FileResult Write(const char* bytes, size_t size) override
         {
@@ -143,6 +147,73 @@ private:
         made.push_back(what + " " + std::string(name));
         return result;
     }
+};
+
+// The real services, which change the file of a name when it is opened
+// to be read for the second time: after the copy found the file, as its
+// copy begins; before the open, or at the open file's first read.
+class SwappingFileServices final : public ForwardingFileServices {
+public:
+    SwappingFileServices(FileServices& real, std::string name, std::function<void()> swap, bool whileRead)
+        : ForwardingFileServices(real), Name(std::move(name)), Swap(std::move(swap)), WhileRead(whileRead)
+    {
+    }
+
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
+    {
+        return Wrapped<SwappingFolder>(Real.HoldFolder(prefix), *this);
+    }
+
+private:
+    class SwappingFile final : public OpenFile {
+    public:
+        SwappingFile(std::unique_ptr<OpenFile> file, std::function<void()> swap)
+            : File(std::move(file)), Swap(std::move(swap))
+        {
+        }
+        std::optional<unsigned long long> Size() override { return File->Size(); }
+        std::optional<FileIdentity> Identity() override { return File->Identity(); }
+        bool IsPlainFile() override { return File->IsPlainFile(); }
+        FileResult Read(char* buffer, size_t size, size_t& got) override
+        {
+            if (Swap)
+                std::exchange(Swap, nullptr)();
+            return File->Read(buffer, size, got);
+        }
+        FileResult Write(const char* bytes, size_t size) override { return File->Write(bytes, size); }
+        FileResult Flush() override { return File->Flush(); }
+
+    private:
+        std::unique_ptr<OpenFile> File;
+        std::function<void()> Swap;
+    };
+
+    class SwappingFolder final : public ForwardingFolderHold {
+    public:
+        SwappingFolder(std::unique_ptr<FolderHold> real, SwappingFileServices& services)
+            : ForwardingFolderHold(std::move(real)), Services(services)
+        {
+        }
+        OpenedFile OpenToRead(std::string_view name) override
+        {
+            if (name != Services.Name || ++Services.Opens != 2)
+                return Real->OpenToRead(name);
+            if (!Services.WhileRead)
+                Services.Swap();
+            OpenedFile opened = Real->OpenToRead(name);
+            if (Services.WhileRead && opened.File)
+                opened.File = std::make_unique<SwappingFile>(std::move(opened.File), Services.Swap);
+            return opened;
+        }
+
+    private:
+        SwappingFileServices& Services;
+    };
+
+    const std::string Name;
+    const std::function<void()> Swap;
+    const bool WhileRead;
+    int Opens = 0;
 };
 
 class CopyByPlaylistTest : public testing::Test {
@@ -397,3 +468,80 @@ TEST_F(CopyByPlaylistTest, ADryRunLogsWhatTheCopyDoes)
     EXPECT_EQ(dry, Copy(playlist, Temp / "music", PlatformFileServices(), {3, false, {}, {}}));
     EXPECT_EQ(Below("stick").size(), 3u);
 }
+
+struct SwappedSourceCase {
+    const char* Says;
+    std::function<void(const TempFolder&)> Swap; // of music/b.mp3
+    bool WhileRead;
+    std::string Reason;
+    Outcome End;
+};
+
+class SwappedSourceTest : public CopyByPlaylistTest, public testing::WithParamInterface<SwappedSourceCase> {};
+
+// A source is copied from the very file found, a plain file, and no more
+// of it than the size found, whatever took its path since: that entry
+// alone is not copied where it is no longer the file found, and the copy
+// stops where it grows while it is copied.
+TEST_P(SwappedSourceTest, CopiesNoMoreThanTheFileFound)
+{
+    Temp.Write("music/a.mp3", "a");
+    Temp.Write("music/b.mp3", "bbbb");
+    Temp.Write("music/c.mp3", "c");
+    Temp.Write("big", std::string(3 << 20, 'x'));
+    SwappingFileServices files(PlatformFileServices(), "b.mp3", [this] { GetParam().Swap(Temp); },
+        GetParam().WhileRead);
+    CopyOptions options;
+    options.Progress = [](const CopyProgress& progress) { EXPECT_LE(progress.BytesDone, progress.Bytes); };
+    const Lines log = Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", files, options);
+
+    Lines expected = Header();
+    expected.insert(expected.end(), {"o -> \"a.mp3\" copied as \"01 - a.mp3\"",
+        "x -> \"b.mp3\" could not be found or copied", "  b.mp3: " + GetParam().Reason});
+    Listing copies{{"01 - a.mp3", "a"}};
+    if (GetParam().End == Outcome::Done) {
+        expected.push_back("o -> \"c.mp3\" copied as \"02 - c.mp3\"");
+        copies["02 - c.mp3"] = "c";
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Result.End, GetParam().End);
+    EXPECT_EQ(Below("stick"), copies);
+}
+
+namespace {
+
+// Another file takes the path, as a rename over it gives it.
+void ReplaceBy(const TempFolder& temp, const std::string& content)
+{
+    temp.Write("new", content);
+    fs::rename(temp.Path() / "new", temp.Path() / "music/b.mp3");
+}
+
+void Grow(const TempFolder& temp)
+{
+    std::ofstream(temp.Path() / "music/b.mp3", std::ios::binary | std::ios::app) << std::string(3 << 20, 'b');
+}
+
+const std::string Replaced = "it was changed or replaced after it was found";
+
+} // namespace
+
+// Windows lets nobody write to a file while its copy reads it, and makes
+// symbolic links only for those allowed to.
+#ifndef _WIN32
+const SwappedSourceCase PosixSwaps[] = {
+    {"a link to a bigger file", [](const TempFolder& temp) {
+        fs::remove(temp.Path() / "music/b.mp3");
+        fs::create_symlink(temp.Path() / "big", temp.Path() / "music/b.mp3");
+    }, false, Replaced, Outcome::Done},
+    {"the file growing while it is copied", Grow, true, "its size changed while it was copied", Outcome::Stopped},
+};
+INSTANTIATE_TEST_SUITE_P(PosixSources, SwappedSourceTest, testing::ValuesIn(PosixSwaps), CaseName());
+#endif
+
+INSTANTIATE_TEST_SUITE_P(Sources, SwappedSourceTest, testing::Values(
+    SwappedSourceCase{"another file of another size", [](const TempFolder& temp) { ReplaceBy(temp, "more bytes"); },
+        false, Replaced, Outcome::Done},
+    SwappedSourceCase{"another file of the same size", [](const TempFolder& temp) { ReplaceBy(temp, "BBBB"); }, false,
+        Replaced, Outcome::Done},
+    SwappedSourceCase{"the file grown", Grow, false, Replaced, Outcome::Done}), CaseName());
