@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,7 @@ enum Status {
     CannotOpen = 2,
     NotAllGivenBack = 3,
     Stopped = 4,
-    Interrupted = 130, // as shells give a program that Ctrl+C ended
+    SignalBase = 128, // plus the number of the signal that ended a copy, as shells give it
     UsageError = 64,
     CannotWrite = 74,
 };
@@ -78,7 +79,8 @@ std::string Help()
            "      holds a zero byte\n"
            "  4   with --copy-to, the copy stopped part way at a file it could not\n"
            "      copy, which is removed\n"
-           "  130 with --copy-to, interrupted; the copy in progress is removed\n"
+           "  130 with --copy-to, interrupted by Ctrl+C (SIGINT), 143 by SIGTERM,\n"
+           "      129 by SIGHUP; the copy in progress is removed\n"
            "  64  the command line is wrong\n"
            "  74  the log could not be written; the run stopped there\n";
 }
@@ -131,10 +133,46 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
     return Refused;
 }
 
-// Set by Ctrl+C while a copy goes on.
-volatile std::sig_atomic_t CopyInterrupted = 0;
+// The signals that end a copy as Ctrl+C does, the copy in progress
+// removed: a plain kill and a terminal's hang-up too. Windows raises
+// neither; its console's close and logoff come another way.
+constexpr int CopyEndingSignals[] = {
+    SIGINT,
+#ifndef _WIN32
+    SIGTERM,
+    SIGHUP,
+#endif
+};
 
-extern "C" void InterruptCopy(int) { CopyInterrupted = 1; }
+// The number of the signal that ended the copy, 0 while it goes on.
+volatile std::sig_atomic_t CopyInterruptedBy = 0;
+
+extern "C" void InterruptCopy(int signal) { CopyInterruptedBy = signal; }
+
+// Takes the signals while the copy goes on, and gives them back as they
+// were after it. One ignored stays ignored, as nohup and a shell's
+// background jobs ask.
+class CopySignals {
+public:
+    CopySignals()
+    {
+        for (size_t i = 0; i < std::size(CopyEndingSignals); ++i) {
+            Before[i] = std::signal(CopyEndingSignals[i], InterruptCopy);
+            if (Before[i] == SIG_IGN)
+                std::signal(CopyEndingSignals[i], SIG_IGN);
+        }
+    }
+    ~CopySignals()
+    {
+        for (size_t i = 0; i < std::size(CopyEndingSignals); ++i)
+            std::signal(CopyEndingSignals[i], Before[i]);
+    }
+    CopySignals(const CopySignals&) = delete;
+    CopySignals& operator=(const CopySignals&) = delete;
+
+private:
+    void (*Before[std::size(CopyEndingSignals)])(int);
+};
 
 // The run's log on standard output, and beside it on standard error why
 // each entry that got no number got none, so that a script can tell a
@@ -166,7 +204,8 @@ std::string WhyRefused(const CopyResult& copied)
 }
 
 // The copy, with its progress where standard error is a terminal, and
-// Ctrl+C taken as the end of the copy in progress, which is removed.
+// Ctrl+C, SIGTERM and SIGHUP taken as the end of the copy in progress,
+// which is removed.
 int Copy(const CommandLine& command, FileServices& files)
 {
     std::optional<ProgressLine> progress;
@@ -174,16 +213,17 @@ int Copy(const CommandLine& command, FileServices& files)
         progress.emplace();
     CommandLog log(stdout, progress ? &*progress : nullptr);
     CopyOptions options{command.Digits.value_or(DefaultDigits), command.IntoExisting, nullptr,
-        [] { return CopyInterrupted != 0; }};
+        [] { return CopyInterruptedBy != 0; }};
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
     const std::string& target = *command.CopyTarget;
     if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder, &target}))
         return RefuseLineBreak(*path, log);
-    std::signal(SIGINT, InterruptCopy);
-    const CopyResult copied = CopyByPlaylist(command.Playlist,
-        command.FolderGiven ? std::optional(command.Folder) : std::nullopt, target, log, files, options);
-    std::signal(SIGINT, SIG_DFL);
+    const CopyResult copied = [&] {
+        const CopySignals taken;
+        return CopyByPlaylist(command.Playlist, command.FolderGiven ? std::optional(command.Folder) : std::nullopt,
+            target, log, files, options);
+    }();
     if (progress)
         progress->Erase();
     switch (copied.End) {
@@ -200,7 +240,7 @@ int Copy(const CommandLine& command, FileServices& files)
         return Stopped;
     case CopyResult::Outcome::Interrupted:
         SayOf(target, "the copy was interrupted; the copies logged before stand");
-        return Interrupted;
+        return SignalBase + CopyInterruptedBy;
     }
     return Stopped;
 }

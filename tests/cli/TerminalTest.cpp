@@ -1,7 +1,7 @@
 // The copy as a terminal meets it: its progress on one line of standard
 // error shown in place where that is a terminal, and nowhere else; and
-// Ctrl+C, as a terminal sends it, the process getting SIGINT while it writes
-// a file.
+// Ctrl+C, a kill and a terminal's hang-up, the process getting SIGINT,
+// SIGTERM or SIGHUP while it writes a file.
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/Spawn.h"
@@ -15,8 +15,11 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/wait.h>
+#include <termios.h>
 #include <stdlib.h>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -72,26 +75,44 @@ TEST(TerminalTest, TheProgressStandsOnATerminalsLineAndIsErasedAtTheEnd)
 
 TEST(TerminalTest, AFileGetsNoProgress) { EXPECT_EQ(CopysErrors(false), ""); }
 
-TEST(TerminalTest, CtrlCRemovesTheCopyInProgressAndExits130)
+// A signal that ends a copy, and the status it ends with, as shells give it.
+struct SignalCase {
+    const char* Name;
+    int Signal;
+    int Status;
+};
+
+class CopySignalTest : public testing::TestWithParam<SignalCase> {};
+
+// Standard error is a terminal whose output is suspended, as Ctrl+S
+// suspends it, so the copy is held in its first progress line, which it
+// writes once the big file's first piece is written: the signal lands there,
+// with one file copied whole and the next in progress. The empty file's
+// copy shows no progress.
+TEST_P(CopySignalTest, RemovesTheCopyInProgressAndExitsWithTheShellsStatus)
 {
     TempFolder temp;
-    temp.Write("music/a.mp3", "a");
-    // A hole reads as zeros fast, and takes a while to be written out.
-    temp.Write("music/big.mp3", "");
-    fs::resize_file(temp.Path() / "music/big.mp3", std::uintmax_t(4) << 30);
+    temp.Write("music/a.mp3", "");
+    temp.Write("music/big.mp3", std::string(3 << 20, 'b'));
     temp.Write("list.m3u", "a.mp3\nbig.mp3\n");
     const fs::path partial = temp.Path() / "stick/02 - big.mp3";
 
-    std::FILE* const err = std::tmpfile();
-    ASSERT_NE(err, nullptr);
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_TRUE(terminal >= 0 && grantpt(terminal) == 0 && unlockpt(terminal) == 0);
+    const std::string errors = ptsname(terminal);
+    const int held = open(errors.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(tcflow(held, TCOOFF), 0);
     const std::string folder = temp.Path().string();
+    const std::string out = (temp.Path() / "out").string();
     const pid_t copy = Spawn(QUORVANE_CLI, {"--copy-to", "stick", "list.m3u", "music"},
         [&](posix_spawn_file_actions_t& actions) {
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-            posix_spawn_file_actions_adddup2(&actions, fileno(err), STDERR_FILENO);
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT, 0600);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(), O_WRONLY | O_NOCTTY, 0);
             posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         });
-    // Once the big file's copy has bytes, the copy is under way.
+    // Once the big file's copy has bytes, the copy waits on the terminal
+    // until its output goes on.
     const auto underWay = [&partial] {
         std::error_code failed;
         const std::uintmax_t size = fs::file_size(partial, failed);
@@ -100,17 +121,30 @@ TEST(TerminalTest, CtrlCRemovesTheCopyInProgressAndExits130)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!underWay() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    kill(copy, SIGINT);
+    kill(copy, GetParam().Signal);
+    tcflow(held, TCOON);
     int status = 0;
     waitpid(copy, &status, 0);
 
-    std::rewind(err);
+    fcntl(terminal, F_SETFL, O_NONBLOCK);
     std::string said;
-    for (int c; (c = std::fgetc(err)) != EOF;)
-        said += static_cast<char>(c);
-    std::fclose(err);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130) << said;
+    char piece[4096];
+    for (ssize_t got; (got = read(terminal, piece, sizeof piece)) > 0;)
+        said.append(piece, static_cast<size_t>(got));
+    close(held);
+    close(terminal);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GetParam().Status) << status << said;
     EXPECT_NE(said.find("\"big.mp3\": interrupted while it was copied"), std::string::npos) << said;
-    EXPECT_TRUE(fs::exists(temp.Path() / "stick/01 - a.mp3"));
-    EXPECT_FALSE(fs::exists(partial));
+    EXPECT_EQ(TempFolder::Read(out),
+        "Copying into \"stick\"\n\no -> \"a.mp3\" copied as \"01 - a.mp3\"\nx -> \"big.mp3\" could not be found "
+        "or copied\n");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(temp.Path() / "stick"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"01 - a.mp3"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, CopySignalTest,
+    testing::Values(SignalCase{"CtrlC", SIGINT, 130}, SignalCase{"Terminate", SIGTERM, 143},
+        SignalCase{"HangUp", SIGHUP, 129}),
+    [](const testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.Name); });
