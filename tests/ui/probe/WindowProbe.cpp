@@ -8,12 +8,14 @@
 // it also notes where the system put the window: its frame's and its
 // client area's rectangles on the screen and its styles. With "double
 // click" it double-clicks DO IT through the system's input queue instead,
-// and a second after the clicks are in the queue, with the window idle,
-// notes the log, its lines joined by "|".
+// and once the window has taken both presses and its log is written, and
+// the events they brought are delivered, notes the log, its lines joined
+// by "|".
 
 #include "tests/ui/DialogDrivers.h"
 #include "tests/ui/PersonActions.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QFile>
 #include <QGenericPlugin>
 #include <QIcon>
@@ -105,18 +107,45 @@ private:
         }
         Write("at the button", WindowAt(centre));
 #endif
+        QCoreApplication::instance()->installNativeEventFilter(&Presses);
         Clicker = std::thread([this, centre] {
             DoubleClickOnScreen(centre.x(), centre.y());
             QMetaObject::invokeMethod(this, [this] {
                 Clicker.join();
-                QTimer::singleShot(1000, this, [this] {
-                    const auto* log = Window->findChild<QPlainTextEdit*>();
-                    Write("log", log ? log->toPlainText().replace('\n', '|') : "(no log)");
-                    Window->close();
-                });
+                connect(&Settled, &QTimer::timeout, this, &TWindowProbe::NoteTheLogOnceSettled);
+                Settled.start(20);
             }, Qt::QueuedConnection);
         });
     }
+
+    // A run ends before the event loop turns again, so a log written is a
+    // run's whole. A second press that started a run of its own would do so
+    // while the events it brought are delivered.
+    void NoteTheLogOnceSettled()
+    {
+        const auto* log = Window->findChild<QPlainTextEdit*>();
+        if (log && (Presses.Count < 2 || log->document()->isEmpty()))
+            return;
+        Settled.stop();
+        QCoreApplication::instance()->removeNativeEventFilter(&Presses);
+        for (int pass = 0; pass < 2; ++pass)
+            QCoreApplication::processEvents();
+        Write("log", log ? log->toPlainText().replace('\n', '|') : "(no log)");
+        Window->close();
+    }
+
+    // Counts the presses of the left button that reach the program from the
+    // system, whatever the window then does with them.
+    class PressCounter final : public QAbstractNativeEventFilter {
+    public:
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+        {
+            Count += IsLeftButtonPress(eventType, message);
+            return false;
+        }
+
+        int Count = 0;
+    };
 #endif
 
     void TypeIntoFocus(const QString& text)
@@ -169,6 +198,10 @@ private:
     QTimer Poll;
     QWidget* Window = nullptr;
     std::thread Clicker;
+#ifdef QUORVANE_SYSTEM_CLICKS
+    PressCounter Presses;
+    QTimer Settled;
+#endif
 };
 
 } // namespace

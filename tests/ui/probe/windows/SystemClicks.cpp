@@ -18,3 +18,11 @@ void DoubleClickOnScreen(int x, int y)
         SendInput(2, buttons, sizeof(INPUT));
     }
 }
+
+bool IsLeftButtonPress(const QByteArray& eventType, void* message)
+{
+    if (eventType != "windows_generic_MSG")
+        return false;
+    const UINT kind = static_cast<const MSG*>(message)->message;
+    return kind == WM_LBUTTONDOWN || kind == WM_LBUTTONDBLCLK;
+}
