@@ -140,7 +140,8 @@ TEST_P(DoubleClickTest, RunsOnce)
         return QString::fromStdString("o -> \"" + std::to_string(i) + ".mp3\" got index " + IndexText(i, digits));
     };
     const QStringList lines = QString::fromStdString(seen["log"]).split('|');
-    EXPECT_EQ(lines.size(), files + 2) << "the screen showed at the button " << seen["at the button"];
+    EXPECT_EQ(lines.size(), files + 2) << "the screen showed at the button " << seen["at the button"]
+                                       << "; presses taken: " << seen["presses"];
     EXPECT_EQ(lines.value(2), numbered(1));
     EXPECT_EQ(lines.back(), numbered(files));
 }

@@ -138,13 +138,19 @@ private:
     // system, whatever the window then does with them.
     class PressCounter final : public QAbstractNativeEventFilter {
     public:
+        explicit PressCounter(TWindowProbe& probe) : Probe(probe) {}
+
         bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
         {
-            Count += IsLeftButtonPress(eventType, message);
+            if (IsLeftButtonPress(eventType, message))
+                Probe.Write("presses", QString::number(++Count));
             return false;
         }
 
         int Count = 0;
+
+    private:
+        TWindowProbe& Probe;
     };
 #endif
 
@@ -199,7 +205,7 @@ private:
     QWidget* Window = nullptr;
     std::thread Clicker;
 #ifdef QUORVANE_SYSTEM_CLICKS
-    PressCounter Presses;
+    PressCounter Presses{*this};
     QTimer Settled;
 #endif
 };
