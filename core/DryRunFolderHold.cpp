@@ -92,6 +92,22 @@ public:
             && Asked(*realA, [&](FolderHold& folder, std::string_view file) { return folder.AreOneFile(file, *nameB); });
     }
 
+    // The new name leads to the file's real entry, where the real link
+    // would be made: where nothing has the name yet.
+    FileResult Link(std::string_view existing, std::string_view name) override
+    {
+        if (!IsBare(existing) || !IsBare(name))
+            return NotBare();
+        const std::string file = PathOf(existing), link = PathOf(name);
+        if (!Services.Exists(file))
+            return FileResult::NoSuchFile();
+        if (Services.Exists(link) || Services.LinkTarget(link))
+            return FileResult::TakenName();
+        Services.RenamedAway.erase(Key(link));
+        Services.RenamedTo[Key(link)] = *Services.RealPath(file);
+        return {};
+    }
+
     // That of the entry the rename moved, which keeps it.
     std::optional<FileIdentity> IdentityOf(std::string_view name) override
     {

@@ -48,14 +48,6 @@ public:
 
     bool AreOneFile(std::string_view name, std::string_view other) { return Hold.AreOneFile(name, other); }
 
-    // The second name is another of the first's file, as a rename cut off
-    // between its link and its unlink leaves them; it goes, as that rename
-    // would have ended.
-    bool DropSecondName(std::string_view name, std::string_view second)
-    {
-        return Hold.AreOneFile(name, second) && Hold.Rename(second, name);
-    }
-
     bool Move(std::string_view from, std::string_view to, EntryReason& why)
     {
         if (to.size() > LongestName) {

@@ -25,6 +25,7 @@ struct Part {
     std::string Spelling;       // as the entry was found
     std::string Current;        // the file's name as it is now; empty when none takes part
     EntryReason Missing;        // why none takes part
+    bool Settled = false;       // of several numbered files, the one under the number foreseen for the entry
 
     // The spelling without its numbers.
     std::string_view Name() const { return std::string_view(Spelling).substr(NumberPrefixLength(Spelling)); }
@@ -36,12 +37,14 @@ struct Part {
 // entry that finds it.
 class PartFinder {
 public:
-    PartFinder(FolderRenamer& renamer, const FolderHold& hold, const CodePage& codePage)
-        : Renamer(renamer), Hold(hold), Code(codePage)
+    PartFinder(FolderRenamer& renamer, FolderHold& hold, const CodePage& codePage, RunLog& log)
+        : Renamer(renamer), Hold(hold), Code(codePage), Log(log)
     {
     }
 
-    Part Find(const Entry& entry, EntryFinder& finder)
+    // The entry's part, for the number it is to get where every entry
+    // before it takes its own.
+    Part Find(const Entry& entry, EntryFinder& finder, int number)
     {
         Part part{entry.FileName, {}, {}, {}};
         std::vector<std::string> found;
@@ -58,32 +61,44 @@ public:
         // One file under two names is one file, under the first of them.
         std::sort(found.begin(), found.end());
         for (size_t other = 1; other < found.size();)
-            if (Renamer.DropSecondName(found[0], found[other]))
+            if (DropSecondName(found[0], found[other]))
                 found.erase(found.begin() + static_cast<std::ptrdiff_t>(other));
             else
                 ++other;
+        const auto file = found.size() == 1 ? std::optional(found[0]) : Settled(found, part, number);
         // Its lines must name a file an undo can give back: "03 - .." is none.
         if (!IsBareName(part.Name(), Code))
             part.Missing = {Fault::NoFileName};
-        else if (found.size() > 1)
+        else if (!file)
             part.Missing = {Fault::SeveralNumbered};
-        else if (!Taken.insert(found[0]).second)
+        else if (!Taken.insert(*file).second)
             part.Missing = {Fault::NotInFolder}; // an earlier entry's file
         else
-            part.Current = found[0];
+            part.Current = *file;
         return part;
+    }
+
+    // The part will take the number, as far as can be foreseen: no file
+    // that no entry takes stands at its numbered name. Those that entries
+    // still to come take give way then.
+    bool TakesNumber(const Part& part, int number)
+    {
+        const std::string_view numbered = Renamer.Numbered(number, part.Name());
+        return numbered == part.Current || Taken.contains(numbered) || !Hold.Exists(numbered);
     }
 
 private:
     // The files that may be the entry's under this spelling of its name: a
     // file there under the very spelling, with any numbered name of it that
     // a rename cut off between its link and its unlink left, or else the
-    // others.
+    // others. A numbered spelling an earlier entry's file took is not this
+    // entry's, as a renumbering cut off after that file took the name left
+    // this one's under other numbers.
     std::vector<std::string> FilesOf(std::string_view spelling)
     {
         std::vector<std::string> found;
-        const bool asSpelt = Renamer.IsThere(spelling);
         const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
+        const bool asSpelt = Renamer.IsThere(spelling) && !(name != spelling && Taken.contains(spelling));
         if (asSpelt)
             found.emplace_back(spelling);
         else if (name != spelling && Renamer.IsThere(name))
@@ -98,6 +113,44 @@ private:
                 && (asSpelt ? Renamer.AreOneFile(spelling, file) : Renamer.IsThere(file)))
                 found.push_back(file);
         return found;
+    }
+
+    // Of several numbered files, the entry's where a run cut off shows which:
+    // the one a plain run numbered under the very spelling ("01 - 03 - x"
+    // for "03 - x"), or else the one already under the number the entry is
+    // to get, as a renumbering cut off after it took that number leaves it.
+    std::optional<std::string> Settled(const std::vector<std::string>& found, Part& part, int number)
+    {
+        const std::string_view spelling = part.Spelling;
+        const auto one = [&found](auto is) -> std::optional<std::string> {
+            if (std::count_if(found.begin(), found.end(), is) != 1)
+                return std::nullopt;
+            return *std::find_if(found.begin(), found.end(), is);
+        };
+        if (part.Name() != spelling)
+            if (auto numbered = one([&](std::string_view file) {
+                    const std::string_view numbers = file.substr(0, file.size() - spelling.size());
+                    return file.size() > spelling.size() && file.ends_with(spelling)
+                        && NumberPrefixLength(Joined({numbers, "x"})) == numbers.size();
+                }))
+                return numbered;
+        const auto given = Renamer.Identity(Renamer.Numbered(number, part.Name()));
+        auto settled = given ? one([&](std::string_view file) { return Renamer.Identity(file) == given; }) : std::nullopt;
+        part.Settled = settled.has_value();
+        return settled;
+    }
+
+    // The second name is another of the first's file, as a rename cut off
+    // between its link and its unlink leaves them; it goes, as that rename
+    // would have ended, and its line lets the undo give it back, as it may
+    // have been a name of the user's own.
+    bool DropSecondName(const std::string& name, const std::string& second)
+    {
+        if (!Renamer.AreOneFile(name, second) || !Hold.Rename(second, name))
+            return false;
+        if (!Hold.Exists(second))
+            Log.Append(SecondNameRemovedLine(second, name, Renamer.Identity(name)));
+        return true;
     }
 
     // The file is the name with numbers in front: in its letters, or in
@@ -138,10 +191,11 @@ private:
     }
 
     FolderRenamer& Renamer;
-    const FolderHold& Hold;
+    FolderHold& Hold;
     const CodePage& Code;
+    RunLog& Log;
     std::optional<std::map<std::string, std::vector<std::string>, std::less<>>> Numbered;
-    std::set<std::string> Taken;
+    std::set<std::string, std::less<>> Taken;
 };
 
 // The numbers in front of the name as the file had them: "03" for
@@ -165,6 +219,7 @@ int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
         std::string aside = NumberedName(0, later.Name(), zeros);
         if (renamer.Move(later.Current, aside, why)) {
             later.Current = std::move(aside);
+            later.Settled = false;
             return zeros;
         }
         if (why.Why != Fault::NameTaken)
@@ -175,16 +230,18 @@ int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
 
 } // namespace
 
-void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
-    RunLog& log)
+void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, FolderHold& hold, RunLog& log)
 {
-    PartFinder finder(renamer, hold, entries.NamesCodePage());
+    PartFinder finder(renamer, hold, entries.NamesCodePage(), log);
     std::vector<Part> parts;
     std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
+    int foreseen = 1;                     // the number the next entry found is to get
     for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
-        parts.push_back(finder.Find(entry, entries));
-        if (!parts.back().Current.empty())
-            toCome[parts.back().Current] = parts.size() - 1;
+        const Part& part = parts.emplace_back(finder.Find(entry, entries, foreseen));
+        if (part.Current.empty())
+            continue;
+        toCome[part.Current] = parts.size() - 1;
+        foreseen += finder.TakesNumber(part, foreseen);
     }
 
     int counter = 1;
@@ -196,6 +253,12 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
         }
         toCome.erase(part.Current);
         const std::string numbered(renamer.Numbered(counter, part.Name()));
+        // Foreseen wrong, as an earlier entry's rename failed: which of the
+        // files is the entry's was never settled.
+        if (part.Settled && numbered != part.Current) {
+            LogNotNumbered(log, entries.Written(part.EntryName), {Fault::SeveralNumbered});
+            continue;
+        }
         if (numbered == part.Current) {
             log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits));
             continue;

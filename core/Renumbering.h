@@ -12,5 +12,4 @@
 // turn. A file that is no longer there as a visible file when its turn
 // comes (a link whose file an earlier rename moved) is left as it is, as a
 // run that finds it gone.
-void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
-    RunLog& log);
+void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, FolderHold& hold, RunLog& log);

@@ -19,6 +19,8 @@ const std::string NotRenamedEnd = "\" could not be found or renamed";
 const std::string CopyHeaderStart = "Copying into \"";
 const std::string NotCopiedEnd = "\" could not be found or copied";
 const std::string SeveralNumberedEnd = "\" is there under more than one number";
+const std::string SecondNameOf = "\" removed, a second name of \"";
+const std::string GivenBackAsSecond = "\" given back as a second name of \"";
 const std::string FileStart = " (file ";
 const std::string FileBetween = ":";
 const std::string FileEnd = ")";
@@ -126,6 +128,25 @@ std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefor
 
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
 
+std::string SecondNameRemovedLine(std::string_view name, std::string_view kept, const std::optional<FileIdentity>& file)
+{
+    return WithFile(Joined({RenamedStart, name, SecondNameOf, kept, "\""}), file);
+}
+
+// The two names part where the only " removed, a second name of " is.
+std::optional<RemovedName> ReadSecondNameLine(std::string_view line)
+{
+    const size_t fileAt = FileAt(line);
+    const auto names = Between(line.substr(0, fileAt), RenamedStart, "\"");
+    const size_t at = names ? names->find(SecondNameOf) : std::string_view::npos;
+    if (at == std::string_view::npos || names->find(SecondNameOf, at + 1) != std::string_view::npos)
+        return std::nullopt;
+    RemovedName removed{names->substr(0, at), names->substr(at + SecondNameOf.size()), {}};
+    if (fileAt != line.size() && !(removed.File = ReadFile(line.substr(fileAt))))
+        return std::nullopt;
+    return removed;
+}
+
 std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
 
 std::string CopyHeaderLine(const std::string& targetPath) { return CopyHeaderStart + targetPath + "\""; }
@@ -216,6 +237,11 @@ std::string NameRestoredLine(std::string_view name, std::string_view numbered)
 std::string NumberKeptLine(std::string_view name, std::string_view why)
 {
     return Joined({NotRenamedStart, name, "\" not given back: ", why});
+}
+
+std::string SecondNameGivenBackLine(std::string_view name, std::string_view kept)
+{
+    return Joined({RenamedStart, name, GivenBackAsSecond, kept, "\""});
 }
 
 std::string UndoHeaderLine(const std::string& folderPath) { return "Giving back names inside \"" + folderPath + "\""; }

@@ -31,6 +31,20 @@ std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefor
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 
+// A renumbering's line for a second name it took off a file, as a rename
+// cut off between its hard link and its unlink leaves two: the file keeps
+// the other name, and the undo gives it this one again.
+std::string SecondNameRemovedLine(std::string_view name, std::string_view kept, const std::optional<FileIdentity>& file);
+
+// What such a line says, in views into the line read; nothing for any
+// other line, and for one whose names can't be told apart.
+struct RemovedName {
+    std::string_view Name;
+    std::string_view Kept;
+    std::optional<FileIdentity> File;
+};
+std::optional<RemovedName> ReadSecondNameLine(std::string_view line);
+
 // A copy's lines: its header, naming the folder copied into, and an
 // entry's, copied under the name it got there or not copied.
 std::string CopyHeaderLine(const std::string& targetPath);
@@ -71,6 +85,7 @@ std::optional<std::string_view> ReadNotRenamedLine(std::string_view line);
 // from its numbered name; or the number kept, and why.
 std::string NameRestoredLine(std::string_view name, std::string_view numbered);
 std::string NumberKeptLine(std::string_view name, std::string_view why);
+std::string SecondNameGivenBackLine(std::string_view name, std::string_view kept);
 
 // The undo's header for each run it gives back, in the style of the run's.
 std::string UndoHeaderLine(const std::string& folderPath);

@@ -20,8 +20,9 @@ struct LoggedRun {
     std::string Folder;
     std::unique_ptr<FolderHold> Hold; // from the folder's check to the undo's end, as the run holds its own
     std::vector<RenamedEntry> Renamed;
-    int Numbered = 0; // the number of the last entry that has one
-    int Digits = 0;   // as many as its first number has
+    std::vector<RemovedName> Removed; // second names a renumbering took off
+    int Numbered = 0;                 // the number of the last entry that has one
+    int Digits = 0;                   // as many as its first number has
 };
 
 // A run's next line counts its numbers up from 01, all with the fewest
@@ -122,7 +123,7 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
                 return Refusal("\"" + folder + "\" is not a folder");
             if (!IsSamePath(usable.Path, folder, files))
                 return Refusal("\"" + folder + "\" is now \"" + usable.Path + "\", not the folder logged");
-            read.Runs.push_back({folder, std::move(usable.Hold), {}});
+            read.Runs.push_back({folder, std::move(usable.Hold), {}, {}});
             inRun = true;
             headerEnded = false;
             continue;
@@ -147,6 +148,12 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
             && fits(entry->OldName()) && fits(entry->NewName()) && NumbersOn(read.Runs.back(), *entry);
         if (renamedEntry) {
             read.Runs.back().Renamed.push_back(*entry);
+            continue;
+        }
+        const auto removed = inRun && !entry ? ReadSecondNameLine(kept) : std::nullopt;
+        if (removed && IsBareName(removed->Name, codePage) && IsBareName(removed->Kept, codePage) && fits(removed->Name)
+            && fits(removed->Kept)) {
+            read.Runs.back().Removed.push_back(*removed);
             continue;
         }
         read.Lines.pop_back();
@@ -218,6 +225,28 @@ bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, Run
     return true;
 }
 
+// Gives a file a second name back that a renumbering took off it, once its
+// other name is given back: the name the file kept then.
+bool GiveBack(FolderHold& folder, const RemovedName& removed, GivenBackBy by, RunLog& log)
+{
+    const std::string kept(removed.Kept), name(removed.Name);
+    if (!folder.IsVisibleFile(kept)) {
+        log.Append(NumberKeptLine(name, "\"" + kept + "\" is gone"));
+        return false;
+    }
+    if (by == GivenBackBy::Identity && removed.File && folder.IdentityOf(kept) != removed.File) {
+        log.Append(NumberKeptLine(name, "\"" + kept + "\" is another file now"));
+        return false;
+    }
+    if (const FileResult linked = folder.Link(kept, name); !linked) {
+        const bool taken = linked.Done == FileResult::Outcome::Taken;
+        log.Append(NumberKeptLine(name, taken ? "the name is taken" : "\"" + kept + "\" could not be given it"));
+        return false;
+    }
+    log.Append(SecondNameGivenBackLine(name, kept));
+    return true;
+}
+
 } // namespace
 
 UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
@@ -249,6 +278,9 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         const GivenBackBy by = HowGivenBack(folder, run->Renamed);
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
             allGivenBack = GiveBack(folder, *entry, by, log) && allGivenBack;
+        // A renumbering takes second names off before it renames anything.
+        for (auto removed = run->Removed.rbegin(); removed != run->Removed.rend(); ++removed)
+            allGivenBack = GiveBack(folder, *removed, by, log) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

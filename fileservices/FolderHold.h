@@ -58,6 +58,11 @@ public:
     // rename by hard link cut off before its unlink leaves it.
     virtual bool AreOneFile(std::string_view a, std::string_view b) = 0;
 
+    // Gives the file another name, a hard link, only where nothing has that
+    // name yet (Taken otherwise): a name a renumbering took off a file with
+    // two comes back so.
+    virtual FileResult Link(std::string_view existing, std::string_view name) = 0;
+
     // The identity of what the name names, a link itself and not its file,
     // as a rename moves it and keeps it; nothing where nothing is there.
     virtual std::optional<FileIdentity> IdentityOf(std::string_view name) = 0;

@@ -17,6 +17,7 @@ public:
     bool Exists(std::string_view name) override { return Real->Exists(name); }
     FileResult Rename(std::string_view from, std::string_view to) override { return Real->Rename(from, to); }
     bool AreOneFile(std::string_view a, std::string_view b) override { return Real->AreOneFile(a, b); }
+    FileResult Link(std::string_view existing, std::string_view name) override { return Real->Link(existing, name); }
     std::optional<FileIdentity> IdentityOf(std::string_view name) override { return Real->IdentityOf(name); }
     OpenedFile OpenToRead(std::string_view name) override { return Real->OpenToRead(name); }
     OpenedFile CreateNewFile(std::string_view name) override { return Real->CreateNewFile(name); }

@@ -81,6 +81,19 @@ bool PosixFolderHold::AreOneFile(std::string_view a, std::string_view b)
     return first && second && AreNamesOfOneFile(*first, *second);
 }
 
+// linkat(2) never replaces; without AT_SYMLINK_FOLLOW a link is given the
+// name itself, as a rename moves a link.
+FileResult PosixFolderHold::Link(std::string_view existing, std::string_view name)
+{
+    const auto file = Locate(existing, First);
+    const auto link = Locate(name, Second);
+    if (!file || !link)
+        return RefusedFor(EINVAL);
+    if (linkat(file->Folder, file->Name, link->Folder, link->Name, 0) == 0)
+        return {};
+    return errno == EEXIST ? FileResult::TakenName() : RefusedFor(errno);
+}
+
 std::optional<FileIdentity> PosixFolderHold::IdentityOf(std::string_view name)
 {
     const auto entry = Locate(name, First);

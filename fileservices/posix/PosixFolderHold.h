@@ -40,6 +40,7 @@ public:
     bool Exists(std::string_view name) override;
     FileResult Rename(std::string_view from, std::string_view to) override;
     bool AreOneFile(std::string_view a, std::string_view b) override;
+    FileResult Link(std::string_view existing, std::string_view name) override;
     std::optional<FileIdentity> IdentityOf(std::string_view name) override;
     OpenedFile OpenToRead(std::string_view name) override;
     OpenedFile CreateNewFile(std::string_view name) override;

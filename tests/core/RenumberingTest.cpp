@@ -96,16 +96,30 @@ INSTANTIATE_TEST_SUITE_P(Options, NumberingTest, testing::Values(
         {"o -> \"x\" got index 01 instead of 02", "o -> \"x\" got index 02 instead of 00"},
         {{"01 - x", "02 - x"}, {"02 - x", "00 - x"}}},
     NumberingCase{"a name that alone would be hidden gives its number up as well", {"01 - .x", "02 - .x"},
-        ".x\n02 - .x\n01 - .x\n", Renumbering,
-        {"x -> \".x\" is there under more than one number", "o -> \".x\" gave up index 01 for 00",
-            "o -> \".x\" got index 01 instead of 02", "o -> \".x\" got index 02 instead of 00"},
+        "02 - .x\n01 - .x\n.x\n", Renumbering,
+        {"o -> \".x\" gave up index 01 for 00", "o -> \".x\" got index 01 instead of 02",
+            "o -> \".x\" got index 02 instead of 00", "x -> \".x\" could not be found or renamed"},
         {{"01 - .x", "02 - .x"}, {"02 - .x", "01 - .x"}}},
     NumberingCase{"numbers stacked by earlier runs all go", {"01 - 03 - a", "b"}, "b\na\n", Renumbering,
         {"o -> \"b\" got index 01", "o -> \"a\" got index 02 instead of 01 - 03"},
         {{"01 - b", "b"}, {"02 - a", "01 - 03 - a"}}},
-    NumberingCase{"a name under two numbers is left as it is", {"01 - a", "02 - a", "b"}, "a\nb\n", Renumbering,
+    NumberingCase{"a name under two numbers, neither the one it is to get, is left as it is",
+        {"02 - a", "03 - a", "b"}, "a\nb\n", Renumbering,
         {"x -> \"a\" is there under more than one number", "o -> \"b\" got index 01"},
-        {{"01 - a", "01 - a"}, {"02 - a", "02 - a"}, {"01 - b", "b"}}},
+        {{"02 - a", "02 - a"}, {"03 - a", "03 - a"}, {"01 - b", "b"}}},
+    NumberingCase{"a second renumbering leaves the file that took its number beside an older one of its name",
+        {"01 - c", "03 - c", "02 - e"}, "c\ne\n", Renumbering,
+        {"o -> \"c\" kept index 01", "o -> \"e\" kept index 02"},
+        {{"01 - c", "01 - c"}, {"03 - c", "03 - c"}, {"02 - e", "02 - e"}}},
+    NumberingCase{"a file under the number its entry is to get is the entry's, though a later entry names it",
+        {"00 - x", "01 - x"}, "03 - x\n01 - x\n", Renumbering,
+        {"o -> \"x\" kept index 01", "o -> \"x\" got index 02 instead of 00"},
+        {{"01 - x", "01 - x"}, {"02 - x", "00 - x"}}},
+    NumberingCase{"a file a plain run numbered under the entry's very spelling is the entry's",
+        {"01 - 03 - x", "01 - x"}, "03 - x\n01 - x\n", Renumbering,
+        {"o -> \"x\" gave up index 01 for 00", "o -> \"x\" got index 01 instead of 01 - 03",
+            "o -> \"x\" got index 02 instead of 00"},
+        {{"01 - x", "01 - 03 - x"}, {"02 - x", "01 - x"}}},
     NumberingCase{"the file of the entry's own name takes part", {"a", "03 - a"}, "a\n", Renumbering,
         {"o -> \"a\" got index 01"}, {{"01 - a", "a"}, {"03 - a", "03 - a"}}},
     NumberingCase{"a file takes part for its first entry alone", {"03 - a"}, "a\n03 - a\n", Renumbering,
@@ -164,12 +178,16 @@ TEST_F(RenumberingTest, FinishesAFileLeftUnderItsNameAndANumber)
     AddFiles({"b", "y", "07 - y"});
     fs::create_hard_link(Temp / "music/y", Temp / "music/02 - y");
     const Lines log = WithoutIdentities(Run("y\nb\n", PlatformFileServices(), Renumbering));
-    EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"y\" got index 01 instead of 02", "o -> \"b\" got index 02"}));
+    Lines expected{Header()[0], "", "o -> \"y\" removed, a second name of \"02 - y\"",
+        "o -> \"y\" got index 01 instead of 02", "o -> \"b\" got index 02"};
     Listing after{{"01 - y", "content of y"}, {"02 - b", "content of b"}, {"07 - y", "content of 07 - y"}};
     // Wine's MoveFileA takes another name of the same file for the file's
     // own and succeeds, leaving both names.
-    if (UnderWine())
+    if (UnderWine()) {
         after["y"] = "content of y";
+        expected.erase(expected.begin() + 2);
+    }
+    EXPECT_EQ(log, expected);
     EXPECT_EQ(Music(), after);
 }
 
@@ -181,11 +199,15 @@ TEST_F(RenumberingTest, FinishesAFileLeftUnderTwoNumbers)
     AddFiles({"03 - y", "b"});
     fs::create_hard_link(Temp / "music/03 - y", Temp / "music/01 - y");
     const Lines log = WithoutIdentities(Run("b\ny\n", PlatformFileServices(), Renumbering));
-    EXPECT_EQ(log, Lines({Header()[0], "", "o -> \"b\" got index 01", "o -> \"y\" got index 02 instead of 01"}));
+    Lines expected{Header()[0], "", "o -> \"03 - y\" removed, a second name of \"01 - y\"",
+        "o -> \"b\" got index 01", "o -> \"y\" got index 02 instead of 01"};
     Listing after{{"01 - b", "content of b"}, {"02 - y", "content of 03 - y"}};
     // Wine's MoveFileA takes another name of the same file for the file's
     // own and succeeds, leaving both names.
-    if (UnderWine())
+    if (UnderWine()) {
         after["03 - y"] = "content of 03 - y";
+        expected.erase(expected.begin() + 2);
+    }
+    EXPECT_EQ(log, expected);
     EXPECT_EQ(Music(), after);
 }

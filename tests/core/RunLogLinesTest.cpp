@@ -31,6 +31,22 @@ void PrintTo(const RenamedReading& read, std::ostream* out)
         *out << ", file " << read.File->Device << ":" << read.File->Number;
 }
 
+// What ReadSecondNameLine reads in a line.
+struct RemovedReading {
+    std::string Name;
+    std::string Kept;
+    std::optional<FileIdentity> File = {};
+
+    bool operator==(const RemovedReading&) const = default;
+};
+
+void PrintTo(const RemovedReading& read, std::ostream* out)
+{
+    *out << "\"" << read.Name << "\" of \"" << read.Kept << "\"";
+    if (read.File)
+        *out << ", file " << read.File->Device << ":" << read.File->Number;
+}
+
 // A line of a log, and what each reader reads in it: nothing, but for the
 // line's own reader.
 struct LogLineCase {
@@ -40,6 +56,7 @@ struct LogLineCase {
     std::optional<std::string> Folder = {}; // of a header
     std::optional<RenamedReading> Renamed = {};
     std::optional<std::string> NotRenamed = {};
+    std::optional<RemovedReading> Removed = {};
 };
 
 class RunLogLinesTest : public testing::TestWithParam<LogLineCase> {};
@@ -63,6 +80,10 @@ TEST_P(RunLogLinesTest, AreReadByTheirOwnReaderAlone)
             row.Line);
     }
     EXPECT_EQ(ReadNotRenamedLine(row.Line), row.NotRenamed);
+    std::optional<RemovedReading> removed;
+    if (const auto second = ReadSecondNameLine(row.Line))
+        removed = {std::string(second->Name), std::string(second->Kept), second->File};
+    EXPECT_EQ(removed, row.Removed);
 }
 
 const std::string Got = "o -> \"a\" got index ";
@@ -102,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, RunLogLinesTest, testing::Values(
         "b.mp3"},
     LogLineCase{"an entry that several numbered files could be", "x -> \".x\" is there under more than one number",
         SeveralNumberedLine(".x"), {}, {}, ".x"},
+    LogLineCase{"a second name taken off a file", "o -> \"c.mp3\" removed, a second name of \"05 - c.mp3\" (file 1:2)",
+        SecondNameRemovedLine("c.mp3", "05 - c.mp3", FileIdentity{1, 2}), {}, {}, {},
+        RemovedReading{"c.mp3", "05 - c.mp3", FileIdentity{1, 2}}},
+    LogLineCase{"a second name taken off a file whose identity the system could not give",
+        "o -> \"03 - y\" removed, a second name of \"01 - y\"", SecondNameRemovedLine("03 - y", "01 - y", std::nullopt),
+        {}, {}, {}, RemovedReading{"03 - y", "01 - y"}},
     LogLineCase{"a refused run", "Bad parametars, check fields!", BadParametersLine}),
     CaseName());
 
@@ -110,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Undos, RunLogLinesTest, testing::Values(
     LogLineCase{"a name given back", "o -> \"a\" given back from \"01 - a\"", NameRestoredLine("a", "01 - a")},
     LogLineCase{"a name not given back", "x -> \"a\" not given back: the name is taken",
         NumberKeptLine("a", "the name is taken")},
+    LogLineCase{"a second name given back", "o -> \"c\" given back as a second name of \"05 - c\"",
+        SecondNameGivenBackLine("c", "05 - c")},
     LogLineCase{"nothing given back", "Nothing given back: \"x.log\" logs no run",
         LogRefusedLine("\"x.log\" logs no run")}),
     CaseName());
@@ -129,6 +158,11 @@ INSTANTIATE_TEST_SUITE_P(Quotes, RunLogLinesTest, testing::Values(
     LogLineCase{"a name not renamed holding its line's end",
         "x -> \"a\" could not be found or renamed\" could not be found or renamed",
         NotRenamedLine("a\" could not be found or renamed"), {}, {}, "a\" could not be found or renamed"},
+    LogLineCase{"second names holding quotes", "o -> \"a\"b\" removed, a second name of \"05 - a\"b\"",
+        SecondNameRemovedLine("a\"b", "05 - a\"b", std::nullopt), {}, {}, {}, RemovedReading{"a\"b", "05 - a\"b"}},
+    LogLineCase{"second names that part in two places, which no reading tells apart",
+        "o -> \"a\" removed, a second name of \"b\" removed, a second name of \"c\"",
+        SecondNameRemovedLine("a\" removed, a second name of \"b", "c", std::nullopt)},
     LogLineCase{"a header's start alone", "Renaming inside \"", std::nullopt},
     LogLineCase{"a renamed line's start alone", "o -> \"", std::nullopt},
     LogLineCase{"a not renamed line's start alone", "x -> \"", std::nullopt}),

@@ -238,6 +238,28 @@ TEST_F(UndoRunTest, FinishesAGivingBackThatLeftTheFileUnderBothNames)
     EXPECT_EQ(Music(), after);
 }
 
+// A renumbering takes a second name off a file, as a rename cut off between
+// its hard link and its unlink leaves two; as it may have been the user's
+// own, the undo gives it back, the one file under both names again.
+TEST_F(UndoRunTest, GivesBackASecondNameARenumberingTookOff)
+{
+    AddFiles({"c"});
+    fs::create_hard_link(Temp / "music/c", Temp / "music/05 - c");
+    Save(Run("c\n", PlatformFileServices(), {FewestDigits, true}));
+
+    EXPECT_EQ(Undo(), UndoResult::GivenBack) << testing::PrintToString(UndoLog);
+    Lines expected = UndoHeader();
+    expected.insert(expected.end(), {"o -> \"05 - c\" given back from \"01 - c\"",
+                                        "o -> \"c\" given back as a second name of \"05 - c\""});
+    // Wine's MoveFileA takes another name of the same file for the file's
+    // own and succeeds, leaving both names: the renumbering took none off.
+    if (UnderWine())
+        expected.pop_back();
+    EXPECT_EQ(UndoLog, expected);
+    EXPECT_EQ(Music(), (Listing{{"05 - c", "content of c"}, {"c", "content of c"}}));
+    EXPECT_TRUE(fs::equivalent(Temp / "music/c", Temp / "music/05 - c"));
+}
+
 TEST_F(UndoRunTest, RunsLoggedOneAfterTheOtherAreUndoneLastFirst)
 {
     AddFiles({"a"});

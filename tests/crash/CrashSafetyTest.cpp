@@ -65,8 +65,12 @@ private:
 };
 
 // Many tracks in a random order, each second one numbered: right, under any
-// number, or given up for zeros of the count's digits or of two.
-Start ManyNumbered(int count, std::mt19937& random)
+// number, or given up for zeros of the count's digits or of two; and, if
+// asked, of every eighth another file of its name under a number beyond the
+// count, as an older run may have left. A renumbering tells the file that
+// took its number from such a one; a plain run's numbers are not the
+// renumbering's, so after it nothing tells them apart.
+Start ManyNumbered(int count, std::mt19937& random, bool older)
 {
     std::vector<int> order(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -78,7 +82,7 @@ Start ManyNumbered(int count, std::mt19937& random)
         text.insert(0, static_cast<size_t>(std::max(0, digits - static_cast<int>(text.size()))), '0');
         return text + " - ";
     };
-    std::vector<std::string> names(static_cast<size_t>(count)), entries;
+    std::vector<std::string> names(static_cast<size_t>(count)), entries, others;
     for (int place = 0; place < count; ++place) {
         const int i = order[static_cast<size_t>(place)];
         entries.push_back(OriginalName(i));
@@ -87,9 +91,14 @@ Start ManyNumbered(int count, std::mt19937& random)
         case 1: name.insert(0, number(place + 1)); break;
         case 3: name.insert(0, number(std::uniform_int_distribution(1, count)(random))); break;
         case 5: name.insert(0, number(0)); break;
+        case 6:
+            if (older)
+                others.push_back(number(count + place) + OriginalName(i));
+            break;
         case 7: name.insert(0, "00 - "); break;
         }
     }
+    names.insert(names.end(), others.begin(), others.end());
     return StartOf("many, each second numbered", names, entries);
 }
 
@@ -138,7 +147,7 @@ protected:
                 // Between the hard link and the unlink.
                 const bool linked
                     = GetParam().HardLinkFallback && (call == "after linkat" || call == "before unlinkat");
-                ExpectEveryFileOnce(start.Files.size(), linked ? 1 : 0);
+                ExpectEveryFileOnce(start, linked ? 1 : 0);
                 Finish(job);
                 EXPECT_EQ(Differences(Listing(Music()), ends.After), "");
                 // The same, finished through the file system's calls as the driver makes them.
@@ -151,8 +160,10 @@ protected:
                     Lay(ends.Before);
                     Driver(DriverArgs(job, stop), Temp / "killed.log").Wait();
                     Command({"--undo", Temp / "killed.log"});
-                    EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start.Files.size()), ends.Before), 1u)
-                        << "the undo of the killed run's log gave back all but the one renamed as it was killed";
+                    EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start), ends.Before),
+                        LeftByTheUndoOf(Temp / "killed.log"))
+                        << "the undo of the killed run's log gave back all but the one renamed as it was killed, "
+                           "and one it took a number from";
                     Renumber();
                     EXPECT_EQ(Differences(Listing(Music()), ends.After), "")
                         << "after the undo of the killed run's log";
@@ -172,6 +183,8 @@ TEST_P(EveryCallTest, ARenumberingFinishesAKilledRun)
     KillAtEveryCall(Job::Run, NothingNumbered());
     KillAtEveryCall(Job::Run, SomeNumbered());
     KillAtEveryCall(Job::Run, NumbersGoingRound());
+    KillAtEveryCall(Job::Run, BareAndNumbered());
+    KillAtEveryCall(Job::Run, NumberedEntries());
 }
 
 TEST_P(EveryCallTest, ARenumberingFinishesAKilledRenumbering)
@@ -179,6 +192,8 @@ TEST_P(EveryCallTest, ARenumberingFinishesAKilledRenumbering)
     KillAtEveryCall(Job::Renumbering, NothingNumbered());
     KillAtEveryCall(Job::Renumbering, SomeNumbered());
     KillAtEveryCall(Job::Renumbering, NumbersGoingRound());
+    KillAtEveryCall(Job::Renumbering, BareAndNumbered());
+    KillAtEveryCall(Job::Renumbering, NumberedEntries());
 }
 
 TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
@@ -187,6 +202,8 @@ TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
         KillAtEveryCall(job, NothingNumbered());
         KillAtEveryCall(job, SomeNumbered());
         KillAtEveryCall(job, NumbersGoingRound());
+        KillAtEveryCall(job, BareAndNumbered());
+        KillAtEveryCall(job, NumberedEntries());
     }
 }
 
@@ -217,16 +234,21 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
     const unsigned seed = CrashSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    const Start start = ManyNumbered(FileCount, random);
+    // The same playlist and files, the second with older files beside.
+    std::mt19937 same = random;
+    const Start plain = ManyNumbered(FileCount, same, false);
+    const Start withOlder = ManyNumbered(FileCount, random, true);
     const std::string renames = GetParam().Renames;
 
     const Job jobs[] = {Job::Run, Job::Renumbering, Job::UndoOfARenumbering};
+    std::map<Job, const Start*> starts{{Job::Run, &plain}, {Job::Renumbering, &withOlder},
+        {Job::UndoOfARenumbering, &withOlder}};
     std::map<Job, Ends> ends;
     std::map<Job, Folder> wholeJob;
     std::map<Job, int> renamesOf;
     std::map<Job, std::chrono::steady_clock::duration> took;
     for (const Job job : jobs) {
-        ends[job] = EndsOf(job, start);
+        ends[job] = EndsOf(job, *starts[job]);
         // A whole job counts its renames, and shows how long one takes, to
         // spread the kills at moments over.
         Lay(ends[job].Before);
@@ -246,6 +268,7 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
     };
     for (int round = 0; round < Rounds && !HasFailure(); ++round) {
         const Job job = jobs[round % std::size(jobs)];
+        const Start& start = *starts[job];
         SCOPED_TRACE("round " + std::to_string(round));
         Lay(ends[job].Before);
         if (round % 2 == 0) {
@@ -255,16 +278,16 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
             SCOPED_TRACE(stop);
             EXPECT_TRUE(Driver(DriverArgs(job, stop)).Stopped());
             // Where the old name goes by an unlink, the file has its new one already.
-            const Folder left = ExpectEveryFileOnce(start.Files.size(), GetParam().HardLinkFallback ? 1 : 0);
+            const Folder left = ExpectEveryFileOnce(start, GetParam().HardLinkFallback ? 1 : 0);
             EXPECT_TRUE(left != ends[job].Before && left != wholeJob[job])
                 << "the kill came before or after the renames";
         } else {
             killedAtAMoment(job);
-            ExpectEveryFileOnce(start.Files.size());
+            ExpectEveryFileOnce(start);
         }
         // What finishes the job may be killed too, over what the kill left.
         killedAtAMoment(Finishing(job));
-        ExpectEveryFileOnce(start.Files.size());
+        ExpectEveryFileOnce(start);
         Finish(job);
         EXPECT_EQ(Differences(Listing(Music()), ends[job].After), "");
     }

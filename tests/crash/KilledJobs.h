@@ -90,6 +90,15 @@ inline std::map<int, std::vector<std::string>> NamesByTrack(const std::filesyste
     return tracks;
 }
 
+// How many files the undo of a killed job's log may leave changed: the one
+// renamed as the job was killed, whose line is missing, and where the log
+// says a file gave its number up, that file too, which finds its name taken
+// by the first.
+inline size_t LeftByTheUndoOf(const std::filesystem::path& killedLog)
+{
+    return TempFolder::Read(killedLog).find("\" gave up index ") != std::string::npos ? 2 : 1;
+}
+
 // What is killed, and how the command finishes after it.
 enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
 
@@ -138,6 +147,23 @@ inline Start NumbersGoingRound()
     return StartOf("numbers going round",
         {"03 - t0.mp3", "01 - t1.mp3", "02 - t2.mp3", "t3.mp3", "00 - 04 - t4.mp3"},
         {"t0.mp3", "01 - t1.mp3", "t4.mp3", "04 - 02 - t2.mp3", "t3.mp3", "t9.mp3", "02 - t3.mp3"});
+}
+
+// Names that stand both bare and numbered, as a run cut off or an older
+// run leaves them: another file of a listed name under a number within the
+// count and one beyond it.
+inline Start BareAndNumbered()
+{
+    return StartOf("bare and numbered", {"t0.mp3", "03 - t0.mp3", "t2.mp3", "t3.mp3", "07 - t3.mp3"},
+        {"t0.mp3", "t2.mp3", "t3.mp3"});
+}
+
+// Entries that are numbered names of one name, the first to get the
+// second's number.
+inline Start NumberedEntries()
+{
+    return StartOf("entries of numbered names", {"03 - t0.mp3", "01 - t0.mp3", "t2.mp3"},
+        {"03 - t0.mp3", "01 - t0.mp3", "t2.mp3"});
 }
 
 // A folder and its playlist in a temporary folder, and the real command
@@ -226,21 +252,25 @@ protected:
     // The command's finish of what a killed job left.
     void Finish(Job job) const { Command(CommandArgs(Finishing(job))); }
 
-    // Every track is there, under names that are its own with or without
-    // numbers, once; as many under two names as given, or where it is not
-    // known whether a hard link was made and its unlink not yet, at most one
-    // if the file system falls back to them. Returns the names.
-    Folder ExpectEveryFileOnce(size_t tracks, std::optional<int> twoNames = std::nullopt) const
+    // Every track of the start is there, under names that are its name there
+    // with or without numbers, once; as many under two names as given, or
+    // where it is not known whether a hard link was made and its unlink not
+    // yet, at most one if the file system falls back to them. Returns the
+    // names.
+    Folder ExpectEveryFileOnce(const Start& start, std::optional<int> twoNames = std::nullopt) const
     {
+        std::map<std::string, std::string> unnumbered; // content -> the name in the start without numbers
+        for (const auto& [name, content] : start.Files)
+            unnumbered[content] = WithoutNumbers(name);
         const auto found = NamesByTrack(Music());
         int twice = 0;
         for (const auto& [i, names] : found) {
             for (const auto& name : names)
-                EXPECT_GE(NumbersGained(name, OriginalName(i)), 0) << "named " << name;
+                EXPECT_GE(NumbersGained(name, unnumbered[Content(i)]), 0) << "named " << name;
             EXPECT_LE(names.size(), 2u) << testing::PrintToString(names);
             twice += names.size() == 2;
         }
-        EXPECT_EQ(found.size(), tracks);
+        EXPECT_EQ(found.size(), start.Files.size());
         if (twoNames)
             EXPECT_EQ(twice, *twoNames);
         else

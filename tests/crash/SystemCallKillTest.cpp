@@ -83,7 +83,7 @@ protected:
         const auto made = std::find_if(std::make_reverse_iterator(calls.begin() + static_cast<long>(call)),
             calls.rend(), [](const Call& c) { return IsWatched(c.Name); });
         const bool linked = made != calls.rend() && made->Name == "linkat" && made->Result == "0";
-        ExpectEveryFileOnce(start.Files.size(), linked ? 1 : 0);
+        ExpectEveryFileOnce(start, linked ? 1 : 0);
         return LeftBy(run);
     }
 
@@ -126,8 +126,9 @@ protected:
             EXPECT_EQ(got.Log, left[n + 1].Log);
             if (!IsUndo(job)) {
                 Command({"--undo", Temp / "killed.log"});
-                EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start.Files.size()), ends.Before), 1u)
-                    << "the undo of the killed run's log gave back all but the one renamed as it was killed";
+                EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start), ends.Before), LeftByTheUndoOf(Temp / "killed.log"))
+                    << "the undo of the killed run's log gave back all but the one renamed as it was killed, and one "
+                       "it took a number from";
             }
             Finish(job);
             EXPECT_EQ(Differences(Listing(Music()), ends.After), "");
@@ -137,13 +138,15 @@ protected:
 
 TEST_F(SystemCallKillTest, ARenumberingFinishesAKilledRun)
 {
-    for (const Start& start : {PlayedOutOfOrder(), SomeNumbered(), NumbersGoingRound()})
+    for (const Start& start :
+        {PlayedOutOfOrder(), SomeNumbered(), NumbersGoingRound(), BareAndNumbered(), NumberedEntries()})
         KillAtEveryCall(Job::Run, start);
 }
 
 TEST_F(SystemCallKillTest, ARenumberingFinishesAKilledRenumbering)
 {
-    for (const Start& start : {PlayedOutOfOrder(), SomeNumbered(), NumbersGoingRound()})
+    for (const Start& start :
+        {PlayedOutOfOrder(), SomeNumbered(), NumbersGoingRound(), BareAndNumbered(), NumberedEntries()})
         KillAtEveryCall(Job::Renumbering, start);
 }
 
@@ -152,4 +155,5 @@ TEST_F(SystemCallKillTest, TheUndoAgainFinishesAKilledUndo)
     KillAtEveryCall(Job::UndoOfARun, PlayedOutOfOrder());
     KillAtEveryCall(Job::UndoOfARenumbering, SomeNumbered());
     KillAtEveryCall(Job::UndoOfARenumbering, NumbersGoingRound());
+    KillAtEveryCall(Job::UndoOfARenumbering, NumberedEntries());
 }

@@ -3,6 +3,20 @@
 #include <cctype>
 #include <string_view>
 
+// The name without every number runs put in front of it: "a.mp3" for
+// "03 - 01 - a.mp3".
+inline std::string_view WithoutNumbers(std::string_view name)
+{
+    for (;;) {
+        size_t digits = 0;
+        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])))
+            ++digits;
+        if (digits < 2 || name.substr(digits, 3) != " - " || digits + 3 == name.size())
+            return name;
+        name.remove_prefix(digits + 3);
+    }
+}
+
 // How many numbers runs put in front of a file's earlier name: 0 for "a.mp3"
 // itself, 1 for "01 - a.mp3", 2 for "03 - 01 - a.mp3"; -1 for any other.
 inline int NumbersGained(std::string_view name, std::string_view was)
