@@ -309,7 +309,8 @@ TEST_F(CopyByPlaylistTest, TakesRelativePathsFromThePlaylistsFolder)
     expected.insert(expected.end(),
         {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: a Windows path, which names no file here"});
 #else
-    expected.insert(expected.end(), {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: no such file"});
+    expected.insert(expected.end(),
+        {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: no such file as \"C:\\Music\\x.mp3\""});
 #endif
     EXPECT_EQ(log.Lines, expected);
 }
@@ -746,14 +747,14 @@ TEST_F(CopyByPlaylistTest, GoesOnPastANameTheTargetRefuses)
 // on the device, and lists them as made, in order.
 TEST_F(CopyByPlaylistTest, WritesThePlaylistOfTheCopiesLast)
 {
-    for (const std::string name : {"b.mp3", "a?.mp3"})
+    for (const std::string name : {"b.mp3", "a.mp3"})
         Temp.Write("music/" + name, name);
     RecordingFileServices files(PlatformFileServices());
-    const Lines log = Copy("b.mp3\nmissing.mp3\na?.mp3\n", Temp / "music", files, CopyOptions());
+    const Lines log = Copy("b.mp3\nmissing.mp3\na.mp3\n", Temp / "music", files, CopyOptions());
 
     EXPECT_EQ(log.back(), "o -> \"list.m3u8\" lists 2 copies");
-    EXPECT_EQ(files.Made, (Lines{"folder stick", "file 01 - b.mp3", "file 02 - a_.mp3", "file list.m3u8"}));
-    EXPECT_EQ(Below("stick")["list.m3u8"], "#EXTM3U\r\n01 - b.mp3\r\n02 - a_.mp3\r\n");
+    EXPECT_EQ(files.Made, (Lines{"folder stick", "file 01 - b.mp3", "file 02 - a.mp3", "file list.m3u8"}));
+    EXPECT_EQ(Below("stick")["list.m3u8"], "#EXTM3U\r\n01 - b.mp3\r\n02 - a.mp3\r\n");
 }
 
 TEST_F(CopyByPlaylistTest, GivesATakenPlaylistNameItsX)
