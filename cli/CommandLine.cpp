@@ -3,6 +3,7 @@
 #include "core/RenameByPlaylist.h"
 
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,23 @@ const Option Options[] = {
             command.IntoExisting = true;
             return std::string();
         }},
+    {"--partial", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.Partial = true;
+            return std::string();
+        }},
+    {"--no-playlist", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.NoPlaylist = true;
+            return std::string();
+        }},
+    {"--relative-to", "", true,
+        [](CommandLine& command, const std::string& folder) {
+            if (command.RelativeTo)
+                return std::string("option \"--relative-to\" given twice");
+            command.RelativeTo = folder;
+            return std::string();
+        }},
     {"--undo", "", true,
         [](CommandLine& command, const std::string& log) {
             if (command.UndoLog)
@@ -79,8 +97,11 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
         return "option \"--copy-to\" is not for --undo";
     if (command.CopyTarget && command.Renumber)
         return "option \"--renumber\" is for a run, not --copy-to";
-    if (command.IntoExisting && !command.CopyTarget)
-        return "option \"--into-existing\" is for --copy-to";
+    for (const auto& [given, name] :
+        {std::pair{command.IntoExisting, "--into-existing"}, std::pair{command.Partial, "--partial"},
+            std::pair{command.NoPlaylist, "--no-playlist"}, std::pair{command.RelativeTo.has_value(), "--relative-to"}})
+        if (given && !command.CopyTarget)
+            return std::string("option \"") + name + "\" is for --copy-to";
     const size_t wanted = command.UndoLog ? 0 : 2;
     if (operands.size() > wanted)
         return "extra operand " + Quoted(operands[wanted]);
@@ -88,6 +109,8 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
         return command.CopyTarget ? "missing operand: a PLAYLIST" : "missing operand: a PLAYLIST and a FOLDER";
     if (operands.size() < wanted && !command.CopyTarget)
         return "missing FOLDER after " + Quoted(operands[0]);
+    if (command.RelativeTo && operands.size() == wanted)
+        return "option \"--relative-to\" is for a copy without a FOLDER";
     return {};
 }
 

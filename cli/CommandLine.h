@@ -15,6 +15,9 @@ struct CommandLine {
     bool Renumber = false;
     std::optional<std::string> CopyTarget; // the folder a copy goes into
     bool IntoExisting = false;             // an existing empty one
+    bool Partial = false;                  // what fits of a copy too large for its target
+    bool NoPlaylist = false;               // no playlist of the copies beside them
+    std::optional<std::string> RelativeTo; // the folder a copy's relative entries start from
     std::string Playlist; // "-" is standard input
     std::string Folder;   // a run's; a copy's when given
     bool FolderGiven = false;

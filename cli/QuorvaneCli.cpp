@@ -29,7 +29,7 @@ enum Status {
     Done = 0,
     Refused = 1,
     CannotOpen = 2,
-    NotAllGivenBack = 3,
+    NotAllDone = 3,
     Stopped = 4,
     SignalBase = 128, // plus the number of the signal that ended a copy, as shells give it
     UsageError = 64,
@@ -43,8 +43,10 @@ std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" 
 std::string Help()
 {
     return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
-           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing]\n"
-           "                    --copy-to TARGET PLAYLIST [FOLDER]\n"
+           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--partial]\n"
+           "                    [--no-playlist] --copy-to TARGET PLAYLIST [FOLDER]\n"
+           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--partial]\n"
+           "                    [--no-playlist] --relative-to DIR --copy-to TARGET PLAYLIST\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
            "\n"
            "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
@@ -66,6 +68,12 @@ std::string Help()
            "                  as a stick's player plays them; with FOLDER, the files\n"
            "                  are found there, else by the entries' paths\n"
            "  --into-existing copy into a TARGET that exists and is empty\n"
+           "  --no-playlist   write no playlist of the copies into TARGET\n"
+           "  --partial       where TARGET has less room than the copies take, copy\n"
+           "                  the whole files that fit, in order, rather than none\n"
+           "  --relative-to=DIR\n"
+           "                  find the entries' relative paths from DIR rather than\n"
+           "                  from the playlist's folder\n"
            "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
            "                  its old name back, last first\n"
            "  -h, --help      show this help and exit\n"
@@ -73,12 +81,13 @@ std::string Help()
            "\n"
            "Exit status:\n"
            "  0   the run went through; with --undo, every name was given back\n"
-           "  1   the paths were refused; with --undo, the log or its folder\n"
+           "  1   the paths were refused; with --copy-to, a TARGET too small for the\n"
+           "      copies too; with --undo, the log or its folder\n"
            "  2   the playlist or the log could not be opened\n"
-           "  3   with --undo, some names were not given back, or none: the log\n"
-           "      holds a zero byte\n"
+           "  3   with --copy-to, some entries were not copied; with --undo, some\n"
+           "      names were not given back, or none: the log holds a zero byte\n"
            "  4   with --copy-to, the copy stopped part way at a file it could not\n"
-           "      copy, which is removed\n"
+           "      copy, which is removed, or with --partial at one that did not fit\n"
            "  130 with --copy-to, interrupted by Ctrl+C (SIGINT), 143 by SIGTERM,\n"
            "      129 by SIGHUP; the copy in progress is removed\n"
            "  64  the command line is wrong\n"
@@ -212,12 +221,18 @@ int Copy(const CommandLine& command, FileServices& files)
     if (IsTerminal(stderr))
         progress.emplace();
     CommandLog log(stdout, progress ? &*progress : nullptr);
-    CopyOptions options{command.Digits.value_or(DefaultDigits), command.IntoExisting, nullptr,
-        [] { return CopyInterruptedBy != 0; }};
+    CopyOptions options;
+    options.Digits = command.Digits.value_or(DefaultDigits);
+    options.IntoExisting = command.IntoExisting;
+    options.Partial = command.Partial;
+    options.WritesPlaylist = !command.NoPlaylist;
+    options.RelativeTo = command.RelativeTo;
+    options.Interrupted = [] { return CopyInterruptedBy != 0; };
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
     const std::string& target = *command.CopyTarget;
-    if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder, &target}))
+    const std::string& relativeTo = command.RelativeTo.value_or("");
+    if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder, &target, &relativeTo}))
         return RefuseLineBreak(*path, log);
     const CopyResult copied = [&] {
         const CopySignals taken;
@@ -228,7 +243,7 @@ int Copy(const CommandLine& command, FileServices& files)
         progress->Erase();
     switch (copied.End) {
     case CopyResult::Outcome::Done:
-        return Done;
+        return copied.SomeNotCopied || copied.Copies == 0 ? NotAllDone : Done;
     case CopyResult::Outcome::Refused:
         SayOf(copied.Path, WhyRefused(copied));
         return Refused;
@@ -255,12 +270,12 @@ int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
         return Refused;
     case UndoResult::HoldsZeroByte:
         Say(log.FirstLine());
-        return NotAllGivenBack;
+        return NotAllDone;
     case UndoResult::NotAllGivenBack:
         Say(Quoted(*command.UndoLog) + ": not every name was given back");
-        return NotAllGivenBack;
+        return NotAllDone;
     }
-    return NotAllGivenBack;
+    return NotAllDone;
 }
 
 // A write error, as for the log: a reader gone needs no message.

@@ -9,6 +9,7 @@
 #include "core/UsableFolder.h"
 #include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
+#include "fileservices/SystemPaths.h"
 
 #include <algorithm>
 #include <memory>
@@ -34,11 +35,63 @@ struct TargetFolder {
     CopyResult Refusal;
 };
 
-TargetFolder MakeTargetFolder(const std::string& target, FileServices& files, const CopyOptions& options)
+// The file system the copies go onto, as the target shows it, or the
+// folder it is to be made in: the room it gives, where it tells, and
+// whether it is FAT, where a file holds less than 4 GiB.
+struct TargetFileSystem {
+    std::optional<FolderSpace> Space;
+    bool IsFat = false;
+};
+
+constexpr unsigned long long LargestFatFile = 0xFFFFFFFF;
+
+// The first line of the playlist written beside the copies.
+constexpr std::string_view PlaylistStart = "#EXTM3U\r\n";
+
+TargetFileSystem FileSystemOf(const std::string& target, FileServices& files, const CopyOptions& options)
+{
+    const CodePage& codePage = files.AnsiCodePage();
+    const auto hold = files.HoldFolder(
+        options.IntoExisting ? AddBackslash(target, codePage) : std::string(ParentFolderOf(target, codePage)));
+    if (!hold)
+        return {};
+    // The kernel's FAT, fusefat, and Windows' volumes.
+    const std::string kind = hold->FileSystemKind();
+    const bool isFat = kind == "vfat" || kind == "msdos" || kind == "fuse.fusefat" || kind.starts_with("FAT");
+    return {hold->Space(), isFat};
+}
+
+// The bytes a file takes on the target, in whole clusters.
+unsigned long long TakenBytes(unsigned long long size, const FolderSpace& space)
+{
+    return (size + space.Cluster - 1) / space.Cluster * space.Cluster;
+}
+
+// The target's absolute path, as a run's log names its folder: a new one's
+// by its parent's, since a dry run does not make it; as given where the
+// system can't tell.
+std::string AbsoluteTarget(const std::string& target, const CodePage& codePage, const CopyOptions& options)
+{
+    if (options.IntoExisting)
+        return AbsolutePath(target, codePage).value_or(target);
+    const std::string_view parent = ParentFolderOf(target, codePage);
+    const auto absoluteParent = AbsolutePath(parent.empty() ? "." : std::string(parent), codePage);
+    if (!absoluteParent)
+        return target;
+    const bool endsInSeparator = IsPathSeparator(codePage.LastCharacter(*absoluteParent));
+    return Joined({*absoluteParent, endsInSeparator ? "" : SystemSeparator(),
+        LastName(WithoutTrailingSeparators(target, codePage), codePage)});
+}
+
+// Made or held only where there is no refusal before making it: a target
+// too small is refused after the checks of its path, and nothing is made.
+TargetFolder MakeTargetFolder(const std::string& target, FileServices& files, const CopyOptions& options,
+    const CopyResult& beforeMaking)
 {
     const auto refused = [&target](RunRefusal refusal, std::string reason = {}) {
         return TargetFolder{nullptr, {Outcome::Refused, refusal, target, std::move(reason)}};
     };
+    const bool refusedBeforeMaking = beforeMaking.End == Outcome::Refused;
     const CodePage& codePage = files.AnsiCodePage();
     const auto held = [&]() {
         auto hold = files.HoldFolder(AddBackslash(target, codePage));
@@ -48,13 +101,17 @@ TargetFolder MakeTargetFolder(const std::string& target, FileServices& files, co
         if (!files.IsFolder(target))
             return refused(files.Exists(target) ? RunRefusal::FolderNotAFolder : RunRefusal::FolderMissing);
         TargetFolder folder = held();
-        return !folder.Hold || folder.Hold->Names().empty() ? std::move(folder) : refused(RunRefusal::TargetNotEmpty);
+        if (folder.Hold && !folder.Hold->Names().empty())
+            return refused(RunRefusal::TargetNotEmpty);
+        return folder.Hold && refusedBeforeMaking ? TargetFolder{nullptr, beforeMaking} : std::move(folder);
     }
     if (files.Exists(target) || files.LinkTarget(target))
         return refused(RunRefusal::TargetExists);
     const std::string_view parent = ParentFolderOf(target, codePage);
     if (!parent.empty() && !files.IsFolder(std::string(parent)))
         return refused(RunRefusal::TargetParentMissing);
+    if (refusedBeforeMaking)
+        return {nullptr, beforeMaking};
     const FileResult made = files.MakeFolder(target);
     if (made.Done == FileResult::Outcome::Taken)
         return refused(RunRefusal::TargetExists);
@@ -71,8 +128,9 @@ public:
     }
 
     // Copies the source under its number, and logs it: Done where the copy
-    // goes on, a source that can't be opened, or is no longer the file
-    // found, too, as one missing.
+    // goes on, as after a source that can't be opened or read, or is no
+    // longer the file found, and after a name or a file that the target
+    // refused alone.
     Outcome Copy(const Source& source, RunLog& log)
     {
         const int number = static_cast<int>(Progress.FilesDone) + 1;
@@ -81,35 +139,75 @@ public:
         const std::unique_ptr<OpenFile> from = Sources.Open(source, why);
         if (!from)
             return NotCopied(source, why, Outcome::Done, log);
-        if (const Outcome done = Write(*from, *source.Size, name, why); done != Outcome::Done)
-            return NotCopied(source, why, done, log);
+        if (const std::optional<Outcome> failed = Write(*from, *source.Size, name, why))
+            return NotCopied(source, why, *failed, log);
         log.Append(CopiedLine(source.Name, name));
         ++Progress.FilesDone;
+        Made.push_back(name);
+        return Outcome::Done;
+    }
+
+    // Logs the source as not copied, for the reason; the end is the copy's.
+    Outcome NotCopied(const Source& source, const EntryReason& why, Outcome end, RunLog& log)
+    {
+        log.Append(NotCopiedLine(source.Name));
+        log.AppendReason(source.Name, why);
+        SomeNotCopied = true;
+        return end;
+    }
+
+    // Writes the playlist of the copies made, in their order, as every
+    // player and Notepad read it: in UTF-8 without a mark, its lines ended
+    // by CR LF. Done where the copy goes on; else why not, logged.
+    Outcome WritePlaylist(const std::string& playlistPath, RunLog& log)
+    {
+        const std::string name = PortableName(StickPlaylistName(playlistPath), Code, SystemIsUtf8, LongestName);
+        std::string text(PlaylistStart);
+        for (const std::string& made : Made)
+            text.append(SystemIsUtf8 ? made : AnsiToUtf8(made)).append("\r\n");
+        const auto notWritten = [&](EntryReason why, Outcome end) {
+            log.Append(NotCopiedLine(name));
+            log.AppendReason(name, why);
+            SomeNotCopied = true;
+            return end;
+        };
+        OpenedFile to = Target.CreateNewFile(name);
+        if (!to.File)
+            return to.Result.Done == FileResult::Outcome::Taken
+                ? notWritten({Fault::NameTaken, name}, Outcome::Done)
+                : notWritten({Fault::NotCopied, name, to.Result.Reason}, OneFileEnd(to.Result));
+        FileResult written = to.File->Write(text.data(), text.size());
+        if (written)
+            written = to.File->Flush();
+        if (!written) {
+            to.File.reset();
+            Target.RemoveFile(name);
+            return notWritten({Fault::NotCopied, name, written.Reason}, OneFileEnd(written));
+        }
+        log.Append(PlaylistWrittenLine(name, Made.size()));
         return Outcome::Done;
     }
 
     CopyProgress Progress;
+    bool SomeNotCopied = false;
 
 private:
-    static Outcome NotCopied(const Source& source, const EntryReason& why, Outcome end, RunLog& log)
-    {
-        log.Append(NotCopiedLine(source.Name));
-        log.AppendReason(source.Name, why);
-        return end;
-    }
-
-    // Done, or why not. Once the copy is made, a fault stops the copy, and
-    // the partial copy goes. No more than the size found is read: a file
-    // that grew meanwhile is one changed.
-    Outcome Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)
+    // Nothing once the copy is whole; else why not, and how the copy goes
+    // on: a fault stops it but for a read's or a refusal of this one file,
+    // and the partial copy goes. No more than the size found is read: a
+    // file that grew meanwhile is one changed.
+    std::optional<Outcome> Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)
     {
         OpenedFile to = Target.CreateNewFile(name);
         if (!to.File) {
-            why = to.Result.Done == FileResult::Outcome::Taken ? EntryReason{Fault::NameTaken, name}
-                                                                : EntryReason{Fault::NotCopied, name, to.Result.Reason};
-            return Outcome::Stopped;
+            if (to.Result.Done == FileResult::Outcome::Taken) {
+                why = {Fault::NameTaken, name};
+                return Outcome::Stopped;
+            }
+            why = {Fault::NotCopied, name, to.Result.Reason};
+            return OneFileEnd(to.Result);
         }
-        const auto fail = [&](EntryReason reason, Outcome end) {
+        const auto fail = [&](EntryReason reason, std::optional<Outcome> end) {
             why = std::move(reason);
             to.File.reset();
             Target.RemoveFile(name);
@@ -124,11 +222,11 @@ private:
             const auto wanted = static_cast<size_t>(std::min<unsigned long long>(sizeof Buffer->Bytes, size - copied));
             size_t got = 0;
             if (const FileResult read = from.Read(Buffer->Bytes, wanted, got); !read)
-                return fail({Fault::Unreadable, {}, read.Reason}, Outcome::Stopped);
+                return fail({Fault::Unreadable, {}, read.Reason}, Outcome::Done);
             if (got == 0)
                 break;
             if (const FileResult written = to.File->Write(Buffer->Bytes, got); !written)
-                return fail({Fault::NotCopied, name, written.Reason}, Outcome::Stopped);
+                return fail({Fault::NotCopied, name, written.Reason}, OneFileEnd(written));
             copied += got;
             Progress.BytesDone += got;
             if (Options.Progress)
@@ -138,9 +236,26 @@ private:
             return fail({Fault::Changed}, Outcome::Stopped);
         if (const FileResult flushed = to.File->Flush(); !flushed)
             return fail({Fault::NotCopied, name, flushed.Reason}, Outcome::Stopped);
-        return Outcome::Done;
+        return std::nullopt;
     }
 
+    // A refusal of one name or one file lets the copy go on; any other stops it.
+    static Outcome OneFileEnd(const FileResult& refused)
+    {
+        return refused.OfOneFile ? Outcome::Done : Outcome::Stopped;
+    }
+
+    // The playlist's own name, its extension "m3u8".
+    std::string StickPlaylistName(const std::string& playlistPath) const
+    {
+        if (playlistPath == "-")
+            return "stdin.m3u8";
+        const std::string_view name = FileNameOf(playlistPath, Code);
+        const size_t dot = name.rfind('.');
+        return std::string(name.substr(0, dot == 0 ? std::string_view::npos : dot)) + ".m3u8";
+    }
+
+    std::vector<std::string> Made; // the copies' names, in order
     SourceFinder& Sources;
     FolderHold& Target;
     const CodePage& Code;
@@ -175,27 +290,51 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
     const PlaylistText playlist = DecodedPlaylist(files.ReadWholeFile(playlistPath), playlistPath);
 
     // Every entry's file is found before the first copy, for the digits of
-    // their count and the bytes of them all.
+    // their count and the bytes of them all, and the room they take.
+    const TargetFileSystem onto = FileSystemOf(targetPath, files, options);
     Spellings names(playlist.Encoding, codePage);
-    SourceFinder finder(files, playlistPath, folder.Hold.get(), names);
+    SourceFinder finder(files, playlistPath, folder.Hold.get(), names, options.RelativeTo);
     std::vector<Source> sources;
     CopyProgress all;
+    unsigned long long needed = 0;
+    // The playlist written last takes room too: at most each copy's number
+    // and name, as UTF-8 from any code page, and its line's end.
+    const unsigned long long utf8Bytes = SystemTextIsUtf8() ? 1 : 3;
+    unsigned long long listBytes = 0;
     for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
-        sources.push_back(finder.Find(entry));
-        if (sources.back().Size) {
+        Source& source = sources.emplace_back(finder.Find(entry));
+        if (onto.IsFat && source.Size > LargestFatFile) {
+            source.Missing = {Fault::TooLargeForFat};
+            source.Missing.Bytes = *source.Size;
+            source.Missing.Room = LargestFatFile;
+            source.Size.reset();
+        }
+        if (source.Size) {
             ++all.Files;
-            all.Bytes += *sources.back().Size;
+            all.Bytes += *source.Size;
+            if (onto.Space)
+                needed += TakenBytes(*source.Size, *onto.Space);
+            listBytes += utf8Bytes * (NumberedName(HighestNumber, "").size() + source.Name.size()) + 2;
         }
     }
+    const unsigned long long playlistRoom
+        = onto.Space && options.WritesPlaylist ? TakenBytes(PlaylistStart.size() + listBytes, *onto.Space) : 0;
+    needed += playlistRoom;
+    CopyResult tooSmall;
+    if (onto.Space && needed > onto.Space->Free && !options.Partial)
+        tooSmall = {Outcome::Refused, RunRefusal::TargetTooSmall, targetPath, TooSmallText(needed, onto.Space->Free)};
 
-    TargetFolder target = MakeTargetFolder(targetPath, files, options);
+    TargetFolder target = MakeTargetFolder(targetPath, files, options, tooSmall);
     if (!target.Hold)
         return refused(std::move(target.Refusal));
-    log.Append(CopyHeaderLine(targetPath));
+    log.Append(CopyHeaderLine(AbsoluteTarget(targetPath, codePage, options)));
     log.Append("");
     const int digits = options.Digits == DigitsOfTheCount ? DigitsOfCount(sources.size()) : options.Digits;
     Copier copier(finder, *target.Hold, codePage, digits, options);
     copier.Progress = {0, all.Files, 0, all.Bytes};
+    std::optional<unsigned long long> room;
+    if (onto.Space)
+        room = onto.Space->Free - std::min<unsigned long long>(onto.Space->Free, playlistRoom);
     CopyResult result;
     for (const Source& source : sources) {
         if (options.Interrupted && options.Interrupted()) {
@@ -203,22 +342,48 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             break;
         }
         if (!source.Size) {
-            log.Append(NotCopiedLine(source.Name));
-            log.AppendReason(source.Name, source.Missing);
+            copier.NotCopied(source, source.Missing, Outcome::Done, log);
             continue;
         }
         if (copier.Progress.FilesDone + 1 > static_cast<size_t>(HighestNumber)) {
-            log.Append(NotCopiedLine(source.Name));
-            log.AppendReason(source.Name, {Fault::NoNumberLeft});
+            copier.NotCopied(source, {Fault::NoNumberLeft}, Outcome::Done, log);
             continue;
         }
+        // With Partial the copy stops at the first file that does not fit.
+        const unsigned long long taken = onto.Space ? TakenBytes(*source.Size, *onto.Space) : 0;
+        if (room && taken > *room) {
+            EntryReason why{Fault::DoesNotFit};
+            why.Bytes = taken;
+            why.Room = *room;
+            result.End = copier.NotCopied(source, why, Outcome::Stopped, log);
+            break;
+        }
+        const size_t copiesBefore = copier.Progress.FilesDone;
         if (const Outcome copied = copier.Copy(source, log); copied != Outcome::Done) {
             result.End = copied;
             break;
         }
+        if (room && copier.Progress.FilesDone > copiesBefore)
+            *room -= taken;
     }
+    result.Copies = copier.Progress.FilesDone;
+    if (result.Copies == 0 && !options.IntoExisting) {
+        // Nothing to keep; a folder that can't be removed stays empty.
+        target.Hold.reset();
+        files.RemoveEmptyFolder(targetPath);
+        result.SomeNotCopied = copier.SomeNotCopied;
+        return result;
+    }
+    // Written last, so that the copies stand first on the device, in order.
+    if (result.Copies > 0 && result.End != Outcome::Interrupted && options.WritesPlaylist) {
+        const Outcome written = copier.WritePlaylist(playlistPath, log);
+        if (result.End == Outcome::Done)
+            result.End = written;
+    }
+    result.SomeNotCopied = copier.SomeNotCopied;
     // What was copied stays whole on the device however the copy ended.
     if (const FileResult flushed = target.Hold->Flush(); !flushed && result.End == Outcome::Done)
-        return {Outcome::Stopped, RunRefusal::TargetNotFlushed, targetPath, flushed.Reason};
+        return {Outcome::Stopped, RunRefusal::TargetNotFlushed, targetPath, flushed.Reason, result.SomeNotCopied,
+            result.Copies};
     return result;
 }

@@ -23,6 +23,14 @@ struct CopyOptions {
     int Digits = DefaultDigits;
     // The target is an existing empty folder rather than one the copy makes.
     bool IntoExisting = false;
+    // Where the target's file system has less room than the copies take,
+    // the whole files that fit are copied, in order, rather than none.
+    bool Partial = false;
+    // After the copies, a playlist of them is written beside them.
+    bool WritesPlaylist = true;
+    // The folder that entries' relative paths start from, in place of the
+    // playlist's own; none where a FOLDER is given.
+    std::optional<std::string> RelativeTo;
     // Told after every piece copied.
     std::function<void(const CopyProgress&)> Progress;
     // Asked before every piece: true once the copy is to stop.
@@ -39,7 +47,9 @@ struct CopyResult {
     Outcome End = Outcome::Done;
     RunRefusal Refusal = RunRefusal::None; // why Refused, or why Stopped after the last copy
     std::string Path;                      // the path refused
-    std::string SystemReason;              // for TargetNotMade and TargetNotFlushed
+    std::string SystemReason;              // for TargetNotMade and TargetNotFlushed; TooSmallText for TargetTooSmall
+    bool SomeNotCopied = false;            // an entry, or the playlist written, got its "x" line
+    size_t Copies = 0;                     // the copies made
 };
 
 // Copies the files the playlist lists, in its order, into the target
@@ -48,11 +58,20 @@ struct CopyResult {
 // run finds it; without one, the file its path names as a player reads it:
 // an absolute path, a "file:" address, or a path from the playlist's own
 // folder (the current one for "-"). The target is made new, or with
-// IntoExisting is an existing empty folder. Each copy is made under its
+// IntoExisting is an existing empty folder, and the log names it by its
+// absolute path. Where its file system gives
+// its room, the copies must fit into it, each taking whole clusters; on
+// FAT a file of 4 GiB or more is not copied. Each copy is made under its
 // own name in turn, written whole, checked and flushed before the next, so
-// that the target's entries stand in playlist order; a copy that fails is
-// removed, and the copy stops there. Writes one log line per entry, and
-// its reason for one not copied. Lets the playlist's FileOpenError through.
+// that the target's entries stand in playlist order. A copy that fails is
+// removed; where the system refused only that name or that file, or the
+// source could not be read, the copy goes on with the next entry, and
+// otherwise stops there. Unless interrupted, the copies are listed last in
+// "NAME.m3u8" beside them, NAME the playlist's own ("stdin" for "-"), as
+// players on phones and head units play a playlist file (WritesPlaylist).
+// A folder made that got no copy is removed again. Writes one log line per
+// entry and one for the playlist written, and its reason for one not
+// copied. Lets the playlist's FileOpenError through.
 CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<std::string>& folderPath,
     const std::string& targetPath, RunLog& log, FileServices& files = PlatformFileServices(),
     const CopyOptions& options = {});

@@ -55,6 +55,11 @@ FileResult DryRunFileServices::MakeFolder(const std::string& path)
     return {};
 }
 
+FileResult DryRunFileServices::RemoveEmptyFolder(const std::string& path)
+{
+    return MadeFolders.erase(MadeFolderKey(path)) ? FileResult{} : FileResult::NoSuchFile();
+}
+
 std::optional<std::string> DryRunFileServices::LinkTarget(const std::string& path)
 {
     const auto real = RealPath(path);

@@ -24,6 +24,8 @@ public:
     std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override;
     std::optional<std::string> LinkTarget(const std::string& path) override;
     FileResult MakeFolder(const std::string& path) override;
+    // Only a folder recorded as made is removed, from the record.
+    FileResult RemoveEmptyFolder(const std::string& path) override;
 
 private:
     class Hold;

@@ -50,10 +50,9 @@ void EndWithoutDotsOrBlanks(std::string& name)
         name[end - 1] = '_';
 }
 
-} // namespace
-
-std::string CopyName(
-    int number, std::string_view name, int digits, const CodePage& codePage, bool utf8, size_t longestBytes)
+// The name after the prefix, made holdable, and the two shortened together.
+std::string HoldableAfter(
+    const std::string& prefixText, std::string_view name, const CodePage& codePage, bool utf8, size_t longestBytes)
 {
     // exFAT and NTFS refuse a name that isn't UTF-8 where names are UTF-8,
     // and some take an encoded surrogate to their harm.
@@ -64,7 +63,7 @@ std::string CopyName(
         holdable.append(IsRefusedInWindowsNames(character) ? "_" : character);
     EndWithoutDotsOrBlanks(holdable);
 
-    const std::string numbered = NumberedName(number, holdable, digits);
+    const std::string numbered = prefixText + holdable;
     const auto fits = [longestBytes](size_t units, size_t bytes) {
         return units <= LongestPortableName && bytes <= longestBytes;
     };
@@ -91,4 +90,17 @@ std::string CopyName(
     if (extension.empty())
         EndWithoutDotsOrBlanks(shortened);
     return shortened.append(extension);
+}
+
+} // namespace
+
+std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8,
+    size_t longestBytes)
+{
+    return HoldableAfter(NumberedName(number, "", digits), name, codePage, utf8, longestBytes);
+}
+
+std::string PortableName(std::string_view name, const CodePage& codePage, bool utf8, size_t longestBytes)
+{
+    return HoldableAfter({}, name, codePage, utf8, longestBytes);
 }

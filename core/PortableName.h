@@ -16,3 +16,6 @@
 // sequence that is not UTF-8, one for each maximal subpart.
 std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8,
     size_t longestBytes = SIZE_MAX);
+
+// A name as CopyName makes it holdable, without a number.
+std::string PortableName(std::string_view name, const CodePage& codePage, bool utf8, size_t longestBytes = SIZE_MAX);

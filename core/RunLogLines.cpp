@@ -158,6 +158,11 @@ std::string CopiedLine(std::string_view name, std::string_view copyName)
 
 std::string NotCopiedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotCopiedEnd}); }
 
+std::string PlaylistWrittenLine(std::string_view name, size_t copies)
+{
+    return Joined({RenamedStart, name, "\" lists ", std::to_string(copies), copies == 1 ? " copy" : " copies"});
+}
+
 std::optional<std::string_view> CopyHeaderTarget(std::string_view line) { return Between(line, CopyHeaderStart, "\""); }
 
 std::optional<std::string_view> HeaderFolder(std::string_view line) { return Between(line, HeaderStart, "\""); }

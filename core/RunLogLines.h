@@ -50,6 +50,8 @@ std::optional<RemovedName> ReadSecondNameLine(std::string_view line);
 std::string CopyHeaderLine(const std::string& targetPath);
 std::string CopiedLine(std::string_view name, std::string_view copyName);
 std::string NotCopiedLine(std::string_view name);
+// A copy's last line, for the playlist it wrote beside its copies.
+std::string PlaylistWrittenLine(std::string_view name, size_t copies);
 
 // The target folder of a copy's header line; nothing for any other line.
 std::optional<std::string_view> CopyHeaderTarget(std::string_view line);

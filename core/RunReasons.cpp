@@ -34,6 +34,8 @@ std::string_view RefusalText(RunRefusal refusal)
         return "could not be made";
     case RunRefusal::TargetNotFlushed:
         return "its copies could not be put onto the device";
+    case RunRefusal::TargetTooSmall:
+        return "too small for the copies";
     }
     return {};
 }
@@ -64,7 +66,15 @@ std::string ReasonText(const EntryReason& reason)
     case Fault::NoNumberLeft:
         return "past the highest number a run gives";
     case Fault::NoSuchFile:
-        return "no such file";
+        return reason.Path.empty() ? "no such file" : Joined({"no such file as \"", reason.Path, "\""});
+    case Fault::StreamAddress:
+        return "a stream address, not a file";
+    case Fault::TooLargeForFat:
+        return Joined(
+            {"too large for FAT32: ", std::to_string(reason.Bytes), " bytes, at most ", std::to_string(reason.Room)});
+    case Fault::DoesNotFit:
+        return Joined(
+            {"does not fit: ", std::to_string(reason.Bytes), " bytes, ", std::to_string(reason.Room), " are left"});
     case Fault::WindowsPath:
         return "a Windows path, which names no file here";
     case Fault::Unreadable:
@@ -79,4 +89,10 @@ std::string ReasonText(const EntryReason& reason)
         return "interrupted while it was copied";
     }
     return {};
+}
+
+std::string TooSmallText(unsigned long long needed, unsigned long long free)
+{
+    return Joined({"they need ", std::to_string(needed), " bytes, ", std::to_string(free),
+        " are free (--partial copies what fits)"});
 }

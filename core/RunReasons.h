@@ -22,6 +22,7 @@ enum class RunRefusal {
     TargetParentMissing, // a new one is asked for, and the folder to make it in is not there
     TargetNotMade,       // the system refused to make it
     TargetNotFlushed,    // the system could not put its copies onto the device
+    TargetTooSmall,      // its file system has less room than the copies take
 };
 
 // Why an entry got no number. Its log line says only that it "could not be
@@ -37,13 +38,16 @@ struct EntryReason {
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
         NoNumberLeft,    // past the highest number a run gives
         // A copy's, by the path the entry names:
-        NoSuchFile,
-        WindowsPath, // a drive's path, on a system that has no drives
-        Unreadable,  // the system refused to read it, for SystemReason
-        NotCopied,   // the system refused to make or write its copy Numbered, for SystemReason
-        Replaced,    // when its copy began, another file had its path, or it had another size
-        Changed,     // its size changed while it was copied
-        Interrupted, // the copy was interrupted while it copied this one
+        NoSuchFile,     // at Path
+        StreamAddress,  // an address of a stream, such as "http://"
+        WindowsPath,    // a drive's path, on a system that has no drives
+        TooLargeForFat, // larger than FAT holds a file, by Bytes
+        DoesNotFit,     // more than the room left on the target, by Bytes
+        Unreadable,     // the system refused to read it, for SystemReason
+        NotCopied,      // the system refused to make or write its copy Numbered, for SystemReason
+        Replaced,       // when its copy began, another file had its path, or it had another size
+        Changed,        // its size changed while it was copied
+        Interrupted,    // the copy was interrupted while it copied this one
     };
     EntryReason(Fault why = Fault::NotInFolder, std::string numbered = {}, std::string systemReason = {})
         : Why(why), Numbered(std::move(numbered)), SystemReason(std::move(systemReason))
@@ -51,8 +55,11 @@ struct EntryReason {
     }
 
     Fault Why;
-    std::string Numbered;     // the numbered name, for NameTaken, NameTooLong and NotCopied
-    std::string SystemReason; // for Refused, Unreadable and NotCopied
+    std::string Numbered;         // the numbered name, for NameTaken, NameTooLong and NotCopied
+    std::string SystemReason;     // for Refused, Unreadable and NotCopied
+    std::string Path;             // the path tried, for NoSuchFile
+    unsigned long long Bytes = 0; // the file's size, for TooLargeForFat and DoesNotFit
+    unsigned long long Room = 0;  // the room there is, for TooLargeForFat and DoesNotFit
 };
 
 // The refusal and the reason as the command's messages say them, after the
@@ -60,3 +67,6 @@ struct EntryReason {
 std::string_view RefusalText(RunRefusal refusal);
 bool IsPlaylistRefusal(RunRefusal refusal);
 std::string ReasonText(const EntryReason& reason);
+
+// What a target too small for the copies lacks, after RefusalText.
+std::string TooSmallText(unsigned long long needed, unsigned long long free);

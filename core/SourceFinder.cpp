@@ -6,6 +6,7 @@
 #include "fileservices/SystemPaths.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -49,6 +50,19 @@ bool IsAddress(std::string_view line)
             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
+// An address of another scheme than "file:", as "http://radio/live.mp3":
+// a scheme of two letters or more (one is a drive), then "://".
+bool IsStreamAddress(std::string_view line)
+{
+    const size_t end = line.find("://");
+    if (end == std::string_view::npos || end < 2 || !std::isalpha(static_cast<unsigned char>(line[0])))
+        return false;
+    const std::string_view scheme = line.substr(0, end);
+    return !IsAddress(line) && std::all_of(scheme.begin(), scheme.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+}
+
 } // namespace
 
 Source SourceFinder::Find(const Entry& entry)
@@ -72,6 +86,7 @@ Source SourceFinder::Find(const Entry& entry)
         const std::unique_ptr<FolderHold> folder = Files.HoldFolder(std::string(FolderOf(*path, Code)));
         if (!folder || !folder->IsVisibleFile(FileNameOf(*path, Code))) {
             source.Missing = {Files.Exists(*path) ? Fault::NotPlainFile : Fault::NoSuchFile};
+            source.Missing.Path = *path;
             return source;
         }
         source.Folder = FolderOf(*path, Code);
@@ -115,6 +130,10 @@ OpenedFile SourceFinder::OpenAt(const Source& source)
 
 std::optional<std::string> SourceFinder::PathOf(const Entry& entry, EntryReason& why)
 {
+    if (IsStreamAddress(entry.Line)) {
+        why = {Fault::StreamAddress};
+        return std::nullopt;
+    }
     std::optional<std::string> path;
     if (IsAddress(entry.Line))
         path = AddressPath(entry.Line);
@@ -130,5 +149,5 @@ std::optional<std::string> SourceFinder::PathOf(const Entry& entry, EntryReason&
         return std::nullopt;
     }
     const bool fromPlaylist = !IsAbsolutePath(*path) && !StartsWithSeparator(*path);
-    return fromPlaylist ? Joined({PlaylistFolder, *path}) : std::move(*path);
+    return fromPlaylist ? Joined({PathsFolder, *path}) : std::move(*path);
 }

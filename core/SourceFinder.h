@@ -4,6 +4,7 @@
 #include "core/Playlist.h"
 #include "core/RunReasons.h"
 #include "core/Spellings.h"
+#include "core/ToolsUnt.h"
 #include "fileservices/CodePage.h"
 #include "fileservices/FileIdentity.h"
 #include "fileservices/FileServices.h"
@@ -27,9 +28,14 @@ struct Source {
 // Finds each entry's file, in the folder or by its path.
 class SourceFinder {
 public:
-    SourceFinder(FileServices& files, const std::string& playlistPath, FolderHold* folder, Spellings& names)
+    // Relative paths start from relativeTo where it is given, else from the
+    // playlist's own folder.
+    SourceFinder(FileServices& files, const std::string& playlistPath, FolderHold* folder, Spellings& names,
+        const std::optional<std::string>& relativeTo = std::nullopt)
         : Files(files), Code(files.AnsiCodePage()), Names(names), Finder(names, Code), Folder(folder),
-          PlaylistFolder(playlistPath == "-" ? std::string_view() : FolderOf(playlistPath, Code))
+          PathsFolder(relativeTo        ? AddBackslash(*relativeTo, Code)
+                  : playlistPath == "-" ? std::string()
+                                        : std::string(FolderOf(playlistPath, Code)))
     {
     }
 
@@ -45,7 +51,7 @@ public:
 
     // The entry's path as a player reads it: a "file:" address, or its
     // line in the system's code page, from the playlist's folder unless it
-    // is absolute; none, and why, where it names no file.
+    // is absolute; none, and why, where it names no file, or a stream.
     std::optional<std::string> PathOf(const Entry& entry, EntryReason& why);
 
 private:
@@ -56,5 +62,5 @@ private:
     Spellings& Names;
     EntryFinder Finder;
     FolderHold* const Folder;
-    const std::string_view PlaylistFolder;
+    const std::string PathsFolder; // with its separator, or empty for the current folder
 };

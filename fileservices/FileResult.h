@@ -12,10 +12,13 @@ struct FileResult {
     };
     Outcome Done = Outcome::Done;
     std::string Reason; // the system's own words, when refused
+    // The refusal concerns the one name or file asked about (a name its file
+    // system can't hold, a file too large for it), not the folder or its device.
+    bool OfOneFile = false;
 
     // Refused for the system's reason, which loses its trailing blanks,
     // control characters and periods, as OpenErrorText shows it.
-    static FileResult RefusedFor(std::string reason);
+    static FileResult RefusedFor(std::string reason, bool ofOneFile = false);
 
     // Refused as the system refuses to rename what is not there.
     static FileResult NoSuchFile();

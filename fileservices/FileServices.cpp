@@ -15,9 +15,9 @@ std::string WithoutItsEnd(std::string reason)
 
 } // namespace
 
-FileResult FileResult::RefusedFor(std::string reason)
+FileResult FileResult::RefusedFor(std::string reason, bool ofOneFile)
 {
-    return {Outcome::Refused, WithoutItsEnd(std::move(reason))};
+    return {Outcome::Refused, WithoutItsEnd(std::move(reason)), ofOneFile};
 }
 
 std::string OpenErrorText(const std::string& absolutePath, std::string reason)

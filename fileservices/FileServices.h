@@ -62,6 +62,9 @@ public:
     // its parent must be there.
     virtual FileResult MakeFolder(const std::string& path) = 0;
 
+    // Removes a folder that is empty; refused where it holds anything.
+    virtual FileResult RemoveEmptyFolder(const std::string& path) = 0;
+
     // Something exists at the path, folder or not.
     bool Exists(const std::string& path) { return IsExistingNonFolder(path) || IsFolder(path); }
 };

@@ -25,6 +25,7 @@ public:
     const CodePage& AnsiCodePage() override { return Real.AnsiCodePage(); }
     std::string NameKey(const std::string& path) override { return Real.NameKey(path); }
     FileResult MakeFolder(const std::string& path) override { return Real.MakeFolder(path); }
+    FileResult RemoveEmptyFolder(const std::string& path) override { return Real.RemoveEmptyFolder(path); }
 
 protected:
     FileServices& Real;

@@ -19,6 +19,10 @@ std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&
 // names nothing.
 size_t LongestPathInBytes();
 
+// The separator the system writes between a path's names, as AbsolutePath
+// gives them: "/" on POSIX systems, "\" on Windows.
+std::string_view SystemSeparator();
+
 // The path names the same from any current folder: one that begins with a
 // separator on POSIX systems; a drive's "C:\..." or a share's "\\server\..."
 // on Windows.

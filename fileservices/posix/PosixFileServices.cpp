@@ -144,6 +144,11 @@ public:
         return errno == EEXIST ? FileResult::TakenName() : RefusedFor(errno);
     }
 
+    FileResult RemoveEmptyFolder(const std::string& path) override
+    {
+        return rmdir(NativePath(path).c_str()) == 0 ? FileResult{} : RefusedFor(errno);
+    }
+
     const CodePage& AnsiCodePage() override { return Ansi; }
 
     // Where a file system ignores case (vfat, a casefolded folder), the

@@ -54,7 +54,7 @@ public:
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
-                return RefusedFor(written < 0 ? errno : ENOSPC);
+                return written < 0 ? RefusedFor(errno, errno == EFBIG) : RefusedFor(ENOSPC);
             bytes += written;
             size -= static_cast<size_t>(written);
         }
@@ -71,7 +71,11 @@ private:
 
 OpenedFile Opened(int fd)
 {
+    // A name its file system can't hold: FUSE drivers refuse one with EPERM
+    // or EINVAL, the kernel's FAT with EINVAL or EILSEQ. Out of room, fusefat
+    // refuses a write with EPERM too, which stops a copy as ENOSPC does.
+    const bool refusedName = errno == EPERM || errno == EINVAL || errno == ENAMETOOLONG || errno == EILSEQ;
     if (fd < 0)
-        return {nullptr, errno == EEXIST ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(errno)};
+        return {nullptr, errno == EEXIST ? FileResult{FileResult::Outcome::Taken, {}} : RefusedFor(errno, refusedName)};
     return {std::make_unique<PosixOpenFile>(fd), {}};
 }

@@ -74,6 +74,8 @@ std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&
 // PATH_MAX counts the closing zero byte.
 size_t LongestPathInBytes() { return PATH_MAX - 1; }
 
+std::string_view SystemSeparator() { return PosixSeparator; }
+
 bool IsAbsolutePath(std::string_view path)
 {
     return path.starts_with(PosixSeparator) || path.starts_with(WindowsSeparator);

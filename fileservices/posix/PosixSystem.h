@@ -24,4 +24,7 @@ private:
     int Fd;
 };
 
-inline FileResult RefusedFor(int error) { return FileResult::RefusedFor(std::strerror(error)); }
+inline FileResult RefusedFor(int error, bool ofOneFile = false)
+{
+    return FileResult::RefusedFor(std::strerror(error), ofOneFile);
+}

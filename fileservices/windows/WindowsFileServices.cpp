@@ -127,6 +127,11 @@ public:
         return error == ERROR_ALREADY_EXISTS ? FileResult::TakenName() : RefusedFor(error);
     }
 
+    FileResult RemoveEmptyFolder(const std::string& path) override
+    {
+        return RemoveDirectoryA(path.c_str()) ? FileResult{} : RefusedFor(GetLastError());
+    }
+
     const CodePage& AnsiCodePage() override { return Ansi; }
 
     // Its UTF-16 in capitals by the system's table, as IsSameName compares.

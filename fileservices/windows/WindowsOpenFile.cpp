@@ -51,8 +51,10 @@ public:
         while (size > 0) {
             DWORD written = 0;
             if (!WriteFile(File.Get(), bytes, static_cast<DWORD>(std::min<size_t>(size, 0x80000000u)), &written,
-                    nullptr))
-                return RefusedFor(GetLastError());
+                    nullptr)) {
+                const DWORD error = GetLastError();
+                return RefusedFor(error, error == ERROR_FILE_TOO_LARGE);
+            }
             if (written == 0)
                 return RefusedFor(ERROR_DISK_FULL);
             bytes += written;
@@ -75,7 +77,7 @@ OpenedFile Opened(HANDLE file)
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
             return {nullptr, {FileResult::Outcome::Taken, {}}};
-        return {nullptr, RefusedFor(error)};
+        return {nullptr, RefusedFor(error, error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE)};
     }
     return {std::make_unique<WindowsOpenFile>(file), {}};
 }

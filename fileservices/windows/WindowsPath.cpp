@@ -51,6 +51,8 @@ std::optional<std::string> AbsolutePath(const std::string& path, const CodePage&
 // page spends more than 3 bytes on one.
 size_t LongestPathInBytes() { return 3 * 32767; }
 
+std::string_view SystemSeparator() { return WindowsSeparator; }
+
 bool IsAbsolutePath(std::string_view path)
 {
     const bool share = path.size() >= 2 && IsPathSeparator(path.substr(0, 1)) && IsPathSeparator(path.substr(1, 1));

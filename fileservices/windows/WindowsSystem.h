@@ -34,4 +34,7 @@ inline std::string SystemMessage(DWORD error)
     return length > 0 ? std::string(text, length) : "System error " + std::to_string(error);
 }
 
-inline FileResult RefusedFor(DWORD error) { return FileResult::RefusedFor(SystemMessage(error)); }
+inline FileResult RefusedFor(DWORD error, bool ofOneFile = false)
+{
+    return FileResult::RefusedFor(SystemMessage(error), ofOneFile);
+}

@@ -44,9 +44,14 @@ std::string Reading(const ReadCommandLine& read)
                                                             : std::to_string(*command.Digits) + " digits");
     if (command.Renumber)
         parts.push_back("renumbering");
+    if (command.Partial)
+        parts.push_back("partial");
+    if (command.NoPlaylist)
+        parts.push_back("no playlist");
     if (command.CopyTarget)
         parts.push_back((command.IntoExisting ? "copy into existing \"" : "copy into \"") + *command.CopyTarget
-            + "\" of \"" + command.Playlist + "\"" + (command.FolderGiven ? " from \"" + command.Folder + "\"" : ""));
+            + "\" of \"" + command.Playlist + "\"" + (command.FolderGiven ? " from \"" + command.Folder + "\"" : "")
+            + (command.RelativeTo ? " relative to \"" + *command.RelativeTo + "\"" : ""));
     else if (!command.Playlist.empty() || !command.Folder.empty())
         parts.push_back("run of \"" + command.Playlist + "\" in \"" + command.Folder + "\"");
     std::string reading;
@@ -129,7 +134,21 @@ INSTANTIATE_TEST_SUITE_P(Copies, ParseCommandLineTest, testing::Values(
     CommandLineCase{"an existing folder is only for a copy", {"--into-existing", "list.m3u", "music"},
         "fault: option \"--into-existing\" is for --copy-to"},
     CommandLineCase{"a copy is no undo", {"--undo", "saved.log", "--copy-to", "stick"},
-        "fault: option \"--copy-to\" is not for --undo"}),
+        "fault: option \"--copy-to\" is not for --undo"},
+    CommandLineCase{"a copy of what fits, without a playlist, from a music folder",
+        {"--partial", "--no-playlist", "--relative-to=music", "--copy-to", "stick", "mpd.m3u"},
+        "partial, no playlist, copy into \"stick\" of \"mpd.m3u\" relative to \"music\""},
+    CommandLineCase{"relative paths are for a copy by the entries' paths",
+        {"--relative-to", "music", "--copy-to", "stick", "list.m3u", "music"},
+        "fault: option \"--relative-to\" is for a copy without a FOLDER"},
+    CommandLineCase{"relative paths are only for a copy", {"--relative-to", "music", "list.m3u", "music"},
+        "fault: option \"--relative-to\" is for --copy-to"},
+    CommandLineCase{"what fits is only for a copy", {"--partial", "list.m3u", "music"},
+        "fault: option \"--partial\" is for --copy-to"},
+    CommandLineCase{"no playlist is only for a copy", {"--no-playlist", "list.m3u", "music"},
+        "fault: option \"--no-playlist\" is for --copy-to"},
+    CommandLineCase{"relative paths given twice", {"--relative-to=a", "--relative-to=b", "--copy-to=s", "l.m3u"},
+        "fault: option \"--relative-to\" given twice"}),
     CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Options, ParseCommandLineTest, testing::Values(

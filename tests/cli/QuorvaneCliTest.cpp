@@ -258,7 +258,8 @@ TEST_P(CommandTest, ExitsWithItsStatusAndLog)
         temp.Write("music/" + name, "content of " + name);
     if (!row.Before.empty()) {
         const ProgramRun before = Command(temp, row.Before);
-        ASSERT_EQ(before.Status, 0) << before.Err;
+        // A copy that leaves out the missing entry exits 3.
+        ASSERT_TRUE(before.Status == 0 || before.Status == 3) << before.Err;
         temp.Write("saved.log", before.Out);
     }
     const auto held = row.Then ? row.Then(temp) : nullptr;
@@ -440,10 +441,17 @@ INSTANTIATE_TEST_SUITE_P(Renumbering, CommandTest, testing::Values(
 
 namespace {
 
-const Lines CopyLog = {"Copying into \"stick\"", "", "o -> \"a.mp3\" copied as \"01 - a.mp3\"",
-    "x -> \"missing.mp3\" could not be found or copied", "o -> \"b.mp3\" copied as \"02 - b.mp3\""};
-const Lines Copies = {"01 - a.mp3", "02 - b.mp3"};
+const Lines CopyLog = {"Copying into \"{temp}" + Separator + "stick\"", "", "o -> \"a.mp3\" copied as \"01 - a.mp3\"",
+    "x -> \"missing.mp3\" could not be found or copied", "o -> \"b.mp3\" copied as \"02 - b.mp3\"",
+    "o -> \"list.m3u8\" lists 2 copies"};
+const Lines Copies = {"01 - a.mp3", "02 - b.mp3", "list.m3u8"};
 const Lines Copy = {"--copy-to", "stick", "list.m3u", "music"};
+// A playlist in MPD's playlist folder, its paths from the music folder.
+std::shared_ptr<void> ListFromTheMusicFolder(const TempFolder& temp)
+{
+    temp.Write("playlists/mpd.m3u", "b.mp3\na.mp3\n");
+    return nullptr;
+}
 std::shared_ptr<void> ListByPaths(const TempFolder& temp)
 {
     temp.Write("paths.m3u", "music\\b.mp3\nmusic/a.mp3\n");
@@ -463,25 +471,26 @@ std::shared_ptr<void> FillStick(const TempFolder& temp)
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(Copies, CommandTest, testing::Values(
-    CommandCase{"a copy from a folder exits 0 and leaves the folder as it was", {}, nullptr, Copy, 0, CopyLog,
-        "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Copies},
+    CommandCase{"a copy from a folder exits 3 for the entry not there and leaves the folder as it was", {}, nullptr,
+        Copy, 3, CopyLog, "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Copies},
     CommandCase{"a copy by the entries' paths takes them from the playlist's folder", {}, ListByPaths,
         {"--copy-to=stick", "paths.m3u"}, 0,
-        {CopyLog[0], "", "o -> \"b.mp3\" copied as \"01 - b.mp3\"", "o -> \"a.mp3\" copied as \"02 - a.mp3\""}, "",
-        Original, "", std::nullopt, Lines{"01 - b.mp3", "02 - a.mp3"}},
+        {CopyLog[0], "", "o -> \"b.mp3\" copied as \"01 - b.mp3\"", "o -> \"a.mp3\" copied as \"02 - a.mp3\"",
+            "o -> \"paths.m3u8\" lists 2 copies"},
+        "", Original, "", std::nullopt, Lines{"01 - b.mp3", "02 - a.mp3", "paths.m3u8"}},
     CommandCase{"a copy of - reads the playlist from standard input", {}, nullptr,
-        {"--digits=3", "--copy-to", "stick", "-", "music"}, 0,
+        {"--digits=3", "--copy-to", "stick", "-", "music"}, 3,
         {CopyLog[0], "", "o -> \"a.mp3\" copied as \"001 - a.mp3\"", CopyLog[3],
-            "o -> \"b.mp3\" copied as \"002 - b.mp3\""},
+            "o -> \"b.mp3\" copied as \"002 - b.mp3\"", "o -> \"stdin.m3u8\" lists 2 copies"},
         "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", PipedPlaylist,
-        Lines{"001 - a.mp3", "002 - b.mp3"}},
+        Lines{"001 - a.mp3", "002 - b.mp3", "stdin.m3u8"}},
     CommandCase{"a dry run of a copy logs it and makes nothing", {}, nullptr,
-        {"--dry-run", "--copy-to", "stick", "list.m3u", "music"}, 0, CopyLog,
+        {"--dry-run", "--copy-to", "stick", "list.m3u", "music"}, 3, CopyLog,
         "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Lines{}},
     CommandCase{"a copy into an existing target is refused with 1", {}, nullptr,
         {"--copy-to", "music", "list.m3u", "music"}, 1, Refused, "quorvane-cli: \"music\": is there already", Original},
     CommandCase{"a copy into an existing empty folder goes through", {}, MakeStick,
-        {"--into-existing", "--copy-to", "stick", "list.m3u", "music"}, 0, CopyLog,
+        {"--into-existing", "--copy-to", "stick", "list.m3u", "music"}, 3, CopyLog,
         "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt, Copies},
     CommandCase{"a copy into an existing folder that is not empty is refused with 1", {}, FillStick,
         {"--into-existing", "--copy-to", "stick", "list.m3u", "music"}, 1, Refused,
@@ -492,6 +501,19 @@ INSTANTIATE_TEST_SUITE_P(Copies, CommandTest, testing::Values(
         {"Nothing given back: \"saved.log\" is a copy's log: its copies are new files, and the files copied never "
          "changed"},
         "quorvane-cli: Nothing given back: \"saved.log\" is a copy's log", Original, "", std::nullopt, Copies},
+    CommandCase{"a copy takes relative paths from the folder asked for", {}, ListFromTheMusicFolder,
+        {"--relative-to", "music", "--copy-to", "stick", "playlists/mpd.m3u"}, 0,
+        {CopyLog[0], "", "o -> \"b.mp3\" copied as \"01 - b.mp3\"", "o -> \"a.mp3\" copied as \"02 - a.mp3\"",
+            "o -> \"mpd.m3u8\" lists 2 copies"},
+        "", Original, "", std::nullopt, Lines{"01 - b.mp3", "02 - a.mp3", "mpd.m3u8"}},
+    CommandCase{"a copy that finds nothing exits 3 and leaves no folder", {}, ListFromTheMusicFolder,
+        {"--copy-to", "stick", "playlists/mpd.m3u"}, 3,
+        {CopyLog[0], "", "x -> \"b.mp3\" could not be found or copied", "x -> \"a.mp3\" could not be found or copied"},
+        "quorvane-cli: \"b.mp3\": no such file as \"playlists/b.mp3\"\n", Original, "", std::nullopt, Lines{}},
+    CommandCase{"a copy without its playlist", {}, nullptr, {"--no-playlist", "--copy-to", "stick", "list.m3u", "music"},
+        3, {CopyLog[0], CopyLog[1], CopyLog[2], CopyLog[3], CopyLog[4]},
+        "quorvane-cli: \"missing.mp3\": not in the folder\n", Original, "", std::nullopt,
+        Lines{"01 - a.mp3", "02 - b.mp3"}},
     CommandCase{"a copy is no renumbering", {}, nullptr, {"--renumber", "--copy-to", "stick", "list.m3u"}, 64, {},
         "quorvane-cli: option \"--renumber\" is for a run, not --copy-to", Original}),
     CaseName());

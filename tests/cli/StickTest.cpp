@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <map>
 #include <random>
+#include <regex>
+#include <tuple>
 #include <sys/wait.h>
 #include <thread>
 
@@ -89,6 +91,15 @@ struct Library {
         return names;
     }
 
+    // The playlist the copy writes beside its copies.
+    std::string StickPlaylist() const
+    {
+        std::string text = "#EXTM3U\r\n";
+        for (const auto& track : Tracks)
+            text += track.Copy + "\r\n";
+        return text;
+    }
+
     std::vector<Track> Tracks;
 };
 
@@ -135,11 +146,22 @@ TEST_P(StickCopyTest, TheCopiesStandOnTheStickInPlaylistOrder)
         log += "o -> \"" + fs::path(track.Path).filename().string() + "\" copied as \"" + track.Copy + "\"\n";
         expected[track.Copy] = Content(static_cast<unsigned>(i), track.Size);
     }
+    log += "o -> \"mix.m3u8\" lists 6 copies\n";
+    expected["mix.m3u8"] = library.StickPlaylist();
     EXPECT_EQ(run.Out, log);
     EXPECT_EQ(Copied(stick), expected);
-    EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), library.Copies());
+    Lines order = library.Copies();
+    order.push_back("mix.m3u8");
+    EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), order);
+    if (GetParam().Format == StickFormat::Fat32) {
+        EXPECT_EQ(stick.ReadOnImage(GetParam().Folder + "/mix.m3u8"), library.StickPlaylist());
+    }
 }
 
+// fusefat gives no figures of its room, so that the copy finds the stick
+// full at the file that did not fit; exFAT's are checked first, and with
+// --partial the files that fit are copied all the same. The playlist
+// lists the copies made.
 TEST_P(StickCopyTest, ATargetTooSmallStopsAtTheFileThatDidNotFit)
 {
     const Lines names = {"a.mp3", "b.mp3", "big.mp3", "c.mp3"};
@@ -153,14 +175,17 @@ TEST_P(StickCopyTest, ATargetTooSmallStopsAtTheFileThatDidNotFit)
     Temp.Write("list.m3u", playlist);
     Stick stick(GetParam().Format, megabytes);
 
-    const ProgramRun run = Copy(stick, {"list.m3u", "music"});
+    std::vector<std::string> args = {"list.m3u", "music"};
+    if (GetParam().Format == StickFormat::Exfat)
+        args.insert(args.begin(), "--partial");
+    const ProgramRun run = Copy(stick, args);
     EXPECT_EQ(run.Status, 4) << run.Out << run.Err;
     EXPECT_NE(run.Err.find("\"big.mp3\""), std::string::npos) << run.Err;
     EXPECT_EQ(run.Out.find("c.mp3"), std::string::npos) << "the copy went on past the file that did not fit";
-    const std::map<std::string, std::string> whole = {
-        {"01 - a.mp3", Content(0, sizes[0])}, {"02 - b.mp3", Content(1, sizes[1])}};
+    const std::map<std::string, std::string> whole = {{"01 - a.mp3", Content(0, sizes[0])},
+        {"02 - b.mp3", Content(1, sizes[1])}, {"list.m3u8", "#EXTM3U\r\n01 - a.mp3\r\n02 - b.mp3\r\n"}};
     EXPECT_EQ(Copied(stick), whole);
-    EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), (Lines{"01 - a.mp3", "02 - b.mp3"}));
+    EXPECT_EQ(stick.OnDiskOrder(GetParam().Folder), (Lines{"01 - a.mp3", "02 - b.mp3", "list.m3u8"}));
 }
 
 // Kills copies, each into a new folder of the same stick: right before one
@@ -199,7 +224,8 @@ TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
         return status;
     };
 
-    // Checks what a killed copy left in the folder; true when it came part way.
+    // Checks what a killed copy left in the folder; true when it came part
+    // way. The playlist, written after every copy, sorts after them too.
     std::map<std::string, Lines> left;
     const auto leftPartWay = [&](const std::string& folder) {
         if (!fs::exists(stick.Root() + "/" + folder))
@@ -208,20 +234,32 @@ TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
         for (const auto& entry : fs::directory_iterator(stick.Root() + "/" + folder))
             names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
-        EXPECT_LE(names.size(), static_cast<size_t>(Files));
+        const bool listed = !names.empty() && names.back() == "list.m3u8";
+        const size_t copies = names.size() - (listed ? 1 : 0);
+        EXPECT_LE(copies, static_cast<size_t>(Files));
+        bool playlistShort = false;
+        if (listed) {
+            EXPECT_EQ(copies, static_cast<size_t>(Files)) << "a playlist before the last copy";
+            std::string playlist = "#EXTM3U\r\n";
+            for (size_t i = 0; i < copies; ++i)
+                playlist += names[i] + "\r\n";
+            const std::string written = TempFolder::Read(stick.Root() + "/" + folder + "/list.m3u8");
+            EXPECT_TRUE(playlist.starts_with(written));
+            playlistShort = written != playlist;
+        }
         bool partial = false;
-        for (size_t i = 0; i < names.size(); ++i) {
+        for (size_t i = 0; i < copies; ++i) {
             SCOPED_TRACE(folder + "/" + names[i]);
             const std::string want = Content(static_cast<unsigned>(i), 256 << 10);
             const std::string got = TempFolder::Read(stick.Root() + "/" + folder + "/" + names[i]);
             EXPECT_EQ(names[i], (i < 9 ? "0" : "") + std::to_string(i + 1) + " - t" + std::to_string(i) + ".mp3");
             partial = got != want;
-            if (i + 1 < names.size())
+            if (i + 1 < copies)
                 EXPECT_TRUE(got == want) << "an earlier copy is not whole";
             else
                 EXPECT_TRUE(want.starts_with(got)) << "the last copy holds other bytes than its file's";
         }
-        return !names.empty() && (partial || names.size() < static_cast<size_t>(Files));
+        return copies > 0 && (partial || copies < static_cast<size_t>(Files) || playlistShort);
     };
 
     const unsigned seed = CrashSeed();
@@ -267,6 +305,97 @@ TEST_P(StickCopyTest, AKilledCopyLeavesWholeCopiesAndAtMostOnePartialLast)
     }
     for (const auto& [folder, names] : left)
         EXPECT_EQ(stick.OnDiskOrder(folder), names) << folder;
+}
+
+// The copies onto one stick of a file system of its own, each into a new
+// folder "Music".
+class OneStickTest : public testing::Test {
+protected:
+    ProgramRun Copy(Stick& stick, std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--copy-to", Target(stick)});
+        return RunProgram(QUORVANE_CLI, args, Temp.Path().string());
+    }
+
+    static std::string Target(const Stick& stick) { return stick.Root() + "/Music"; }
+
+    // The album's files in the music folder, and a playlist of them.
+    void WriteAlbum(const Lines& names)
+    {
+        std::string playlist;
+        for (size_t i = 0; i < names.size(); ++i) {
+            Temp.Write("music/" + names[i], Content(static_cast<unsigned>(i), 1000));
+            playlist += names[i] + "\n";
+        }
+        Temp.Write("album.m3u", playlist);
+    }
+
+    TempFolder Temp;
+};
+
+// fusefat refuses a name beyond ASCII as cp meets it; the entry after it
+// takes its number, and the playlist lists the copies made.
+TEST_F(OneStickTest, AnAlbumGoesOnPastANameFat32Refuses)
+{
+    RequireStick(StickFormat::Fat32);
+    WriteAlbum({"Intro.mp3", "\xC3\x81ngel de la Noche.mp3", "Outro.mp3"});
+    Stick stick(StickFormat::Fat32, SmallestFat32);
+    const ProgramRun run = Copy(stick, {"album.m3u", "music"});
+
+    EXPECT_EQ(run.Status, 3) << run.Err;
+    EXPECT_EQ(run.Out,
+        "Copying into \"" + Target(stick) + "\"\n\n"
+        "o -> \"Intro.mp3\" copied as \"01 - Intro.mp3\"\n"
+        "x -> \"\xC3\x81ngel de la Noche.mp3\" could not be found or copied\n"
+        "o -> \"Outro.mp3\" copied as \"02 - Outro.mp3\"\n"
+        "o -> \"album.m3u8\" lists 2 copies\n");
+    EXPECT_NE(run.Err.find("could not be copied as \"02 - \xC3\x81ngel de la Noche.mp3\": "), std::string::npos)
+        << run.Err;
+    EXPECT_EQ(stick.OnDiskOrder("Music"), (Lines{"01 - Intro.mp3", "02 - Outro.mp3", "album.m3u8"}));
+    EXPECT_EQ(stick.ReadOnImage("Music/album.m3u8"), "#EXTM3U\r\n01 - Intro.mp3\r\n02 - Outro.mp3\r\n");
+}
+
+// A file of 4 GiB or more is no FAT32 file: it gets its "x" before any
+// byte, in the dry run alike, and the others are copied.
+TEST_F(OneStickTest, AFileTooLargeForFat32IsLeftOutAtOnce)
+{
+    RequireStick(StickFormat::Fat32);
+    WriteAlbum({"a.mp3", "huge.mp3", "b.mp3"});
+    fs::resize_file(Temp.Path() / "music/huge.mp3", 5ull << 30); // sparse: nothing is written
+    Stick stick(StickFormat::Fat32, SmallestFat32);
+    const ProgramRun dryRun = Copy(stick, {"--dry-run", "album.m3u", "music"});
+    const ProgramRun run = Copy(stick, {"album.m3u", "music"});
+
+    EXPECT_EQ(run.Status, 3) << run.Err;
+    EXPECT_EQ(run.Out,
+        "Copying into \"" + Target(stick) + "\"\n\n"
+        "o -> \"a.mp3\" copied as \"01 - a.mp3\"\n"
+        "x -> \"huge.mp3\" could not be found or copied\n"
+        "o -> \"b.mp3\" copied as \"02 - b.mp3\"\n"
+        "o -> \"album.m3u8\" lists 2 copies\n");
+    EXPECT_EQ(run.Err, "quorvane-cli: \"huge.mp3\": too large for FAT32: 5368709120 bytes, at most 4294967295\n");
+    EXPECT_EQ(std::tie(dryRun.Status, dryRun.Out, dryRun.Err), std::tie(run.Status, run.Out, run.Err));
+    EXPECT_EQ(stick.OnDiskOrder("Music"), (Lines{"01 - a.mp3", "02 - b.mp3", "album.m3u8"}));
+}
+
+// exFAT gives its room: a copy that can't fit is refused before any byte,
+// with the figures, in the dry run alike.
+TEST_F(OneStickTest, ACopyTooLargeForTheExfatStickIsRefusedBeforeAnyByte)
+{
+    RequireStick(StickFormat::Exfat);
+    WriteAlbum({"a.mp3", "b.mp3"});
+    Temp.Write("music/b.mp3", std::string(static_cast<size_t>(SmallestExfat) << 20, 'b'));
+    Stick stick(StickFormat::Exfat, SmallestExfat);
+    const ProgramRun dryRun = Copy(stick, {"--dry-run", "album.m3u", "music"});
+    const ProgramRun run = Copy(stick, {"album.m3u", "music"});
+
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "Bad parametars, check fields!\n");
+    const std::regex said("quorvane-cli: \"" + Target(stick)
+        + "\": too small for the copies: they need [0-9]+ bytes, [0-9]+ are free \\(--partial copies what fits\\)\n");
+    EXPECT_TRUE(std::regex_match(run.Err, said)) << run.Err;
+    EXPECT_EQ(std::tie(dryRun.Status, dryRun.Out, dryRun.Err), std::tie(run.Status, run.Out, run.Err));
+    EXPECT_FALSE(fs::exists(Target(stick)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sticks, StickCopyTest, testing::Values(

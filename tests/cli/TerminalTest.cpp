@@ -136,7 +136,7 @@ TEST_P(CopySignalTest, RemovesTheCopyInProgressAndExitsWithTheShellsStatus)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == GetParam().Status) << status << said;
     EXPECT_NE(said.find("\"big.mp3\": interrupted while it was copied"), std::string::npos) << said;
     EXPECT_EQ(TempFolder::Read(out),
-        "Copying into \"stick\"\n\no -> \"a.mp3\" copied as \"01 - a.mp3\"\nx -> \"big.mp3\" could not be found "
+        "Copying into \"" + (fs::canonical(temp.Path()) / "stick").string() + "\"\n\no -> \"a.mp3\" copied as \"01 - a.mp3\"\nx -> \"big.mp3\" could not be found "
         "or copied\n");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(temp.Path() / "stick"))

@@ -216,13 +216,24 @@ private:
     int Opens = 0;
 };
 
+// A copy's options without the playlist written beside the copies, which
+// cases of their own cover.
+CopyOptions CopiesOnly(bool intoExisting = false, int digits = DefaultDigits)
+{
+    CopyOptions options;
+    options.Digits = digits;
+    options.IntoExisting = intoExisting;
+    options.WritesPlaylist = false;
+    return options;
+}
+
 class CopyByPlaylistTest : public testing::Test {
 protected:
     std::string Target() const { return Temp / "stick"; }
 
     // The copy's log, after the playlist list.m3u is written with the text.
     Lines Copy(const std::string& playlist, std::optional<std::string> folder = {},
-        FileServices& files = PlatformFileServices(), const CopyOptions& options = {})
+        FileServices& files = PlatformFileServices(), const CopyOptions& options = CopiesOnly())
     {
         Temp.Write("list.m3u", playlist);
         ReasonLog log;
@@ -273,7 +284,7 @@ TEST_F(CopyByPlaylistTest, GathersTheFilesThatTheEntriesPathsName)
     Lines expected = Header();
     expected.insert(expected.end(), {"o -> \"Bohemian Rhapsody.mp3\" copied as \"01 - Bohemian Rhapsody.mp3\"",
         "o -> \"b.mp3\" copied as \"02 - b.mp3\"", "o -> \"c d.mp3\" copied as \"03 - c d.mp3\"",
-        "x -> \"lost.mp3\" could not be found or copied", "  lost.mp3: no such file",
+        "x -> \"lost.mp3\" could not be found or copied", "  lost.mp3: no such file as \"" + Temp / "lost.mp3" + "\"",
         "x -> \"Opera\" could not be found or copied", "  Opera: not a plain file, or hidden",
         "o -> \"e.mp3\" copied as \"04 - e.mp3\"", "o -> \"f.mp3\" copied as \"05 - f.mp3\""});
     EXPECT_EQ(log, expected);
@@ -291,14 +302,15 @@ TEST_F(CopyByPlaylistTest, TakesRelativePathsFromThePlaylistsFolder)
     Temp.Write("lists/sub/a.mp3", "a");
     Temp.Write("lists/list.m3u", "sub/a.mp3\nC:\\Music\\x.mp3\n");
     ReasonLog log;
-    CopyByPlaylist(Temp / "lists/list.m3u", std::nullopt, Target(), log);
+    CopyByPlaylist(Temp / "lists/list.m3u", std::nullopt, Target(), log, PlatformFileServices(), CopiesOnly());
     Lines expected = Header();
     expected.push_back("o -> \"a.mp3\" copied as \"01 - a.mp3\"");
 #ifndef _WIN32
     expected.insert(expected.end(),
         {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: a Windows path, which names no file here"});
 #else
-    expected.insert(expected.end(), {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: no such file"});
+    expected.insert(expected.end(),
+        {"x -> \"x.mp3\" could not be found or copied", "  x.mp3: no such file as \"C:\\Music\\x.mp3\""});
 #endif
     EXPECT_EQ(log.Lines, expected);
 }
@@ -362,7 +374,7 @@ TEST_P(CopyTargetTest, IsRefusedBeforeAnythingIsMade)
     Temp.Write("list.m3u", "a.mp3\n");
     GetParam().Before(Temp);
     const Listing before = Temp.Listing();
-    const CopyOptions options{DefaultDigits, GetParam().IntoExisting, {}, {}};
+    const CopyOptions options = CopiesOnly(GetParam().IntoExisting);
     const Lines log = Copy("a.mp3\n", Temp / "music", PlatformFileServices(), options);
     EXPECT_EQ(log, Lines{"Bad parametars, check fields!"});
     EXPECT_EQ(Result.End, Outcome::Refused);
@@ -395,7 +407,7 @@ TEST_F(CopyByPlaylistTest, CopiesIntoAnExistingEmptyFolder)
 {
     Temp.Write("music/a.mp3", "a");
     fs::create_directory(Temp.Path() / "stick");
-    Copy("a.mp3\n", Temp / "music", PlatformFileServices(), {DefaultDigits, true, {}, {}});
+    Copy("a.mp3\n", Temp / "music", PlatformFileServices(), CopiesOnly(true));
     EXPECT_EQ(Result.End, Outcome::Done);
     EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", "a"}}));
 }
@@ -419,7 +431,7 @@ TEST_F(CopyByPlaylistTest, StopsAtAFullTargetWithoutTheCopyThatFilledIt)
 }
 
 // Ctrl+C part way through a file of several pieces: that copy goes, and
-// nothing after it is made.
+// nothing after it is made, not even the playlist.
 TEST_F(CopyByPlaylistTest, InterruptedRemovesTheCopyInProgress)
 {
     Temp.Write("music/a.mp3", "a");
@@ -446,7 +458,7 @@ TEST_F(CopyByPlaylistTest, TellsItsProgressInFilesAndBytes)
     Temp.Write("music/a.mp3", "aaa");
     Temp.Write("music/b.mp3", "bb");
     std::vector<std::pair<size_t, unsigned long long>> told;
-    CopyOptions options;
+    CopyOptions options = CopiesOnly();
     options.Progress = [&told](const CopyProgress& progress) {
         EXPECT_EQ(progress.Files, 2u);
         EXPECT_EQ(progress.Bytes, 5u);
@@ -463,9 +475,9 @@ TEST_F(CopyByPlaylistTest, ADryRunLogsWhatTheCopyDoes)
         Temp.Write("music/" + name, name);
     const std::string playlist = "a.mp3\nmissing.mp3\nb.mp3\na.mp3\n";
     DryRunFileServices dryRun(PlatformFileServices());
-    const Lines dry = Copy(playlist, Temp / "music", dryRun, {3, false, {}, {}});
+    const Lines dry = Copy(playlist, Temp / "music", dryRun, CopiesOnly(false, 3));
     EXPECT_FALSE(fs::exists(Temp.Path() / "stick"));
-    EXPECT_EQ(dry, Copy(playlist, Temp / "music", PlatformFileServices(), {3, false, {}, {}}));
+    EXPECT_EQ(dry, Copy(playlist, Temp / "music", PlatformFileServices(), CopiesOnly(false, 3)));
     EXPECT_EQ(Below("stick").size(), 3u);
 }
 
@@ -491,7 +503,7 @@ TEST_P(SwappedSourceTest, CopiesNoMoreThanTheFileFound)
     Temp.Write("big", std::string(3 << 20, 'x'));
     SwappingFileServices files(PlatformFileServices(), "b.mp3", [this] { GetParam().Swap(Temp); },
         GetParam().WhileRead);
-    CopyOptions options;
+    CopyOptions options = CopiesOnly();
     options.Progress = [](const CopyProgress& progress) { EXPECT_LE(progress.BytesDone, progress.Bytes); };
     const Lines log = Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", files, options);
 
@@ -545,3 +557,268 @@ INSTANTIATE_TEST_SUITE_P(Sources, SwappedSourceTest, testing::Values(
     SwappedSourceCase{"another file of the same size", [](const TempFolder& temp) { ReplaceBy(temp, "BBBB"); }, false,
         Replaced, Outcome::Done},
     SwappedSourceCase{"the file grown", Grow, false, Replaced, Outcome::Done}), CaseName());
+
+namespace {
+
+constexpr unsigned long long FiveGiB = 5ull << 30;
+
+// The real services, their holds telling of a target's file system what
+// the system would: its kind and its room; refusing one name as a FAT
+// driver refuses a name it can't hold, or taking it; and "huge.mp3"
+// telling a size of 5 GiB, of which no byte is ever read here.
+class StandInFileServices final : public ForwardingFileServices {
+public:
+    using ForwardingFileServices::ForwardingFileServices;
+
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
+    {
+        return Wrapped<StandInFolder>(Real.HoldFolder(prefix), *this);
+    }
+
+    std::string Kind = "ext4";
+    std::optional<FolderSpace> Room;
+    std::string RefusedName, TakenName;
+
+private:
+    class HugeFile final : public OpenFile {
+    public:
+        explicit HugeFile(std::unique_ptr<OpenFile> file) : File(std::move(file)) {}
+        std::optional<unsigned long long> Size() override { return FiveGiB; }
+        std::optional<FileIdentity> Identity() override { return File->Identity(); }
+        bool IsPlainFile() override { return File->IsPlainFile(); }
+        FileResult Read(char*, size_t, size_t&) override { return FileResult::RefusedFor("read of a stand-in"); }
+        FileResult Write(const char*, size_t) override { return FileResult::RefusedFor("write of a stand-in"); }
+        FileResult Flush() override { return {}; }
+
+    private:
+        std::unique_ptr<OpenFile> File;
+    };
+
+    class StandInFolder final : public ForwardingFolderHold {
+    public:
+        StandInFolder(std::unique_ptr<FolderHold> real, StandInFileServices& services)
+            : ForwardingFolderHold(std::move(real)), Services(services)
+        {
+        }
+        std::optional<FolderSpace> Space() override { return Services.Room; }
+        std::string FileSystemKind() override { return Services.Kind; }
+        OpenedFile CreateNewFile(std::string_view name) override
+        {
+            if (name == Services.RefusedName)
+                return {nullptr, FileResult::RefusedFor("Operation not permitted", true)};
+            if (name == Services.TakenName)
+                return {nullptr, FileResult::TakenName()};
+            return Real->CreateNewFile(name);
+        }
+        OpenedFile OpenToRead(std::string_view name) override
+        {
+            OpenedFile opened = Real->OpenToRead(name);
+            if (name == "huge.mp3" && opened.File)
+                opened.File = std::make_unique<HugeFile>(std::move(opened.File));
+            return opened;
+        }
+
+    private:
+        StandInFileServices& Services;
+    };
+};
+
+struct FileSystemCase {
+    const char* Says;
+    std::string Kind;
+    bool IsFat;
+};
+
+class TargetFileSystemTest : public CopyByPlaylistTest, public testing::WithParamInterface<FileSystemCase> {};
+
+// On FAT a file of 4 GiB or more is left out at once, and the others fit;
+// elsewhere it is one of the copies, which then need more than the room.
+TEST_P(TargetFileSystemTest, LeavesOutAFileTooLargeForFat)
+{
+    for (const std::string name : {"a.mp3", "huge.mp3", "b.mp3"})
+        Temp.Write("music/" + name, name);
+    StandInFileServices files(PlatformFileServices());
+    files.Kind = GetParam().Kind;
+    files.Room = FolderSpace{1 << 20, 4096};
+    const std::string playlist = "a.mp3\nhuge.mp3\nb.mp3\n";
+    const Lines log = Copy(playlist, Temp / "music", files);
+
+    if (GetParam().IsFat) {
+        Lines expected = Header();
+        expected.insert(expected.end(),
+            {"o -> \"a.mp3\" copied as \"01 - a.mp3\"", "x -> \"huge.mp3\" could not be found or copied",
+                "  huge.mp3: too large for FAT32: 5368709120 bytes, at most 4294967295",
+                "o -> \"b.mp3\" copied as \"02 - b.mp3\""});
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(Result.End, Outcome::Done);
+        EXPECT_TRUE(Result.SomeNotCopied);
+    } else {
+        EXPECT_EQ(log, Lines{"Bad parametars, check fields!"});
+        EXPECT_EQ(Result.Refusal, RunRefusal::TargetTooSmall);
+        EXPECT_FALSE(fs::exists(Target()));
+    }
+    fs::remove_all(Target());
+    DryRunFileServices dryRun(files);
+    EXPECT_EQ(Copy(playlist, Temp / "music", dryRun), log) << "the dry run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TargetFileSystemTest, testing::Values(
+    FileSystemCase{"the kernel's vfat", "vfat", true},
+    FileSystemCase{"the kernel's msdos", "msdos", true},
+    FileSystemCase{"fusefat", "fuse.fusefat", true},
+    FileSystemCase{"a Windows FAT32 volume", "FAT32", true},
+    FileSystemCase{"a Windows FAT16 volume", "FAT", true},
+    FileSystemCase{"exFAT", "exFAT", false},
+    FileSystemCase{"a fuseblk mount, which names only its device", "fuseblk", false},
+    FileSystemCase{"a kind the system can't tell", "", false}), CaseName());
+
+// Each file takes whole clusters: three files of a byte take three
+// clusters, more than two clusters and a bit of room hold.
+TEST_F(CopyByPlaylistTest, RefusesATargetTooSmallBeforeAnythingIsMade)
+{
+    for (const std::string name : {"a.mp3", "b.mp3", "c.mp3"})
+        Temp.Write("music/" + name, name.substr(0, 1));
+    StandInFileServices files(PlatformFileServices());
+    files.Room = FolderSpace{10000, 4096};
+    const std::string playlist = "a.mp3\nmissing.mp3\nb.mp3\nc.mp3\n";
+    const Lines log = Copy(playlist, Temp / "music", files);
+
+    EXPECT_EQ(log, Lines{"Bad parametars, check fields!"});
+    EXPECT_EQ(Result.End, Outcome::Refused);
+    EXPECT_EQ(Result.Refusal, RunRefusal::TargetTooSmall);
+    EXPECT_EQ(Result.SystemReason, "they need 12288 bytes, 10000 are free (--partial copies what fits)");
+    EXPECT_FALSE(fs::exists(Target()));
+    DryRunFileServices dryRun(files);
+    EXPECT_EQ(Copy(playlist, Temp / "music", dryRun), log) << "the dry run";
+
+    // Where the system gives no figures, nothing can be told before.
+    files.Room.reset();
+    Copy(playlist, Temp / "music", files);
+    EXPECT_EQ(Below("stick").size(), 3u);
+}
+
+// With Partial the whole files that fit are copied, in order, and the copy
+// stops at the first that does not; the playlist's room is kept for it.
+TEST_F(CopyByPlaylistTest, CopiesWhatFitsWithPartial)
+{
+    for (const std::string name : {"a.mp3", "b.mp3", "c.mp3"})
+        Temp.Write("music/" + name, name.substr(0, 1));
+    StandInFileServices files(PlatformFileServices());
+    files.Room = FolderSpace{10000, 4096};
+    CopyOptions options;
+    options.Partial = true;
+    const Lines log = Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", files, options);
+
+    Lines expected = Header();
+    expected.insert(expected.end(),
+        {"o -> \"a.mp3\" copied as \"01 - a.mp3\"", "x -> \"b.mp3\" could not be found or copied",
+            "  b.mp3: does not fit: 4096 bytes, 1808 are left", "o -> \"list.m3u8\" lists 1 copy"});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Result.End, Outcome::Stopped);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", "a"}, {"list.m3u8", "#EXTM3U\r\n01 - a.mp3\r\n"}}));
+    DryRunFileServices dryRun(files);
+    fs::remove_all(Temp.Path() / "stick");
+    EXPECT_EQ(Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", dryRun, options), log) << "the dry run";
+}
+
+// A name the target refuses alone, as fusefat refuses one beyond ASCII, is
+// that entry's alone: the next takes the number.
+TEST_F(CopyByPlaylistTest, GoesOnPastANameTheTargetRefuses)
+{
+    for (const std::string name : {"a.mp3", "b.mp3", "c.mp3"})
+        Temp.Write("music/" + name, name);
+    StandInFileServices files(PlatformFileServices());
+    files.RefusedName = "02 - b.mp3";
+    const Lines log = Copy("a.mp3\nb.mp3\nc.mp3\n", Temp / "music", files);
+
+    Lines expected = Header();
+    expected.insert(expected.end(),
+        {"o -> \"a.mp3\" copied as \"01 - a.mp3\"", "x -> \"b.mp3\" could not be found or copied",
+            "  b.mp3: could not be copied as \"02 - b.mp3\": Operation not permitted",
+            "o -> \"c.mp3\" copied as \"02 - c.mp3\""});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(Result.End, Outcome::Done);
+    EXPECT_TRUE(Result.SomeNotCopied);
+    EXPECT_EQ(Result.Copies, 2u);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", "a.mp3"}, {"02 - c.mp3", "c.mp3"}}));
+}
+
+// The playlist of the copies is made after them, so that it stands last
+// on the device, and lists them as made, in order.
+TEST_F(CopyByPlaylistTest, WritesThePlaylistOfTheCopiesLast)
+{
+    for (const std::string name : {"b.mp3", "a.mp3"})
+        Temp.Write("music/" + name, name);
+    RecordingFileServices files(PlatformFileServices());
+    const Lines log = Copy("b.mp3\nmissing.mp3\na.mp3\n", Temp / "music", files, CopyOptions());
+
+    EXPECT_EQ(log.back(), "o -> \"list.m3u8\" lists 2 copies");
+    EXPECT_EQ(files.Made, (Lines{"folder stick", "file 01 - b.mp3", "file 02 - a.mp3", "file list.m3u8"}));
+    EXPECT_EQ(Below("stick")["list.m3u8"], "#EXTM3U\r\n01 - b.mp3\r\n02 - a.mp3\r\n");
+}
+
+TEST_F(CopyByPlaylistTest, GivesATakenPlaylistNameItsX)
+{
+    Temp.Write("music/a.mp3", "a");
+    StandInFileServices files(PlatformFileServices());
+    files.TakenName = "list.m3u8";
+    const Lines log = Copy("a.mp3\n", Temp / "music", files, CopyOptions());
+
+    EXPECT_EQ(Lines(log.end() - 2, log.end()),
+        (Lines{"x -> \"list.m3u8\" could not be found or copied", "  list.m3u8: \"list.m3u8\" is taken"}));
+    EXPECT_EQ(Result.End, Outcome::Done);
+    EXPECT_TRUE(Result.SomeNotCopied);
+    EXPECT_EQ(Below("stick"), (Listing{{"01 - a.mp3", "a"}}));
+}
+
+// A copy that copies nothing leaves no folder it made, and no playlist.
+TEST_F(CopyByPlaylistTest, RemovesTheFolderItMadeWhenNothingWasCopied)
+{
+    fs::create_directory(Temp.Path() / "music");
+    Copy("missing.mp3\n", Temp / "music", PlatformFileServices(), CopyOptions());
+    EXPECT_EQ(Result.End, Outcome::Done);
+    EXPECT_EQ(Result.Copies, 0u);
+    EXPECT_FALSE(fs::exists(Target()));
+
+    DryRunFileServices dryRun(PlatformFileServices());
+    Copy("missing.mp3\n", Temp / "music", dryRun, CopyOptions());
+    EXPECT_EQ(Result.Copies, 0u);
+
+    fs::create_directory(Temp.Path() / "stick");
+    CopyOptions intoExisting;
+    intoExisting.IntoExisting = true;
+    Copy("missing.mp3\n", Temp / "music", PlatformFileServices(), intoExisting);
+    EXPECT_TRUE(fs::is_directory(Target())) << "an existing folder stays";
+    EXPECT_TRUE(Below("stick").empty());
+}
+
+// A playlist kept in a player's playlist folder lists its paths from the
+// music folder; a stream's address is no file.
+TEST_F(CopyByPlaylistTest, TakesRelativePathsFromTheFolderAskedFor)
+{
+    Temp.Write("music/Artist/a.mp3", "a");
+    CopyOptions options = CopiesOnly();
+    options.RelativeTo = Temp / "music";
+    const Lines log
+        = Copy("Artist/a.mp3\nhttp://radio.example/live.mp3\n", std::nullopt, PlatformFileServices(), options);
+
+    Lines expected = Header();
+    expected.insert(expected.end(),
+        {"o -> \"a.mp3\" copied as \"01 - a.mp3\"", "x -> \"live.mp3\" could not be found or copied",
+            "  live.mp3: a stream address, not a file"});
+    EXPECT_EQ(log, expected);
+}
+
+#ifndef _WIN32
+// The playlist is UTF-8 whatever the locale's text is.
+TEST_F(CopyByPlaylistTest, WritesThePlaylistInUtf8UnderALatin1Locale)
+{
+    const ScopedLocale locale("de_DE.ISO-8859-1");
+    Temp.Write("music/Caf\xE9.mp3", "latin");
+    Copy("Caf\xE9.mp3\n", Temp / "music", PlatformFileServices(), CopyOptions());
+    EXPECT_EQ(Below("stick"),
+        (Listing{{"01 - Caf\xE9.mp3", "latin"}, {"list.m3u8", "#EXTM3U\r\n01 - Caf\xC3\xA9.mp3\r\n"}}));
+}
+#endif
+
+} // namespace

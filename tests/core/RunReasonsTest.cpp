@@ -31,7 +31,7 @@ TEST(RunReasonsTest, EveryRefusalHasATextOfItsOwnInTheManual)
 {
     const std::string manual = Diagnostics();
     std::set<std::string> texts;
-    for (int value = static_cast<int>(RunRefusal::None) + 1; value <= static_cast<int>(RunRefusal::TargetNotFlushed);
+    for (int value = static_cast<int>(RunRefusal::None) + 1; value <= static_cast<int>(RunRefusal::TargetTooSmall);
          ++value) {
         std::string text(RefusalText(static_cast<RunRefusal>(value)));
         EXPECT_FALSE(text.empty()) << value;
@@ -47,7 +47,11 @@ TEST(RunReasonsTest, EveryEntrysReasonHasATextOfItsOwnInTheManual)
     const std::string manual = Diagnostics();
     std::set<std::string> texts;
     for (int value = static_cast<int>(Fault::NoFileName); value <= static_cast<int>(Fault::Interrupted); ++value) {
-        std::string text = ReasonText({static_cast<Fault>(value), "01 - a.mp3", "REASON"});
+        EntryReason reason{static_cast<Fault>(value), "01 - a.mp3", "REASON"};
+        // The manual's figures, of a file too large for FAT32.
+        reason.Bytes = 5368709120;
+        reason.Room = 4294967295;
+        std::string text = ReasonText(reason);
         EXPECT_TRUE(texts.insert(text).second) << text;
         std::erase(text, '"');
         EXPECT_TRUE(manual.find(text) != std::string::npos) << "not in the manual: " << text;

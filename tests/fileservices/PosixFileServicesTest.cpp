@@ -199,8 +199,8 @@ TEST_F(FolderSwapTest, TheCopyGoesOnInTheFolderItMade)
     EXPECT_EQ(copied.End, CopyResult::Outcome::Done);
     const std::map<std::string, std::string> expected{{"list.m3u", "a\nb\n"}, {"music", "<dir>"},
         {"music/a", "a"}, {"music/b", "b"}, {"stick", "-> " + (Temp / "victim")}, {"stick.old", "<dir>"},
-        {"stick.old/01 - a", "a"}, {"stick.old/02 - b", "b"}, {"victim", "<dir>"}, {"victim/a", "victim's a"},
-        {"victim/b", "victim's b"}};
+        {"stick.old/01 - a", "a"}, {"stick.old/02 - b", "b"}, {"stick.old/list.m3u8", "#EXTM3U\r\n01 - a\r\n02 - b\r\n"},
+        {"victim", "<dir>"}, {"victim/a", "victim's a"}, {"victim/b", "victim's b"}};
     EXPECT_EQ(Temp.Listing(), expected);
 }
 

@@ -155,13 +155,21 @@ std::vector<std::string> Stick::OnDiskOrder(const std::string& folder)
     return names;
 }
 
+std::string Stick::ReadOnImage(const std::string& path)
+{
+    if (Format != StickFormat::Fat32)
+        throw std::logic_error("mtype reads FAT images alone");
+    Unmount();
+    return Run("mtype", {"-i", Image, "::/" + path});
+}
+
 std::optional<std::string> Stick::Unavailable(StickFormat format)
 {
     if (access("/dev/fuse", R_OK | W_OK) != 0)
         return "no /dev/fuse to read and write, so no FUSE file system";
     std::vector<std::string> programs = {Fusermount()};
     if (format == StickFormat::Fat32)
-        programs.insert(programs.end(), {"mkfs.vfat", "fusefat", "mdir"});
+        programs.insert(programs.end(), {"mkfs.vfat", "fusefat", "mdir", "mtype"});
     else
         programs.insert(programs.end(), {"mkfs.exfat", "mount.exfat-fuse"});
     if (format == StickFormat::Exfat && AsRoot())

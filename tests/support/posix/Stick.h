@@ -35,6 +35,10 @@ public:
     // unmounted first and stays so.
     std::vector<std::string> OnDiskOrder(const std::string& folder);
 
+    // A file's bytes on a FAT32 stick's image ("/" between folders), read
+    // by mtype; unmounts the stick as OnDiskOrder does.
+    std::string ReadOnImage(const std::string& path);
+
     void Unmount();
 
     // Why no stick can be made here (no /dev/fuse, or a program missing),
