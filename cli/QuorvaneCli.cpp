@@ -13,6 +13,7 @@
 #include "core/RunLogLines.h"
 #include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
+#include "tags/TrackTags.h"
 
 #include <cerrno>
 #include <csignal>
@@ -42,7 +43,8 @@ std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" 
 // The help, with the digits' limits as the run keeps them.
 std::string Help()
 {
-    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
+    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] [--tags]\n"
+           "                    PLAYLIST FOLDER\n"
            "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing]\n"
            "                    --copy-to TARGET PLAYLIST [FOLDER]\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
@@ -60,6 +62,10 @@ std::string Help()
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"
+           "  --tags          after the renames, write each numbered file's number and\n"
+           "                  the highest number given as its track and total tags\n"
+           "                  (MP3, FLAC, Ogg, Opus, MP4, WMA, WAV), through a copy\n"
+           "                  that takes the file's place; the undo gives them back\n"
            "  --copy-to=TARGET\n"
            "                  copy the files into the new folder TARGET in playlist\n"
            "                  order, each made as \"" + NumberedName(1, "Song.mp3") + "\" after the one before,\n"
@@ -121,12 +127,12 @@ int RefuseLineBreak(const std::string& path, OutputLog& log)
 
 // The run, over the folder's absolute path, so that its log names the one
 // folder it worked in wherever its undo is started.
-int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
+int Rename(const CommandLine& command, OutputLog& log, FileServices& files, TrackTags& tags)
 {
     if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder}))
         return RefuseLineBreak(*path, log);
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
-        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true});
+        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true, command.Tags ? &tags : nullptr});
     if (refusal == RunRefusal::None)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));
@@ -245,9 +251,9 @@ int Copy(const CommandLine& command, FileServices& files)
     return Stopped;
 }
 
-int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
+int Undo(const CommandLine& command, OutputLog& log, FileServices& files, TrackTags& tags)
 {
-    switch (UndoRun(*command.UndoLog, log, files)) {
+    switch (UndoRun(*command.UndoLog, log, files, &tags)) {
     case UndoResult::GivenBack:
         return Done;
     case UndoResult::Refused:
@@ -285,11 +291,13 @@ int Run(const CommandLine& command)
     CommandFileServices system;
     DryRunFileServices dryRun(system);
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
+    DryRunTrackTags dryRunTags(PlatformTrackTags());
+    TrackTags& tags = command.DryRun ? dryRunTags : PlatformTrackTags();
     CommandLog log(stdout);
     try {
         if (command.CopyTarget)
             return Copy(command, files);
-        return command.UndoLog ? Undo(command, log, files) : Rename(command, log, files);
+        return command.UndoLog ? Undo(command, log, files, tags) : Rename(command, log, files, tags);
     } catch (const FileOpenError& error) {
         Say(error.what());
         return CannotOpen;

@@ -75,6 +75,10 @@ private:
             return written && fits == size ? written : FileResult::RefusedFor("No space left on device");
         }
         FileResult Flush() override { return File->Flush(); }
+        FileResult Seek(unsigned long long offset) override { return File->Seek(offset); }
+        FileResult Truncate(unsigned long long size) override { return File->Truncate(size); }
+        std::optional<FileFacts> Facts() override { return File->Facts(); }
+        FileResult TakeRights(const FileFacts& facts) override { return File->TakeRights(facts); }
 
     private:
         std::unique_ptr<OpenFile> File;
@@ -182,6 +186,10 @@ private:
         }
         FileResult Write(const char* bytes, size_t size) override { return File->Write(bytes, size); }
         FileResult Flush() override { return File->Flush(); }
+        FileResult Seek(unsigned long long offset) override { return File->Seek(offset); }
+        FileResult Truncate(unsigned long long size) override { return File->Truncate(size); }
+        std::optional<FileFacts> Facts() override { return File->Facts(); }
+        FileResult TakeRights(const FileFacts& facts) override { return File->TakeRights(facts); }
 
     private:
         std::unique_ptr<OpenFile> File;
