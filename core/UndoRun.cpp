@@ -233,19 +233,22 @@ bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, Run
 }
 
 // Gives a file's track fields their old values back, where its name holds
-// still the file the tag step wrote. That file took the place of the one
-// the run renamed: the rename lines that name the one it replaced name the
-// file that the name holds now.
+// still the file the tag step wrote, or one that has them already, as an
+// undo cut short leaves it. That file took the place of the one the run
+// renamed: the rename lines that name the one it replaced name the file
+// that the name holds now.
 bool GiveTrackBack(FolderHold& folder, const TaggedEntry& entry, TrackTags& tags, std::vector<LoggedRun>& runs,
     RunLog& log)
 {
-    if (entry.Now && folder.IdentityOf(entry.Name) != entry.Now) {
-        log.Append(NotTaggedLine(entry.Name, "\"" + std::string(entry.Name) + "\" is another file now"));
-        return false;
-    }
-    const TagOutcome outcome = tags.Tag(folder, entry.Name, entry.Before);
+    const bool tagged = !entry.Now || folder.IdentityOf(entry.Name) == entry.Now;
+    const TagOutcome outcome
+        = tagged ? tags.Tag(folder, entry.Name, entry.Before) : tags.Foresee(folder, entry.Name, entry.Before);
     if (outcome.What == TagOutcome::Done::Refused) {
         log.Append(NotTaggedLine(entry.Name, outcome.Reason));
+        return false;
+    }
+    if (!tagged && outcome.What != TagOutcome::Done::Unchanged) {
+        log.Append(NotTaggedLine(entry.Name, "\"" + std::string(entry.Name) + "\" is another file now"));
         return false;
     }
     if (entry.Was)

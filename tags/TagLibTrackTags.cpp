@@ -397,15 +397,18 @@ private:
         if (!format)
             return Refusal(TagRefusal::NotItsKind);
 
-        FileStream reading(*original.File, std::string(name), true);
-        const std::unique_ptr<FormatFile> read = Opened(*format, reading);
-        if (!read->IsValid() || !reading.Failure())
-            return Refusal(TagRefusal::Unreadable);
-        const TrackFields before = read->Read();
-        if (!IsTrackText(before.Main) || !IsTrackText(before.Ape.value_or("")))
-            return Refusal(TagRefusal::NotANumber, before);
-        if (read->Written(fields, before) == before)
-            return Outcome(TagOutcome::Done::Unchanged, before);
+        TrackFields before;
+        {
+            FileStream reading(*original.File, std::string(name), true);
+            const std::unique_ptr<FormatFile> read = Opened(*format, reading);
+            if (!read->IsValid() || !reading.Failure())
+                return Refusal(TagRefusal::Unreadable);
+            before = read->Read();
+            if (!IsTrackText(before.Main) || !IsTrackText(before.Ape.value_or("")))
+                return Refusal(TagRefusal::NotANumber, before);
+            if (read->Written(fields, before) == before)
+                return Outcome(TagOutcome::Done::Unchanged, before);
+        }
         if (!write)
             return Outcome(TagOutcome::Done::Written, before);
 
@@ -414,7 +417,9 @@ private:
         if (!copy.File)
             return SystemRefusal(std::move(copy.Result), before);
         FileResult copied = Copied(*original.File, *copy.File);
+        // Windows renames no file over one that is open, nor one open itself.
         copy.File.reset();
+        original.File.reset();
         TagOutcome outcome = copied ? Replaced(hold, name, temporary, *format, fields, *facts, *identity, before)
                                     : SystemRefusal(std::move(copied), before);
         if (outcome.What != TagOutcome::Done::Written)

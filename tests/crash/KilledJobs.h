@@ -90,6 +90,19 @@ inline std::map<int, std::vector<std::string>> NamesByTrack(const std::filesyste
     return tracks;
 }
 
+// The calls a kill comes before or after: every one that changes a name or
+// writes to a file, the log's lines among them.
+inline const std::string Watched = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,write";
+
+inline bool IsWatched(const std::string& call)
+{
+    std::istringstream names(Watched);
+    for (std::string name; std::getline(names, name, ',');)
+        if (name == call)
+            return true;
+    return false;
+}
+
 // What is killed, and how the command finishes after it.
 enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
 

@@ -254,16 +254,16 @@ TEST_F(TagsTest, TheReplacementKeepsTheFilesMode)
 }
 #endif
 
-// A hold that puts another file at the name once the tagged copy is begun,
-// as another program might between the read and the replace.
+// A hold that puts another file at the name once the copy is made, as
+// another program might between the read and the replace.
 class SwappingHold final : public ForwardingFolderHold {
 public:
     using ForwardingFolderHold::ForwardingFolderHold;
-    OpenedFile CreateNewFile(std::string_view name) override
+    OpenedFile OpenToWrite(std::string_view name) override
     {
-        Real->RemoveFile("a.mp3");
-        Real->Rename("other.mp3", "a.mp3");
-        return Real->CreateNewFile(name);
+        EXPECT_TRUE(Real->RemoveFile("a.mp3"));
+        EXPECT_TRUE(Real->Rename("other.mp3", "a.mp3"));
+        return Real->OpenToWrite(name);
     }
 };
 
