@@ -257,7 +257,11 @@ public:
         const auto [number, total] = File.tag()->item("trkn").toIntPair();
         if (number == 0 && total == 0)
             return MainField({});
-        return MainField(std::to_string(number) + (total ? "/" + std::to_string(total) : ""));
+        // Appended: "/" + text trips a false -Wrestrict in GCC 12's -O2.
+        std::string track = std::to_string(number);
+        if (total)
+            track.append("/").append(std::to_string(total));
+        return MainField(track);
     }
     TrackFields Written(const TrackFields& fields, const TrackFields&) override { return MainField(fields.Main); }
     bool Write(const TrackFields& fields) override

@@ -4,6 +4,7 @@
 
 #include "fileservices/FileServices.h"
 #include "fileservices/ForwardingFolderHold.h"
+#include "fileservices/ForwardingOpenFile.h"
 #include "tags/TrackTags.h"
 
 #include "tests/support/TempFolder.h"
@@ -291,25 +292,13 @@ public:
     }
 
 private:
-    class FullFile final : public OpenFile {
+    class FullFile final : public ForwardingOpenFile {
     public:
-        explicit FullFile(std::unique_ptr<OpenFile> file) : File(std::move(file)) {}
-        std::optional<unsigned long long> Size() override { return File->Size(); }
-        std::optional<FileIdentity> Identity() override { return File->Identity(); }
-        bool IsPlainFile() override { return File->IsPlainFile(); }
-        FileResult Read(char* buffer, size_t size, size_t& got) override { return File->Read(buffer, size, got); }
+        using ForwardingOpenFile::ForwardingOpenFile;
         FileResult Write(const char* bytes, size_t size) override
         {
-            return size > 100 ? FileResult::RefusedFor("No space left on device") : File->Write(bytes, size);
+            return size > 100 ? FileResult::RefusedFor("No space left on device") : Real->Write(bytes, size);
         }
-        FileResult Flush() override { return File->Flush(); }
-        FileResult Seek(unsigned long long offset) override { return File->Seek(offset); }
-        FileResult Truncate(unsigned long long size) override { return File->Truncate(size); }
-        std::optional<FileFacts> Facts() override { return File->Facts(); }
-        FileResult TakeRights(const FileFacts& facts) override { return File->TakeRights(facts); }
-
-    private:
-        std::unique_ptr<OpenFile> File;
     };
 };
 
