@@ -13,7 +13,7 @@
 #include "core/RunLogLines.h"
 #include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
-#include "tags/TrackTags.h"
+#include "tags/DryRunTrackTags.h"
 
 #include <cerrno>
 #include <csignal>

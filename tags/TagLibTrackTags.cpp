@@ -3,6 +3,7 @@
 // 2.4, add an ID3v1 tag and drop the total.
 
 #include "tags/ContentCheck.h"
+#include "tags/DryRunTrackTags.h"
 #include "tags/FileStream.h"
 #include "tags/TrackTags.h"
 

@@ -68,22 +68,3 @@ bool IsTagTemporary(std::string_view name);
 
 // The tags through TagLib, each format through its own class.
 TrackTags& PlatformTrackTags();
-
-// Tags as they would be: every file read, none written.
-class DryRunTrackTags final : public TrackTags {
-public:
-    explicit DryRunTrackTags(TrackTags& real) : Real(real) {}
-
-    TagOutcome Tag(FolderHold& hold, std::string_view name, const TrackFields& fields) override
-    {
-        return Real.Foresee(hold, name, fields);
-    }
-    TagOutcome Foresee(FolderHold& hold, std::string_view name, const TrackFields& fields) override
-    {
-        return Real.Foresee(hold, name, fields);
-    }
-    std::vector<std::string> RemoveLeftTemporaries(FolderHold& hold) override;
-
-private:
-    TrackTags& Real;
-};

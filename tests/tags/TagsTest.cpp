@@ -173,6 +173,19 @@ TEST_F(TagsTest, AnId3v1TrackIsLeftWhereItWouldCutTheCommentOrCanNotHoldTheNumbe
     EXPECT_EQ(PlatformTrackTags().Foresee(*hold, "a.mp3", {}).Before, (TrackFields{"300/301", "3", std::nullopt}));
 }
 
+// A track of other text could not be given back as the log's numbers.
+TEST_F(TagsTest, ATrackFieldOfOtherTextIsLeftAsItIs)
+{
+    Put("a.mp3", Fixture("bare.mp3"));
+    const auto hold = Hold();
+    ASSERT_EQ(PlatformTrackTags().Tag(*hold, "a.mp3", {"A1", std::nullopt, std::nullopt}).What, Done::Written);
+    const std::string bytes = Bytes("a.mp3");
+    const TagOutcome outcome = PlatformTrackTags().Tag(*hold, "a.mp3", FirstOfSixteen);
+    EXPECT_EQ(outcome.Why, TagRefusal::NotANumber);
+    EXPECT_EQ(outcome.Before.Main, "A1");
+    EXPECT_EQ(Bytes("a.mp3"), bytes);
+}
+
 struct RefusedCase {
     const char* Name;
     const char* Fixture; // or the text itself, where no fixture has the name
