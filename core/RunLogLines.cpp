@@ -243,7 +243,7 @@ std::string TaggedLine(std::string_view name, std::string_view track, const Trac
     const std::optional<FileIdentity>& was, const std::optional<FileIdentity>& now)
 {
     std::string line = Joined({TagStart, name, TrackEnd, track, WasStart, TrackShown(before.Main)});
-    const std::string_view number = before.Main.substr(0, before.Main.find('/'));
+    const std::string number = before.Main.substr(0, before.Main.find('/'));
     if (before.Id3v1 && *before.Id3v1 != number)
         line += Joined({Id3v1Start, TrackShown(*before.Id3v1), ")"});
     if (before.Ape && *before.Ape != before.Main)
