@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
@@ -127,6 +130,35 @@ TEST_F(TagsCommandTest, ATemporaryThatACutShortTaggingLeftIsRemovedWithALine)
     expected.insert(expected.begin() + 4, "t -> \".quorvane-tag-1-2.tmp\" removed, left by a tagging cut short");
     EXPECT_EQ(Entries(run), expected);
     EXPECT_FALSE(fs::exists(fs::path(Temp / "music") / ".quorvane-tag-1-2.tmp"));
+}
+
+// A name beyond ASCII, in the system's 8-bit text: the ANSI code page's on
+// Windows (Shift_JIS's or Windows-1252's), UTF-8 elsewhere.
+std::string NameBeyondAscii()
+{
+#ifdef _WIN32
+    const std::wstring word = GetACP() == 932 ? L"\u8868\u793A.flac" : L"Caf\u00E9.flac";
+    std::string ansi(word.size() * 2, '\0');
+    ansi.resize(WideCharToMultiByte(CP_ACP, 0, word.data(), static_cast<int>(word.size()), ansi.data(),
+        static_cast<int>(ansi.size()), nullptr, nullptr));
+    return ansi;
+#else
+    return "Caf\xC3\xA9.flac";
+#endif
+}
+
+TEST_F(TagsCommandTest, AFileNamedBeyondAsciiIsTaggedAndGivenBack)
+{
+    const std::string name = NameBeyondAscii();
+    Temp.Write("music/" + name, Fixtures().at("tagged.flac"));
+    Temp.Write("list.m3u", name + "\n");
+    const ProgramRun run = Command({"--tags", "list.m3u", "music"});
+    EXPECT_EQ(Entries(run),
+        (Lines{"o -> \"" + name + "\" got index 01", "t -> \"01 - " + name + "\" track 1/1, was 3/12"}));
+    EXPECT_EQ(TrackOf("01 - " + name), "1/1");
+    Temp.Write("run.log", run.Out);
+    EXPECT_EQ(Command({"--undo", "run.log"}).Status, 0);
+    EXPECT_EQ(TrackOf(name), "3/12");
 }
 
 } // namespace
