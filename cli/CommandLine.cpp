@@ -86,9 +86,8 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
             + "\" is for a run, not --undo";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
-    if (command.CopyTarget && (command.Renumber || command.Tags))
-        return std::string("option \"") + (command.Renumber ? "--renumber" : "--tags")
-            + "\" is for a run, not --copy-to";
+    if (command.CopyTarget && command.Renumber)
+        return "option \"--renumber\" is for a run, not --copy-to";
     if (command.IntoExisting && !command.CopyTarget)
         return "option \"--into-existing\" is for --copy-to";
     const size_t wanted = command.UndoLog ? 0 : 2;

@@ -45,7 +45,7 @@ std::string Help()
 {
     return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] [--tags]\n"
            "                    PLAYLIST FOLDER\n"
-           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing]\n"
+           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--tags]\n"
            "                    --copy-to TARGET PLAYLIST [FOLDER]\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
            "\n"
@@ -65,7 +65,8 @@ std::string Help()
            "  --tags          after the renames, write each numbered file's number and\n"
            "                  the highest number given as its track and total tags\n"
            "                  (MP3, FLAC, Ogg, Opus, MP4, WMA, WAV), through a copy\n"
-           "                  that takes the file's place; the undo gives them back\n"
+           "                  that takes the file's place; the undo gives them back;\n"
+           "                  with --copy-to, each copy is tagged as it is made\n"
            "  --copy-to=TARGET\n"
            "                  copy the files into the new folder TARGET in playlist\n"
            "                  order, each made as \"" + NumberedName(1, "Song.mp3") + "\" after the one before,\n"
@@ -212,14 +213,14 @@ std::string WhyRefused(const CopyResult& copied)
 // The copy, with its progress where standard error is a terminal, and
 // Ctrl+C, SIGTERM and SIGHUP taken as the end of the copy in progress,
 // which is removed.
-int Copy(const CommandLine& command, FileServices& files)
+int Copy(const CommandLine& command, FileServices& files, TrackTags& tags)
 {
     std::optional<ProgressLine> progress;
     if (IsTerminal(stderr))
         progress.emplace();
     CommandLog log(stdout, progress ? &*progress : nullptr);
     CopyOptions options{command.Digits.value_or(DefaultDigits), command.IntoExisting, nullptr,
-        [] { return CopyInterruptedBy != 0; }};
+        [] { return CopyInterruptedBy != 0; }, command.Tags ? &tags : nullptr};
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
     const std::string& target = *command.CopyTarget;
@@ -296,7 +297,7 @@ int Run(const CommandLine& command)
     CommandLog log(stdout);
     try {
         if (command.CopyTarget)
-            return Copy(command, files);
+            return Copy(command, files, tags);
         return command.UndoLog ? Undo(command, log, files, tags) : Rename(command, log, files, tags);
     } catch (const FileOpenError& error) {
         Say(error.what());

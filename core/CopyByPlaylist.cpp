@@ -81,9 +81,12 @@ public:
         const std::unique_ptr<OpenFile> from = Sources.Open(source, why);
         if (!from)
             return NotCopied(source, why, Outcome::Done, log);
-        if (const Outcome done = Write(*from, *source.Size, name, why); done != Outcome::Done)
+        std::string tagLine;
+        if (const Outcome done = Write(*from, *source.Size, name, number, tagLine, why); done != Outcome::Done)
             return NotCopied(source, why, done, log);
         log.Append(CopiedLine(source.Name, name));
+        if (!tagLine.empty())
+            log.Append(std::move(tagLine));
         ++Progress.FilesDone;
         return Outcome::Done;
     }
@@ -101,7 +104,8 @@ private:
     // Done, or why not. Once the copy is made, a fault stops the copy, and
     // the partial copy goes. No more than the size found is read: a file
     // that grew meanwhile is one changed.
-    Outcome Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)
+    Outcome Write(OpenFile& from, unsigned long long size, const std::string& name, int number, std::string& tagLine,
+        EntryReason& why)
     {
         OpenedFile to = Target.CreateNewFile(name);
         if (!to.File) {
@@ -136,6 +140,17 @@ private:
         }
         if (copied != size || from.Size() != size || to.File->Size() != copied)
             return fail({Fault::Changed}, Outcome::Stopped);
+        if (Options.Tags) {
+            // A copy the system failed to tag may be part written: it goes.
+            const std::string index = std::to_string(number), track = index + "/" + std::to_string(Progress.Files);
+            const TagOutcome tagged = Options.Tags->TagCopy(*to.File, from, name, {track, index, track});
+            if (tagged.Why == TagRefusal::Refused)
+                return fail({Fault::NotCopied, name, tagged.Reason}, Outcome::Stopped);
+            if (tagged.What == TagOutcome::Done::Written)
+                tagLine = TaggedLine(name, track, tagged.Before, std::nullopt, std::nullopt);
+            else if (tagged.What == TagOutcome::Done::Refused)
+                tagLine = NotTaggedLine(name, tagged.Reason);
+        }
         if (const FileResult flushed = to.File->Flush(); !flushed)
             return fail({Fault::NotCopied, name, flushed.Reason}, Outcome::Stopped);
         return Outcome::Done;

@@ -15,6 +15,14 @@ public:
     {
         return Real.Foresee(hold, name, fields);
     }
+    TagOutcome TagCopy(OpenFile&, OpenFile& original, std::string_view name, const TrackFields& fields) override
+    {
+        return Real.ForeseeCopy(original, name, fields);
+    }
+    TagOutcome ForeseeCopy(OpenFile& original, std::string_view name, const TrackFields& fields) override
+    {
+        return Real.ForeseeCopy(original, name, fields);
+    }
     std::vector<std::string> RemoveLeftTemporaries(FolderHold& hold) override;
 
 private:

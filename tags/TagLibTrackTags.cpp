@@ -381,11 +381,62 @@ public:
         return removed;
     }
 
+    TagOutcome TagCopy(class OpenFile& copy, class OpenFile&, std::string_view name, const TrackFields& fields) override
+    {
+        std::optional<AudioFormat> format;
+        TagOutcome outcome = Read(copy, name, fields, format);
+        if (outcome.What == TagOutcome::Done::Written)
+            if (TagOutcome refused = Written(copy, name, *format, fields, outcome.Before);
+                refused.What == TagOutcome::Done::Refused)
+                return refused;
+        return outcome;
+    }
+
+    TagOutcome ForeseeCopy(class OpenFile& original, std::string_view name, const TrackFields& fields) override
+    {
+        std::optional<AudioFormat> format;
+        return Read(original, name, fields, format);
+    }
+
 private:
-    TagOutcome Tagged(FolderHold& hold, std::string_view name, const TrackFields& fields, bool write)
+    // The file's fields before, and whether the fields given would change
+    // them (Written) or not (Unchanged); or why it can't be tagged. The
+    // format where it can.
+    static TagOutcome Read(class OpenFile& file, std::string_view name, const TrackFields& fields,
+        std::optional<AudioFormat>& format)
     {
         const auto kind = KindOfName(name);
         if (!kind)
+            return Refusal(TagRefusal::NoTagFormat);
+        if (!(format = CheckedFormat(file, *kind)))
+            return Refusal(TagRefusal::NotItsKind);
+        FileStream reading(file, std::string(name), true);
+        const std::unique_ptr<FormatFile> read = Opened(*format, reading);
+        if (!read->IsValid() || !reading.Failure())
+            return Refusal(TagRefusal::Unreadable);
+        const TrackFields before = read->Read();
+        if (!IsTrackText(before.Main) || !IsTrackText(before.Ape.value_or("")))
+            return Refusal(TagRefusal::NotANumber, before);
+        return Outcome(read->Written(fields, before) == before ? TagOutcome::Done::Unchanged : TagOutcome::Done::Written,
+            before);
+    }
+
+    // Writes the fields into the file in place; a failure of the system's
+    // may leave it part written.
+    static TagOutcome Written(class OpenFile& file, std::string_view name, AudioFormat format,
+        const TrackFields& fields, const TrackFields& before)
+    {
+        FileStream writing(file, std::string(name), false);
+        const std::unique_ptr<FormatFile> tagged = Opened(format, writing);
+        const bool saved = tagged->IsValid() && tagged->Write(fields);
+        if (!writing.Failure())
+            return SystemRefusal(writing.Failure(), before);
+        return saved ? Outcome(TagOutcome::Done::Written, before) : Refusal(TagRefusal::Unreadable, before);
+    }
+
+    TagOutcome Tagged(FolderHold& hold, std::string_view name, const TrackFields& fields, bool write)
+    {
+        if (!KindOfName(name))
             return Refusal(TagRefusal::NoTagFormat);
         OpenedFile original = hold.OpenToRead(name);
         if (!original.File)
@@ -398,61 +449,40 @@ private:
             return Refusal(TagRefusal::SeveralNames);
         if (facts->ReadOnly)
             return Refusal(TagRefusal::ReadOnly);
-        const auto format = CheckedFormat(*original.File, *kind);
-        if (!format)
-            return Refusal(TagRefusal::NotItsKind);
-
-        TrackFields before;
-        {
-            FileStream reading(*original.File, std::string(name), true);
-            const std::unique_ptr<FormatFile> read = Opened(*format, reading);
-            if (!read->IsValid() || !reading.Failure())
-                return Refusal(TagRefusal::Unreadable);
-            before = read->Read();
-            if (!IsTrackText(before.Main) || !IsTrackText(before.Ape.value_or("")))
-                return Refusal(TagRefusal::NotANumber, before);
-            if (read->Written(fields, before) == before)
-                return Outcome(TagOutcome::Done::Unchanged, before);
-        }
-        if (!write)
-            return Outcome(TagOutcome::Done::Written, before);
+        std::optional<AudioFormat> format;
+        const TagOutcome read = Read(*original.File, name, fields, format);
+        if (read.What != TagOutcome::Done::Written || !write)
+            return read;
 
         const std::string temporary = TemporaryName(*identity);
         OpenedFile copy = hold.CreateNewFile(temporary);
         if (!copy.File)
-            return SystemRefusal(std::move(copy.Result), before);
-        FileResult copied = Copied(*original.File, *copy.File);
-        // Windows renames no file over one that is open, nor one open itself.
-        copy.File.reset();
-        original.File.reset();
-        TagOutcome outcome = copied ? Replaced(hold, name, temporary, *format, fields, *facts, *identity, before)
-                                    : SystemRefusal(std::move(copied), before);
+            return SystemRefusal(std::move(copy.Result), read.Before);
+        TagOutcome outcome = Replaced(hold, name, std::move(original.File), std::move(copy.File), temporary, *format,
+            fields, *facts, *identity, read.Before);
         if (outcome.What != TagOutcome::Done::Written)
             hold.RemoveFile(temporary);
         return outcome;
     }
 
-    // Tags the copy and puts it in the file's place, where the name still
-    // holds the file that was copied.
-    TagOutcome Replaced(FolderHold& hold, std::string_view name, const std::string& temporary, AudioFormat format,
+    // Copies the file into the temporary, tags the copy and puts it in the
+    // file's place, where the name still holds the file that was copied.
+    TagOutcome Replaced(FolderHold& hold, std::string_view name, std::unique_ptr<class OpenFile> original,
+        std::unique_ptr<class OpenFile> copy, const std::string& temporary, AudioFormat format,
         const TrackFields& fields, const FileFacts& facts, const FileIdentity& identity, const TrackFields& before)
     {
-        {
-            OpenedFile copy = hold.OpenToWrite(temporary);
-            if (!copy.File)
-                return SystemRefusal(std::move(copy.Result), before);
-            FileStream writing(*copy.File, temporary, false);
-            const std::unique_ptr<FormatFile> file = Opened(format, writing);
-            const bool saved = file->IsValid() && file->Write(fields);
-            if (!writing.Failure())
-                return SystemRefusal(writing.Failure(), before);
-            if (!saved)
-                return Refusal(TagRefusal::Unreadable, before);
-            if (FileResult taken = copy.File->TakeRights(facts); !taken)
-                return SystemRefusal(std::move(taken), before);
-            if (FileResult flushed = copy.File->Flush(); !flushed)
-                return SystemRefusal(std::move(flushed), before);
-        }
+        if (FileResult copied = Copied(*original, *copy); !copied)
+            return SystemRefusal(std::move(copied), before);
+        if (TagOutcome tagged = Written(*copy, temporary, format, fields, before);
+            tagged.What != TagOutcome::Done::Written)
+            return tagged;
+        if (FileResult taken = copy->TakeRights(facts); !taken)
+            return SystemRefusal(std::move(taken), before);
+        if (FileResult flushed = copy->Flush(); !flushed)
+            return SystemRefusal(std::move(flushed), before);
+        // Windows renames no file that is open, nor one over a file open.
+        copy.reset();
+        original.reset();
         if (hold.IdentityOf(name) != identity)
             return Refusal(TagRefusal::Changed, before);
         if (FileResult replaced = hold.ReplacingRename(temporary, name); !replaced)

@@ -58,6 +58,14 @@ public:
     // What Tag would do, changing nothing.
     virtual TagOutcome Foresee(FolderHold& hold, std::string_view name, const TrackFields& fields) = 0;
 
+    // Gives a copy just written, still open and seen by nothing else, the
+    // fields in place, under the name it has; a dry run's copy holds
+    // nothing, and its original is read instead.
+    virtual TagOutcome TagCopy(OpenFile& copy, OpenFile& original, std::string_view name, const TrackFields& fields) = 0;
+
+    // What TagCopy would do, from the original, changing nothing.
+    virtual TagOutcome ForeseeCopy(OpenFile& original, std::string_view name, const TrackFields& fields) = 0;
+
     // Removes the temporaries a tagging cut short left in the folder: the
     // names removed.
     virtual std::vector<std::string> RemoveLeftTemporaries(FolderHold& hold) = 0;

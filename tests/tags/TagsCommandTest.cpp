@@ -132,6 +132,32 @@ TEST_F(TagsCommandTest, ATemporaryThatACutShortTaggingLeftIsRemovedWithALine)
     EXPECT_FALSE(fs::exists(fs::path(Temp / "music") / ".quorvane-tag-1-2.tmp"));
 }
 
+// The copies are tagged as they are made, the originals only read; the
+// total counts the files found.
+TEST_F(TagsCommandTest, ACopyTagsEachCopyAndLeavesTheOriginals)
+{
+    const Lines copied = {"o -> \"a.mp3\" copied as \"01 - a.mp3\"", "t -> \"01 - a.mp3\" track 1/3, was 3/12",
+        "x -> \"missing.mp3\" could not be found or copied", "o -> \"b.flac\" copied as \"02 - b.flac\"",
+        "t -> \"02 - b.flac\" track 2/3, was none", "o -> \"c.txt\" copied as \"03 - c.txt\"",
+        "t -> \"03 - c.txt\" not tagged: its kind of file gets no tags"};
+    const auto before = Temp.Listing();
+    const ProgramRun dryRun = Command({"--dry-run", "--tags", "--copy-to", "stick", "list.m3u", "music"});
+    EXPECT_EQ(dryRun.Status, 0) << dryRun.Err;
+    EXPECT_EQ(Entries(dryRun), copied);
+    EXPECT_EQ(Temp.Listing(), before);
+
+    const ProgramRun copy = Command({"--tags", "--copy-to", "stick", "list.m3u", "music"});
+    EXPECT_EQ(copy.Status, 0) << copy.Err;
+    EXPECT_EQ(Entries(copy), copied);
+    auto after = Temp.Listing();
+    std::erase_if(after, [](const auto& entry) { return entry.first.starts_with("stick"); });
+    EXPECT_EQ(after, before);
+    const auto stick = PlatformFileServices().HoldFolder(Temp / "stick/");
+    EXPECT_EQ(PlatformTrackTags().Foresee(*stick, "01 - a.mp3", {}).Before.Main, "1/3");
+    EXPECT_EQ(PlatformTrackTags().Foresee(*stick, "02 - b.flac", {}).Before.Main, "2/3");
+    EXPECT_EQ(TempFolder::Read(fs::path(Temp / "stick") / "03 - c.txt"), "a text");
+}
+
 // A name beyond ASCII, in the system's 8-bit text: the ANSI code page's on
 // Windows (Shift_JIS's or Windows-1252's), UTF-8 elsewhere.
 std::string NameBeyondAscii()

@@ -268,17 +268,24 @@ TEST_F(TagsTest, TheReplacementKeepsTheFilesMode)
 }
 #endif
 
-// A hold that puts another file at the name once the copy is made, as
-// another program might between the read and the replace.
+// A hold that puts another file at the name once the copy is tagged, right
+// before the name's file is checked, as another program might between the
+// read and the replace.
 class SwappingHold final : public ForwardingFolderHold {
 public:
     using ForwardingFolderHold::ForwardingFolderHold;
-    OpenedFile OpenToWrite(std::string_view name) override
+    std::optional<FileIdentity> IdentityOf(std::string_view name) override
     {
-        EXPECT_TRUE(Real->RemoveFile("a.mp3"));
-        EXPECT_TRUE(Real->Rename("other.mp3", "a.mp3"));
-        return Real->OpenToWrite(name);
+        if (!Swapped) {
+            Swapped = true;
+            EXPECT_TRUE(Real->RemoveFile("a.mp3"));
+            EXPECT_TRUE(Real->Rename("other.mp3", "a.mp3"));
+        }
+        return Real->IdentityOf(name);
     }
+
+private:
+    bool Swapped = false;
 };
 
 TEST_F(TagsTest, AFileThatTookTheNameMeanwhileIsNotReplaced)
