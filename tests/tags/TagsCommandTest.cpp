@@ -16,6 +16,8 @@
 #include <filesystem>
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "tests/support/posix/Stick.h"
 #endif
 
 namespace fs = std::filesystem;
@@ -157,6 +159,30 @@ TEST_F(TagsCommandTest, ACopyTagsEachCopyAndLeavesTheOriginals)
     EXPECT_EQ(PlatformTrackTags().Foresee(*stick, "02 - b.flac", {}).Before.Main, "2/3");
     EXPECT_EQ(TempFolder::Read(fs::path(Temp / "stick") / "03 - c.txt"), "a text");
 }
+
+#ifndef _WIN32
+// Tagged in place, the copies stand on the device in playlist order still:
+// one whose tag grows, one whose tag fits its padding. (fusefat, which the
+// FAT32 sticks are mounted through here, keeps no write inside a file.)
+TEST_F(TagsCommandTest, TaggedCopiesStandOnAnExfatStickInPlaylistOrder)
+{
+    RequireStick(StickFormat::Exfat);
+    if (IsSkipped())
+        return;
+    Stick stick(StickFormat::Exfat, SmallestExfat + 2);
+    Temp.Write("music/bare.mp3", Fixtures().at("bare.mp3"));
+    Temp.Write("list.m3u", "bare.mp3\na.mp3\n");
+    const ProgramRun copy = Command({"--tags", "--copy-to", stick.Root() + "/Trip", "list.m3u", "music"});
+    EXPECT_EQ(copy.Status, 0) << copy.Err;
+    {
+        const auto hold = PlatformFileServices().HoldFolder(stick.Root() + "/Trip/");
+        ASSERT_TRUE(hold);
+        EXPECT_EQ(PlatformTrackTags().Foresee(*hold, "01 - bare.mp3", {}).Before.Main, "1/2");
+        EXPECT_EQ(PlatformTrackTags().Foresee(*hold, "02 - a.mp3", {}).Before.Main, "2/2");
+    }
+    EXPECT_EQ(stick.OnDiskOrder("Trip"), (std::vector<std::string>{"01 - bare.mp3", "02 - a.mp3"}));
+}
+#endif
 
 // A name beyond ASCII, in the system's 8-bit text: the ANSI code page's on
 // Windows (Shift_JIS's or Windows-1252's), UTF-8 elsewhere.
