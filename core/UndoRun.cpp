@@ -4,6 +4,7 @@
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
 #include "core/TagStep.h"
+#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 #include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
@@ -248,7 +249,7 @@ bool GiveTrackBack(FolderHold& folder, const TaggedEntry& entry, TrackTags& tags
         return false;
     }
     if (!tagged && outcome.What != TagOutcome::Done::Unchanged) {
-        log.Append(NotTaggedLine(entry.Name, "\"" + std::string(entry.Name) + "\" is another file now"));
+        log.Append(NotTaggedLine(entry.Name, Joined({"\"", entry.Name, "\" is another file now"})));
         return false;
     }
     if (entry.Was)
