@@ -2,22 +2,28 @@
 // over the same files listed by escaped addresses, the scripts a user would
 // write instead and DO IT in the window; measures splitting speed and peak
 // memory; times the copy onto tmpfs and onto a FAT32 stick against cp and
-// sync, with its peak memory for small files and large; checks the targets
-// and prints it all.
+// sync, with its peak memory for small files and large; times the tag step
+// of --tags against a bare loop of the safe replace it makes, with its peak
+// memory for a small FLAC and a large one; checks the targets and prints it
+// all.
 //
 //   quorvane_bench [--tmpfs DIR] [--disk DIR] [--sizes 1000,10000,100000]
 //                  [--runs 5] [--budget SECONDS] [--split-mb 100]
 //                  [--memory-mb 1,10,100] [--python PATH] [--smoke]
-//                  [--copy-mb 64] [--skip escaped,"DO IT",Python,sh,copy]
+//                  [--copy-mb 64] [--tag-files 10000] [--tag-mb 1000]
+//                  [--skip escaped,"DO IT",Python,sh,copy,tags]
 
 #include "bench/Contender.h"
 #include "core/CopyByPlaylist.h"
 #include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
+#include "fileservices/FileServices.h"
+#include "tags/TrackTags.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/SplitLines.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/Stick.h"
+#include "tests/tags/Fixtures.h"
 #include "ui/vcl/Forms.h"
 
 #include <algorithm>
@@ -50,6 +56,8 @@ struct Options {
     std::vector<double> MemoryMegabytes { 1, 10, 100 };
     std::string Python = "/usr/bin/python3";
     double CopyMegabytes = 64;
+    int TagFiles = 10000;
+    double TagMegabytes = 1000;
     std::vector<std::string> Skipped;
     bool Smoke = false;
 
@@ -84,6 +92,8 @@ Options ParseOptions(int argc, char** argv)
             options.SplitMegabytes = 1;
             options.MemoryMegabytes = { 0.1, 0.2 };
             options.CopyMegabytes = 1;
+            options.TagFiles = 20;
+            options.TagMegabytes = 2;
             continue;
         }
         if (i + 1 == argc)
@@ -113,6 +123,10 @@ Options ParseOptions(int argc, char** argv)
             options.MemoryMegabytes = ListOf<double>(value);
         else if (option == "--copy-mb")
             options.CopyMegabytes = std::atof(value);
+        else if (option == "--tag-files")
+            options.TagFiles = std::max(1, std::atoi(value));
+        else if (option == "--tag-mb")
+            options.TagMegabytes = std::atof(value);
         else
             throw std::runtime_error("unknown option: " + option);
     }
@@ -595,6 +609,131 @@ void CopyTimes(const Options& options, Verdicts& verdicts)
             (largeOnes - small) / 1e6));
 }
 
+// The safe replace that the tag step makes of each file, bare: a copy to a
+// temporary beside it, flushed, and renamed over it.
+void ReplaceBare(const fs::path& file)
+{
+    const fs::path temporary = file.parent_path() / ".bare.tmp";
+    const int from = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (from < 0 || to < 0)
+        throw std::runtime_error("can't copy " + file.string());
+    std::vector<char> piece(1 << 20);
+    for (ssize_t got; (got = read(from, piece.data(), piece.size())) > 0;)
+        if (write(to, piece.data(), static_cast<size_t>(got)) != got)
+            throw std::runtime_error("can't write " + temporary.string());
+    if (fsync(to) != 0 || close(to) != 0 || close(from) != 0 || rename(temporary.c_str(), file.c_str()) != 0)
+        throw std::runtime_error("can't replace " + file.string());
+}
+
+// A file of the tag step's folder, numbered as a run numbers it.
+std::string TagName(int i) { return NumberedName(i, Format("track %05d.mp3", i)); }
+
+// The same file under the numbered names of a run, with its playlist.
+void LayTagged(const TempFolder& scratch, const std::string& bytes, int count)
+{
+    fs::remove_all(scratch.Path() / "music");
+    std::string playlist;
+    for (int i = 1; i <= count; ++i) {
+        scratch.Write("music/" + TagName(i), bytes);
+        playlist += Format("track %05d.mp3\n", i);
+    }
+    scratch.Write("list.m3u", playlist);
+}
+
+// Tags every file of the laid folder with its number, in this process.
+void TagAll(const TempFolder& scratch, int count)
+{
+    const auto hold = PlatformFileServices().HoldFolder((scratch.Path() / "music/").string());
+    const std::string total = std::to_string(count);
+    for (int i = 1; i <= count; ++i) {
+        const std::string number = std::to_string(i), track = number + "/" + total;
+        if (PlatformTrackTags().Tag(*hold, TagName(i), {track, number, track}).What != TagOutcome::Done::Written)
+            throw std::runtime_error("a file was not tagged");
+    }
+}
+
+// The tag step over small MP3s whose tag must grow (none yet) and whose tag
+// fits its padding, against the bare replace of each; a renumbering with
+// --tags over files tagged already, against one without; the peak memory of
+// tagging a FLAC of 1 MB and a large one, whose comment outgrows its padding.
+void TagTimes(const Options& options, Verdicts& verdicts)
+{
+    const int count = options.TagFiles;
+    const TempFolder scratch(options.Places[1].second);
+    const auto timed = [&](const std::string& bytes, const std::function<void()>& run) {
+        std::vector<double> times;
+        for (int i = 0; i < options.Runs; ++i) {
+            LayTagged(scratch, bytes, count);
+            const auto before = Clock::now();
+            run();
+            times.push_back(Seconds(Clock::now() - before));
+        }
+        return Median(times);
+    };
+    const auto bareLoop = [&] {
+        for (int i = 1; i <= count; ++i)
+            ReplaceBare(scratch.Path() / "music" / TagName(i));
+    };
+    // Each against the bare replace of the same files.
+    const double bareGrowing = timed(Fixtures().at("bare.mp3"), bareLoop);
+    const double growing = timed(Fixtures().at("bare.mp3"), [&] { TagAll(scratch, count); });
+    const double bareFitting = timed(Fixtures().at("id3v23.mp3"), bareLoop);
+    const double fitting = timed(Fixtures().at("id3v23.mp3"), [&] { TagAll(scratch, count); });
+
+    // Numbered and tagged already: the renumbering keeps every number.
+    LayTagged(scratch, Fixtures().at("bare.mp3"), count);
+    TagAll(scratch, count);
+    const std::string playlist = (scratch.Path() / "list.m3u").string(), music = (scratch.Path() / "music").string();
+    std::vector<double> plain, tagged;
+    for (int run = 0; run < options.Runs; ++run) {
+        for (const auto& [times, tags] : {std::pair{&plain, false}, std::pair{&tagged, true}}) {
+            std::vector<std::string> args{"--renumber", playlist, music};
+            if (tags)
+                args.insert(args.begin(), "--tags");
+            const auto before = Clock::now();
+            RunToItsEnd(QUORVANE_CLI, args);
+            times->push_back(Seconds(Clock::now() - before));
+        }
+    }
+    const double withoutTags = Median(plain), withTags = Median(tagged);
+
+    std::printf(
+        "\nTagging %d small MP3s on the disk: median wall time in s, ms a file (%d runs)\n"
+        "  %-54s %9.3f %8.3f\n  %-54s %9.3f %8.3f\n  %-54s %9.3f %8.3f\n  %-54s %9.3f %8.3f\n"
+        "  %-54s %9.3f\n  %-54s %9.3f\n",
+        count, options.Runs, "no tag: bare copy, flush and rename over", bareGrowing, bareGrowing * 1e3 / count,
+        "no tag: the tag step, the tag growing", growing, growing * 1e3 / count,
+        "ID3v2.3 with padding: bare copy, flush and rename over", bareFitting, bareFitting * 1e3 / count,
+        "ID3v2.3 with padding: the tag step, the tag fitting", fitting, fitting * 1e3 / count,
+        "--renumber, tagged already", withoutTags, "--renumber --tags, tagged already", withTags);
+
+    // The large FLAC is the small one with bytes after its frames, which
+    // TagLib reads past as it reads no audio; its comment outgrows its padding.
+    const auto peak = [&](double megabytes) {
+        const TempFolder folder(options.Places[1].second);
+        std::ofstream(folder.Path() / "a.flac", std::ios::binary) << Fixtures().at("bare.flac");
+        fs::resize_file(folder.Path() / "a.flac", static_cast<uintmax_t>(megabytes * 1e6));
+        return std::stod(RunToItsEnd("/proc/self/exe", {"--memory-tag", (folder.Path() / "a.flac").string()}));
+    };
+    const double small = peak(1), large = peak(options.TagMegabytes);
+    std::printf(
+        "\nPeak memory of tagging a FLAC, in MB, in a process of its own\n"
+        "  %-32s %8.1f\n  %-32s %8.1f\n",
+        "of 1 MB", small / 1e6, Format("of %.0f MB", options.TagMegabytes).c_str(), large / 1e6);
+
+    std::printf("\nTargets\n");
+    verdicts.Check(growing <= 2 * bareGrowing,
+        Format("the tag step, the tag growing = %.2f x the bare replace (at most 2)", growing / bareGrowing));
+    verdicts.Check(fitting <= 1.25 * bareFitting,
+        Format("the tag step, the tag fitting = %.2f x the bare replace (at most 1.25)", fitting / bareFitting));
+    verdicts.Check(withTags <= 1.10 * withoutTags,
+        Format("--tags over files tagged already = %.2f x the run without it (at most 1.10)", withTags / withoutTags));
+    verdicts.Check(large <= small + 2e6,
+        Format("tagging the large FLAC's peak = the small one's + %.2f MB (at most 2: its piece is 1 MiB)",
+            (large - small) / 1e6));
+}
+
 // Prints this process's peak resident size in bytes: VmHWM, which starts
 // afresh with the program, where ru_maxrss would also count the memory of
 // the process that started this one, before the exec. 0 when printed.
@@ -614,6 +753,18 @@ int MemoryCopy(const char* playlist, const char* folder, const char* target)
 {
     DroppingLog log;
     if (CopyByPlaylist(playlist, std::string(folder), target, log).End != CopyResult::Outcome::Done)
+        return 1;
+    return PrintPeak();
+}
+
+// Tags a file with a comment larger than any padding, and prints the peak
+// resident size in bytes, as MemoryRun.
+int MemoryTag(const fs::path& file)
+{
+    const auto hold = PlatformFileServices().HoldFolder(file.parent_path().string() + "/");
+    const std::string large(16384, '7');
+    if (PlatformTrackTags().Tag(*hold, file.filename().string(), {large + "/" + large, std::nullopt, std::nullopt}).What
+        != TagOutcome::Done::Written)
         return 1;
     return PrintPeak();
 }
@@ -641,6 +792,8 @@ int main(int argc, char** argv)
             return MemoryRun(argv[0], argv[2], argv[3], argv[4]);
         if (argc == 5 && std::strcmp(argv[1], "--memory-copy") == 0)
             return MemoryCopy(argv[2], argv[3], argv[4]);
+        if (argc == 3 && std::strcmp(argv[1], "--memory-tag") == 0)
+            return MemoryTag(argv[2]);
         const Options options = ParseOptions(argc, argv);
         const auto application = ShowWindow(argv[0]);
         const std::vector<Contender> contenders = Contenders(options);
@@ -652,6 +805,8 @@ int main(int argc, char** argv)
         PeakMemory(options, verdicts);
         if (!options.Skips("copy"))
             CopyTimes(options, verdicts);
+        if (!options.Skips("tags"))
+            TagTimes(options, verdicts);
         std::printf("\n%s\n", verdicts.Missed ? Format("%d target(s) missed", verdicts.Missed).c_str() : "Every target holds");
         return options.Smoke || !verdicts.Missed ? 0 : 1;
     } catch (const std::exception& e) {

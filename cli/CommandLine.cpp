@@ -49,6 +49,11 @@ const Option Options[] = {
             command.Renumber = true;
             return std::string();
         }},
+    {"--tags", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.Tags = true;
+            return std::string();
+        }},
     {"--copy-to", "", true,
         [](CommandLine& command, const std::string& target) {
             if (command.CopyTarget)
@@ -91,8 +96,12 @@ const Option Options[] = {
 // playlist and maybe a folder, an undo none, and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
-    if (command.UndoLog && (command.Digits || command.Renumber))
-        return std::string("option \"") + (command.Digits ? "--digits" : "--renumber") + "\" is for a run, not --undo";
+    if (command.UndoLog && (command.Digits || command.Renumber || command.Tags))
+        return std::string("option \"")
+            + (command.Digits          ? "--digits"
+                    : command.Renumber ? "--renumber"
+                                       : "--tags")
+            + "\" is for a run, not --undo";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
     if (command.CopyTarget && command.Renumber)

@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<std::string> UndoLog;
     std::optional<int> Digits; // DigitsOfTheCount for "auto"
     bool Renumber = false;
+    bool Tags = false;                     // the track numbers in the tags too
     std::optional<std::string> CopyTarget; // the folder a copy goes into
     bool IntoExisting = false;             // an existing empty one
     bool Partial = false;                  // what fits of a copy too large for its target

@@ -13,6 +13,7 @@
 #include "core/RunLogLines.h"
 #include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
+#include "tags/DryRunTrackTags.h"
 
 #include <cerrno>
 #include <csignal>
@@ -42,11 +43,11 @@ std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" 
 // The help, with the digits' limits as the run keeps them.
 std::string Help()
 {
-    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
+    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] [--tags] PLAYLIST FOLDER\n"
            "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--partial]\n"
-           "                    [--no-playlist] --copy-to TARGET PLAYLIST [FOLDER]\n"
+           "                    [--no-playlist] [--tags] --copy-to TARGET PLAYLIST [FOLDER]\n"
            "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--partial]\n"
-           "                    [--no-playlist] --relative-to DIR --copy-to TARGET PLAYLIST\n"
+           "                    [--no-playlist] [--tags] --relative-to DIR --copy-to TARGET PLAYLIST\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
            "\n"
            "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
@@ -62,6 +63,11 @@ std::string Help()
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"
+           "  --tags          after the renames, write each numbered file's number and\n"
+           "                  the highest number given as its track and total tags\n"
+           "                  (MP3, FLAC, Ogg, Opus, MP4, WMA, WAV), through a copy\n"
+           "                  that takes the file's place; the undo gives them back;\n"
+           "                  with --copy-to, each copy is tagged as it is made\n"
            "  --copy-to=TARGET\n"
            "                  copy the files into the new folder TARGET in playlist\n"
            "                  order, each made as \"" + NumberedName(1, "Song.mp3") + "\" after the one before,\n"
@@ -130,12 +136,12 @@ int RefuseLineBreak(const std::string& path, OutputLog& log)
 
 // The run, over the folder's absolute path, so that its log names the one
 // folder it worked in wherever its undo is started.
-int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
+int Rename(const CommandLine& command, OutputLog& log, FileServices& files, TrackTags& tags)
 {
     if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder}))
         return RefuseLineBreak(*path, log);
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
-        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true});
+        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true, command.Tags ? &tags : nullptr});
     if (refusal == RunRefusal::None)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));
@@ -215,7 +221,7 @@ std::string WhyRefused(const CopyResult& copied)
 // The copy, with its progress where standard error is a terminal, and
 // Ctrl+C, SIGTERM and SIGHUP taken as the end of the copy in progress,
 // which is removed.
-int Copy(const CommandLine& command, FileServices& files)
+int Copy(const CommandLine& command, FileServices& files, TrackTags& tags)
 {
     std::optional<ProgressLine> progress;
     if (IsTerminal(stderr))
@@ -228,6 +234,7 @@ int Copy(const CommandLine& command, FileServices& files)
     options.WritesPlaylist = !command.NoPlaylist;
     options.RelativeTo = command.RelativeTo;
     options.Interrupted = [] { return CopyInterruptedBy != 0; };
+    options.Tags = command.Tags ? &tags : nullptr;
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
     const std::string& target = *command.CopyTarget;
@@ -260,9 +267,9 @@ int Copy(const CommandLine& command, FileServices& files)
     return Stopped;
 }
 
-int Undo(const CommandLine& command, OutputLog& log, FileServices& files)
+int Undo(const CommandLine& command, OutputLog& log, FileServices& files, TrackTags& tags)
 {
-    switch (UndoRun(*command.UndoLog, log, files)) {
+    switch (UndoRun(*command.UndoLog, log, files, &tags)) {
     case UndoResult::GivenBack:
         return Done;
     case UndoResult::Refused:
@@ -300,11 +307,13 @@ int Run(const CommandLine& command)
     CommandFileServices system;
     DryRunFileServices dryRun(system);
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
+    DryRunTrackTags dryRunTags(PlatformTrackTags());
+    TrackTags& tags = command.DryRun ? dryRunTags : PlatformTrackTags();
     CommandLog log(stdout);
     try {
         if (command.CopyTarget)
-            return Copy(command, files);
-        return command.UndoLog ? Undo(command, log, files) : Rename(command, log, files);
+            return Copy(command, files, tags);
+        return command.UndoLog ? Undo(command, log, files, tags) : Rename(command, log, files, tags);
     } catch (const FileOpenError& error) {
         Say(error.what());
         return CannotOpen;

@@ -139,9 +139,12 @@ public:
         const std::unique_ptr<OpenFile> from = Sources.Open(source, why);
         if (!from)
             return NotCopied(source, why, Outcome::Done, log);
-        if (const std::optional<Outcome> failed = Write(*from, *source.Size, name, why))
+        std::string tagLine;
+        if (const std::optional<Outcome> failed = Write(*from, *source.Size, name, number, tagLine, why))
             return NotCopied(source, why, *failed, log);
         log.Append(CopiedLine(source.Name, name));
+        if (!tagLine.empty())
+            log.Append(std::move(tagLine));
         ++Progress.FilesDone;
         Made.push_back(name);
         return Outcome::Done;
@@ -195,8 +198,10 @@ private:
     // Nothing once the copy is whole; else why not, and how the copy goes
     // on: a fault stops it but for a read's or a refusal of this one file,
     // and the partial copy goes. No more than the size found is read: a
-    // file that grew meanwhile is one changed.
-    std::optional<Outcome> Write(OpenFile& from, unsigned long long size, const std::string& name, EntryReason& why)
+    // file that grew meanwhile is one changed. A copy tagged says so in
+    // the tag line.
+    std::optional<Outcome> Write(OpenFile& from, unsigned long long size, const std::string& name, int number,
+        std::string& tagLine, EntryReason& why)
     {
         OpenedFile to = Target.CreateNewFile(name);
         if (!to.File) {
@@ -234,6 +239,17 @@ private:
         }
         if (copied != size || from.Size() != size || to.File->Size() != copied)
             return fail({Fault::Changed}, Outcome::Stopped);
+        if (Options.Tags) {
+            // A copy the system failed to tag may be part written: it goes.
+            const std::string index = std::to_string(number), track = index + "/" + std::to_string(Progress.Files);
+            const TagOutcome tagged = Options.Tags->TagCopy(*to.File, from, name, {track, index, track});
+            if (tagged.Why == TagRefusal::Refused)
+                return fail({Fault::NotCopied, name, tagged.Reason}, Outcome::Stopped);
+            if (tagged.What == TagOutcome::Done::Written)
+                tagLine = TaggedLine(name, track, tagged.Before, std::nullopt, std::nullopt);
+            else if (tagged.What == TagOutcome::Done::Refused)
+                tagLine = NotTaggedLine(name, tagged.Reason);
+        }
         if (const FileResult flushed = to.File->Flush(); !flushed)
             return fail({Fault::NotCopied, name, flushed.Reason}, Outcome::Stopped);
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/RunLog.h"
 #include "core/RunReasons.h"
 #include "fileservices/FileServices.h"
+#include "tags/TrackTags.h"
 
 #include <cstddef>
 #include <functional>
@@ -35,6 +36,9 @@ struct CopyOptions {
     std::function<void(const CopyProgress&)> Progress;
     // Asked before every piece: true once the copy is to stop.
     std::function<bool()> Interrupted;
+    // Each copy gets its number as its track, and the count of the files
+    // found as the total, in place, before it is flushed.
+    TrackTags* Tags = nullptr;
 };
 
 struct CopyResult {

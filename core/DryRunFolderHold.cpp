@@ -31,6 +31,10 @@ public:
         return {};
     }
     FileResult Flush() override { return {}; }
+    FileResult Seek(unsigned long long offset) override { return There ? There->Seek(offset) : FileResult{}; }
+    FileResult Truncate(unsigned long long) override { return {}; }
+    std::optional<FileFacts> Facts() override { return There ? There->Facts() : FileFacts{}; }
+    FileResult TakeRights(const FileFacts&) override { return {}; }
 
 private:
     const std::unique_ptr<OpenFile> There;
@@ -117,9 +121,12 @@ public:
         return Asked(*real, [](FolderHold& folder, std::string_view file) { return folder.IdentityOf(file); });
     }
 
+    // The entry a rename moved to the name, which the tags are read from.
     OpenedFile OpenToRead(std::string_view name) override
     {
-        return Real ? Real->OpenToRead(name) : OpenedFile{nullptr, FileResult::NoSuchFile()};
+        const auto real = IsBare(name) ? Services.RealPath(PathOf(name)) : std::nullopt;
+        return real ? Asked(*real, [](FolderHold& folder, std::string_view file) { return folder.OpenToRead(file); })
+                    : OpenedFile{nullptr, FileResult::NoSuchFile()};
     }
 
     OpenedFile CreateNewFile(std::string_view name) override

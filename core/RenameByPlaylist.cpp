@@ -6,6 +6,7 @@
 #include "core/Renumbering.h"
 #include "core/RunLogLines.h"
 #include "core/Spellings.h"
+#include "core/TagStep.h"
 #include "core/UsableFolder.h"
 #include "fileservices/SystemPaths.h"
 
@@ -35,6 +36,27 @@ void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& r
             LogNotNumbered(log, finder.Written(entry.FileName), why);
     }
 }
+
+// The run's log, passed on, keeping every file its lines number for the
+// tag step, the files that kept their numbers too.
+class NumberedFilesLog final : public RunLog {
+public:
+    explicit NumberedFilesLog(RunLog& log) : Log(log) {}
+
+    void Clear() override { Log.Clear(); }
+    void Append(std::string line) override
+    {
+        if (const auto entry = ReadRenamedLine(line); entry && entry->Index > 0)
+            Files.push_back({entry->NewName(), entry->Index});
+        Log.Append(std::move(line));
+    }
+    void AppendReason(std::string_view name, const EntryReason& reason) override { Log.AppendReason(name, reason); }
+
+    std::vector<NumberedFile> Files;
+
+private:
+    RunLog& Log;
+};
 
 } // namespace
 
@@ -70,13 +92,17 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     Spellings names(encoding, codePage, longestName);
     FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options));
     EntryFinder finder(names, codePage);
+    NumberedFilesLog numbered(log);
+    RunLog& entryLog = options.Tags ? numbered : log;
     if (options.Renumber)
-        Renumber(playlist, finder, renamer, *folder.Hold, log);
+        Renumber(playlist, finder, renamer, *folder.Hold, entryLog);
     else if (whole)
-        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, log);
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, entryLog);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
                           std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
-            finder, renamer, log);
+            finder, renamer, entryLog);
+    if (options.Tags)
+        TagNumbered(*folder.Hold, numbered.Files, *options.Tags, log);
     return RunRefusal::None;
 }

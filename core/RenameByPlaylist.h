@@ -4,6 +4,7 @@
 #include "core/RunLog.h"
 #include "core/RunReasons.h"
 #include "fileservices/FileServices.h"
+#include "tags/TrackTags.h"
 
 #include <string>
 
@@ -20,6 +21,9 @@ struct NumberingOptions {
     // The log names the folder by its absolute path rather than as given,
     // so that its undo finds the one folder worked in from anywhere.
     bool LogAbsoluteFolder = false;
+    // After the renames, every file numbered gets its number as its track
+    // and the highest number given as its total, through these tags.
+    TrackTags* Tags = nullptr;
 };
 
 // Renames every file the playlist lists and the folder holds, so that its

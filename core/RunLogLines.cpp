@@ -21,6 +21,13 @@ const std::string NotCopiedEnd = "\" could not be found or copied";
 const std::string SeveralNumberedEnd = "\" is there under more than one number";
 const std::string SecondNameOf = "\" removed, a second name of \"";
 const std::string GivenBackAsSecond = "\" given back as a second name of \"";
+const std::string TagStart = "t -> \"";
+const std::string TrackEnd = "\" track ";
+const std::string WasStart = ", was ";
+const std::string Id3v1Start = " (ID3v1 was ";
+const std::string ApeStart = " (APE was ";
+const std::string NoTrack = "none";
+const std::string Became = " became ";
 const std::string FileStart = " (file ";
 const std::string FileBetween = ":";
 const std::string FileEnd = ")";
@@ -232,6 +239,100 @@ std::optional<std::string_view> ReadNotRenamedLine(std::string_view line)
 {
     const auto name = Between(line, NotRenamedStart, NotRenamedEnd);
     return name ? name : Between(line, NotRenamedStart, SeveralNumberedEnd);
+}
+
+namespace {
+
+std::string IdentityText(const FileIdentity& file)
+{
+    return Joined({std::to_string(file.Device), FileBetween, std::to_string(file.Number)});
+}
+
+std::string TrackShown(std::string_view track) { return track.empty() ? NoTrack : std::string(track); }
+std::string TrackRead(std::string_view shown) { return shown == NoTrack ? std::string() : std::string(shown); }
+
+// The value of a field shown apart, " (ID3v1 was 3)", at the line's end:
+// the line's end before it is cut off.
+std::optional<std::string> ReadApart(std::string_view& line, std::string_view start)
+{
+    const size_t at = line.rfind(start);
+    if (at == std::string_view::npos || !line.ends_with(")"))
+        return std::nullopt;
+    std::string value = TrackRead(line.substr(at + start.size(), line.size() - at - start.size() - 1));
+    line = line.substr(0, at);
+    return value;
+}
+
+} // namespace
+
+std::string TaggedLine(std::string_view name, std::string_view track, const TrackFields& before,
+    const std::optional<FileIdentity>& was, const std::optional<FileIdentity>& now)
+{
+    std::string line = Joined({TagStart, name, TrackEnd, track, WasStart, TrackShown(before.Main)});
+    const std::string number = before.Main.substr(0, before.Main.find('/'));
+    if (before.Id3v1 && *before.Id3v1 != number)
+        line += Joined({Id3v1Start, TrackShown(*before.Id3v1), ")"});
+    if (before.Ape && *before.Ape != before.Main)
+        line += Joined({ApeStart, TrackShown(*before.Ape), ")"});
+    if (was && now)
+        line += Joined({FileStart, IdentityText(*was), Became, IdentityText(*now), FileEnd});
+    return line;
+}
+
+std::string NotTaggedLine(std::string_view name, std::string_view why)
+{
+    return Joined({TagStart, name, "\" not tagged: ", why});
+}
+
+std::string TemporaryRemovedLine(std::string_view name)
+{
+    return Joined({TagStart, name, "\" removed, left by a tagging cut short"});
+}
+
+bool IsTagLine(std::string_view line) { return line.starts_with(TagStart) && line.rfind('"') >= TagStart.size(); }
+
+// The name ends at the line's last quote, as the values after it hold none.
+std::optional<TaggedEntry> ReadTaggedLine(std::string_view line)
+{
+    const size_t quote = line.rfind('"');
+    if (!line.starts_with(TagStart) || quote == std::string_view::npos || quote < TagStart.size()
+        || line.substr(quote).find(TrackEnd) != 0)
+        return std::nullopt;
+    TaggedEntry entry;
+    entry.Name = line.substr(TagStart.size(), quote - TagStart.size());
+    std::string_view rest = line.substr(quote + TrackEnd.size());
+    if (const size_t files = rest.rfind(FileStart); files != std::string_view::npos) {
+        const std::string_view both = rest.substr(files);
+        const size_t became = both.find(Became);
+        if (became == std::string_view::npos)
+            return std::nullopt;
+        entry.Was = ReadFile(Joined({both.substr(0, became), FileEnd}));
+        entry.Now = ReadFile(Joined({FileStart, both.substr(became + Became.size())}));
+        if (!entry.Was || !entry.Now)
+            return std::nullopt;
+        rest = rest.substr(0, files);
+    }
+    const auto ape = ReadApart(rest, ApeStart);
+    const auto id3v1 = ReadApart(rest, Id3v1Start);
+    const size_t was = rest.find(WasStart);
+    if (was == std::string_view::npos)
+        return std::nullopt;
+    entry.Track = rest.substr(0, was);
+    entry.Before.Main = TrackRead(rest.substr(was + WasStart.size()));
+    const std::string number = entry.Before.Main.substr(0, entry.Before.Main.find('/'));
+    entry.Before.Id3v1 = id3v1.value_or(number);
+    entry.Before.Ape = ape.value_or(entry.Before.Main);
+    const auto isTrack
+        = [](std::string_view text) { return text.find_first_not_of("0123456789/") == std::string_view::npos; };
+    if (!isTrack(entry.Track) || entry.Track.empty() || !isTrack(entry.Before.Main) || !isTrack(*entry.Before.Id3v1)
+        || !isTrack(*entry.Before.Ape))
+        return std::nullopt;
+    return entry;
+}
+
+std::string TrackGivenBackLine(std::string_view name, std::string_view track)
+{
+    return Joined({TagStart, name, "\" track given back: ", TrackShown(track)});
 }
 
 std::string NameRestoredLine(std::string_view name, std::string_view numbered)

@@ -2,6 +2,7 @@
 
 #include "core/IndexText.h"
 #include "fileservices/FileServices.h"
+#include "tags/TrackTags.h"
 
 #include <optional>
 #include <string>
@@ -82,6 +83,36 @@ std::string_view WithoutIdentity(std::string_view line);
 // The name of the line of an entry that left its file as it was; nothing
 // for any other line.
 std::optional<std::string_view> ReadNotRenamedLine(std::string_view line);
+
+// The tag step's lines, after a run's: a file's track set, with what its
+// fields held before ("none" where nothing; ID3v1's and APE's where they
+// held another value than the main field), or the file left as it was, and
+// why; a temporary that a tagging cut short left, removed. A script tells
+// them from the rename lines by their "t".
+// A tagged file's line ends in the identities of the file before and of
+// the one that took its place, " (file 2049:1837261 became 2049:1837270)",
+// so that the undo knows the file that a rename line names in its new one.
+std::string TaggedLine(std::string_view name, std::string_view track, const TrackFields& before,
+    const std::optional<FileIdentity>& was, const std::optional<FileIdentity>& now);
+std::string NotTaggedLine(std::string_view name, std::string_view why);
+std::string TemporaryRemovedLine(std::string_view name);
+
+// What a line that set a file's track says, in views into the line read.
+struct TaggedEntry {
+    std::string_view Name;
+    std::string_view Track;
+    TrackFields Before; // ID3v1's and APE's as the main field's, where the line names none apart
+    std::optional<FileIdentity> Was, Now;
+};
+
+// What a line that set a file's track says; nothing for any other line.
+std::optional<TaggedEntry> ReadTaggedLine(std::string_view line);
+
+// The line is one of the tag step's.
+bool IsTagLine(std::string_view line);
+
+// An undo's line for a file whose track fields hold their old values again.
+std::string TrackGivenBackLine(std::string_view name, std::string_view track);
 
 // An undo's lines for one entry, in the run's style: the name given back
 // from its numbered name; or the number kept, and why.

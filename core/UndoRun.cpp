@@ -3,6 +3,8 @@
 #include "core/IndexText.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
+#include "core/TagStep.h"
+#include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
 #include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
@@ -21,8 +23,9 @@ struct LoggedRun {
     std::unique_ptr<FolderHold> Hold; // from the folder's check to the undo's end, as the run holds its own
     std::vector<RenamedEntry> Renamed;
     std::vector<RemovedName> Removed; // second names a renumbering took off
-    int Numbered = 0;                 // the number of the last entry that has one
-    int Digits = 0;                   // as many as its first number has
+    std::vector<TaggedEntry> Tagged;
+    int Numbered = 0; // the number of the last entry that has one
+    int Digits = 0;   // as many as its first number has
 };
 
 // A run's next line counts its numbers up from 01, all with the fewest
@@ -74,7 +77,7 @@ ReadLog Refusal(const std::string& why, bool holdsZeroByte = false)
 // A folder must be named by its absolute path, as the command writes it,
 // so that no other folder can be meant, and be there. The lines are read
 // as they come, and the first that is none ends the reading.
-ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& files)
+ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& files, bool takesTags)
 {
     const CodePage& codePage = files.AnsiCodePage();
     ReadLog read;
@@ -123,7 +126,7 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
                 return Refusal("\"" + folder + "\" is not a folder");
             if (!IsSamePath(usable.Path, folder, files))
                 return Refusal("\"" + folder + "\" is now \"" + usable.Path + "\", not the folder logged");
-            read.Runs.push_back({folder, std::move(usable.Hold), {}, {}});
+            read.Runs.push_back({folder, std::move(usable.Hold), {}, {}, {}});
             inRun = true;
             headerEnded = false;
             continue;
@@ -131,6 +134,18 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
         if (line == BadParametersLine) {
             refusedRun = true;
             inRun = false;
+            continue;
+        }
+        // A tag line's file is one the run numbered; those of the files
+        // left untagged and of temporaries removed name nothing to give back.
+        if (takesTags && inRun && IsTagLine(line)) {
+            const std::string& kept = read.Lines.emplace_back(line);
+            const auto tagged = ReadTaggedLine(kept);
+            if (tagged && IsBareName(tagged->Name, codePage)
+                && tagged->Name.size() <= read.Runs.back().Hold->LongestNameInBytes())
+                read.Runs.back().Tagged.push_back(*tagged);
+            else
+                read.Lines.pop_back();
             continue;
         }
         // A name the run renamed stands in its folder, and is no longer,
@@ -247,9 +262,42 @@ bool GiveBack(FolderHold& folder, const RemovedName& removed, GivenBackBy by, Ru
     return true;
 }
 
+// Gives a file's track fields their old values back, where its name holds
+// still the file the tag step wrote, or one that has them already, as an
+// undo cut short leaves it. That file took the place of the one the run
+// renamed: the rename lines that name the one it replaced name the file
+// that the name holds now.
+bool GiveTrackBack(FolderHold& folder, const TaggedEntry& entry, TrackTags& tags, std::vector<LoggedRun>& runs,
+    RunLog& log)
+{
+    const bool tagged = !entry.Now || folder.IdentityOf(entry.Name) == entry.Now;
+    const TagOutcome outcome
+        = tagged ? tags.Tag(folder, entry.Name, entry.Before) : tags.Foresee(folder, entry.Name, entry.Before);
+    if (outcome.What == TagOutcome::Done::Refused) {
+        log.Append(NotTaggedLine(entry.Name, outcome.Reason));
+        return false;
+    }
+    if (!tagged && outcome.What != TagOutcome::Done::Unchanged) {
+        log.Append(NotTaggedLine(entry.Name, Joined({"\"", entry.Name, "\" is another file now"})));
+        return false;
+    }
+    if (entry.Was)
+        if (const auto now = folder.IdentityOf(entry.Name))
+            for (LoggedRun& run : runs) {
+                for (RenamedEntry& renamed : run.Renamed)
+                    if (renamed.File == entry.Was)
+                        renamed.File = now;
+                for (RemovedName& removed : run.Removed)
+                    if (removed.File == entry.Was)
+                        removed.File = now;
+            }
+    log.Append(TrackGivenBackLine(entry.Name, entry.Before.Main));
+    return true;
+}
+
 } // namespace
 
-UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
+UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files, TrackTags* tags)
 {
     log.Clear();
     if (!files.IsExistingNonFolder(logPath)) {
@@ -264,7 +312,7 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     if (first.starts_with(byteOrderMark))
         first.remove_prefix(byteOrderMark.size());
     LineReader lines(first, *pieces, SIZE_MAX);
-    const ReadLog read = ReadRuns(logPath, lines, files);
+    ReadLog read = ReadRuns(logPath, lines, files, tags != nullptr);
     if (!read.Fault.empty()) {
         log.Append(read.Fault);
         return read.HoldsZeroByte ? UndoResult::HoldsZeroByte : UndoResult::Refused;
@@ -275,6 +323,11 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         log.Append(UndoHeaderLine(run->Folder));
         log.Append("");
         FolderHold& folder = *run->Hold;
+        if (!run->Tagged.empty()) {
+            RemoveLeftTemporaries(folder, *tags, log);
+            for (auto entry = run->Tagged.rbegin(); entry != run->Tagged.rend(); ++entry)
+                allGivenBack = GiveTrackBack(folder, *entry, *tags, read.Runs, log) && allGivenBack;
+        }
         const GivenBackBy by = HowGivenBack(folder, run->Renamed);
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
             allGivenBack = GiveBack(folder, *entry, by, log) && allGivenBack;

@@ -2,6 +2,7 @@
 
 #include "core/RunLog.h"
 #include "fileservices/FileServices.h"
+#include "tags/TrackTags.h"
 
 #include <string>
 
@@ -16,5 +17,8 @@ enum class UndoResult {
 // command's output, several runs one after the other too) and gives every
 // file they numbered its old name back, last first, never replacing
 // anything. Writes one line per entry in the run's style; a refused log is
-// a line too. Lets the log file's FileOpenError through.
-UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files = PlatformFileServices());
+// a line too. With tags, a run's tag lines are taken too, and first every
+// file's track fields get their old values back; without, a log with tag
+// lines is none. Lets the log file's FileOpenError through.
+UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files = PlatformFileServices(),
+    TrackTags* tags = nullptr);

@@ -70,8 +70,8 @@ public:
     // Opens a file to read it, and no further; others may read it meanwhile.
     virtual OpenedFile OpenToRead(std::string_view name) = 0;
 
-    // Makes a new empty file to write, only where nothing has the name yet
-    // (Taken otherwise): nothing is ever written over.
+    // Makes a new empty file to write and read back, only where nothing has
+    // the name yet (Taken otherwise): nothing is ever written over.
     virtual OpenedFile CreateNewFile(std::string_view name) = 0;
 
     // Removes a file.

@@ -4,8 +4,20 @@
 #include "fileservices/FileResult.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+
+// What a file's replacement must know of it: how many names it has, and
+// the rights it has; on POSIX systems its mode bits, owner and group, on
+// Windows its attributes in Rights.
+struct FileFacts {
+    uint64_t Links = 1;
+    bool ReadOnly = false;
+    uint32_t Rights = 0;
+    uint32_t Owner = 0;
+    uint32_t Group = 0;
+};
 
 // A file open for a copy, read or written a piece at a time through the
 // caller's buffer, so that a copy takes the same memory for any size; it is
@@ -33,6 +45,20 @@ public:
 
     // Puts everything written onto the device, as a stick pulled afterwards holds it.
     virtual FileResult Flush() = 0;
+
+    // The next read or write begins at the offset from the file's start.
+    virtual FileResult Seek(unsigned long long offset) = 0;
+
+    // Cuts the file to the size, or lengthens it with zeros; the next read
+    // or write begins where it would have.
+    virtual FileResult Truncate(unsigned long long size) = 0;
+
+    // Its names and rights; nothing where the system can't tell.
+    virtual std::optional<FileFacts> Facts() = 0;
+
+    // Gives the file the rights of another, and its owner where the system
+    // lets this user.
+    virtual FileResult TakeRights(const FileFacts& facts) = 0;
 };
 
 // A file opened, or why it was not.

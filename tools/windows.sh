@@ -66,11 +66,13 @@ windows_path() {
 
 # cross_build [TARGET...]: the whole program and its tests, or only the
 # targets named, for Windows with MinGW-w64 (the preset "windows"), against
-# the Qt that tools/cross-qt builds once, and starts the build's Wine prefix
-# (build-windows/wine) for the build and the tests.
+# the Qt that tools/cross-qt and the TagLib that tools/cross-taglib build
+# once, and starts the build's Wine prefix (build-windows/wine) for the
+# build and the tests.
 cross_build() {
     QUORVANE_CROSS_QT=$(bash tools/cross-qt)
-    export QUORVANE_CROSS_QT
+    QUORVANE_CROSS_TAGLIB=$(bash tools/cross-taglib)
+    export QUORVANE_CROSS_QT QUORVANE_CROSS_TAGLIB
 
     # GoogleTest from Debian's sources, built with the same toolchain.
     cmake -S /usr/src/googletest -B "$windows_build/googletest" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64.cmake" \

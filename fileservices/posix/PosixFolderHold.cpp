@@ -114,7 +114,7 @@ OpenedFile PosixFolderHold::OpenToRead(std::string_view name)
 OpenedFile PosixFolderHold::CreateNewFile(std::string_view name)
 {
     const auto file = Locate(name, First);
-    return file ? Opened(openat(file->Folder, file->Name, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666))
+    return file ? Opened(openat(file->Folder, file->Name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666))
                 : OpenedFile{nullptr, RefusedFor(EINVAL)};
 }
 

@@ -63,6 +63,38 @@ public:
 
     FileResult Flush() override { return fsync(Fd.Get()) == 0 ? FileResult{} : RefusedFor(errno); }
 
+    FileResult Seek(unsigned long long offset) override
+    {
+        return lseek(Fd.Get(), static_cast<off_t>(offset), SEEK_SET) >= 0 ? FileResult{} : RefusedFor(errno);
+    }
+
+    FileResult Truncate(unsigned long long size) override
+    {
+        while (ftruncate(Fd.Get(), static_cast<off_t>(size)) != 0)
+            if (errno != EINTR)
+                return RefusedFor(errno);
+        return {};
+    }
+
+    std::optional<FileFacts> Facts() override
+    {
+        struct stat info;
+        if (fstat(Fd.Get(), &info) != 0)
+            return std::nullopt;
+        return FileFacts{static_cast<uint64_t>(info.st_nlink), (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0,
+            static_cast<uint32_t>(info.st_mode & 07777), static_cast<uint32_t>(info.st_uid),
+            static_cast<uint32_t>(info.st_gid)};
+    }
+
+    // The owner first, as a change of owner clears the set-user-ID bits.
+    // Only the superuser may give a file away: for others it stays theirs.
+    FileResult TakeRights(const FileFacts& facts) override
+    {
+        if (fchown(Fd.Get(), facts.Owner, facts.Group) != 0 && errno != EPERM)
+            return RefusedFor(errno);
+        return fchmod(Fd.Get(), static_cast<mode_t>(facts.Rights)) == 0 ? FileResult{} : RefusedFor(errno);
+    }
+
 private:
     UniqueFd Fd;
 };

@@ -129,7 +129,8 @@ OpenedFile WindowsFolderHold::CreateNewFile(std::string_view name)
     const std::string* path = PathOf(name, First);
     if (!path)
         return {nullptr, NotBare()};
-    return Opened(CreateFileA(path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Opened(CreateFileA(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileResult WindowsFolderHold::RemoveFile(std::string_view name)

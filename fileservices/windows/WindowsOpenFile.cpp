@@ -65,6 +65,40 @@ public:
 
     FileResult Flush() override { return FlushFileBuffers(File.Get()) ? FileResult{} : RefusedFor(GetLastError()); }
 
+    FileResult Seek(unsigned long long offset) override
+    {
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(offset);
+        return SetFilePointerEx(File.Get(), at, nullptr, FILE_BEGIN) ? FileResult{} : RefusedFor(GetLastError());
+    }
+
+    FileResult Truncate(unsigned long long size) override
+    {
+        FILE_END_OF_FILE_INFO end;
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+        return SetFileInformationByHandle(File.Get(), FileEndOfFileInfo, &end, sizeof end) ? FileResult{}
+                                                                                           : RefusedFor(GetLastError());
+    }
+
+    std::optional<FileFacts> Facts() override
+    {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (!GetFileInformationByHandle(File.Get(), &info))
+            return std::nullopt;
+        return FileFacts{info.nNumberOfLinks, (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0,
+            static_cast<uint32_t>(info.dwFileAttributes), 0, 0};
+    }
+
+    // The attributes alone: a new file takes its folder's rights, as the
+    // file it replaces did when it was made there.
+    FileResult TakeRights(const FileFacts& facts) override
+    {
+        FILE_BASIC_INFO basic{}; // times of zero stay as they are
+        basic.FileAttributes = facts.Rights ? facts.Rights : FILE_ATTRIBUTE_NORMAL;
+        return SetFileInformationByHandle(File.Get(), FileBasicInfo, &basic, sizeof basic) ? FileResult{}
+                                                                                           : RefusedFor(GetLastError());
+    }
+
 private:
     UniqueHandle File;
 };

@@ -3,6 +3,7 @@
 #include "core/DryRunFileServices.h"
 #include "fileservices/ForwardingFileServices.h"
 #include "fileservices/ForwardingFolderHold.h"
+#include "fileservices/ForwardingOpenFile.h"
 #include "fileservices/PathNames.h"
 
 #include "tests/support/CaseName.h"
@@ -60,24 +61,21 @@ public:
     }
 
 private:
-    class FillingFile final : public OpenFile {
+    class FillingFile final : public ForwardingOpenFile {
     public:
-        FillingFile(std::unique_ptr<OpenFile> file, unsigned long long& room) : File(std::move(file)), Room(room) {}
-        std::optional<unsigned long long> Size() override { return File->Size(); }
-        std::optional<FileIdentity> Identity() override { return File->Identity(); }
-        bool IsPlainFile() override { return File->IsPlainFile(); }
-        FileResult Read(char* buffer, size_t size, size_t& got) override { return File->Read(buffer, size, got); }
+        FillingFile(std::unique_ptr<OpenFile> file, unsigned long long& room)
+            : ForwardingOpenFile(std::move(file)), Room(room)
+        {
+        }
         FileResult Write(const char* bytes, size_t size) override
         {
             const size_t fits = static_cast<size_t>(std::min<unsigned long long>(size, Room));
             Room -= fits;
-            const FileResult written = File->Write(bytes, fits);
+            const FileResult written = Real->Write(bytes, fits);
             return written && fits == size ? written : FileResult::RefusedFor("No space left on device");
         }
-        FileResult Flush() override { return File->Flush(); }
 
     private:
-        std::unique_ptr<OpenFile> File;
         unsigned long long& Room;
     };
 
@@ -165,26 +163,20 @@ public:
     }
 
 private:
-    class SwappingFile final : public OpenFile {
+    class SwappingFile final : public ForwardingOpenFile {
     public:
         SwappingFile(std::unique_ptr<OpenFile> file, std::function<void()> swap)
-            : File(std::move(file)), Swap(std::move(swap))
+            : ForwardingOpenFile(std::move(file)), Swap(std::move(swap))
         {
         }
-        std::optional<unsigned long long> Size() override { return File->Size(); }
-        std::optional<FileIdentity> Identity() override { return File->Identity(); }
-        bool IsPlainFile() override { return File->IsPlainFile(); }
         FileResult Read(char* buffer, size_t size, size_t& got) override
         {
             if (Swap)
                 std::exchange(Swap, nullptr)();
-            return File->Read(buffer, size, got);
+            return Real->Read(buffer, size, got);
         }
-        FileResult Write(const char* bytes, size_t size) override { return File->Write(bytes, size); }
-        FileResult Flush() override { return File->Flush(); }
 
     private:
-        std::unique_ptr<OpenFile> File;
         std::function<void()> Swap;
     };
 
@@ -580,18 +572,13 @@ public:
     std::string RefusedName, TakenName;
 
 private:
-    class HugeFile final : public OpenFile {
+    class HugeFile final : public ForwardingOpenFile {
     public:
-        explicit HugeFile(std::unique_ptr<OpenFile> file) : File(std::move(file)) {}
+        using ForwardingOpenFile::ForwardingOpenFile;
         std::optional<unsigned long long> Size() override { return FiveGiB; }
-        std::optional<FileIdentity> Identity() override { return File->Identity(); }
-        bool IsPlainFile() override { return File->IsPlainFile(); }
         FileResult Read(char*, size_t, size_t&) override { return FileResult::RefusedFor("read of a stand-in"); }
         FileResult Write(const char*, size_t) override { return FileResult::RefusedFor("write of a stand-in"); }
         FileResult Flush() override { return {}; }
-
-    private:
-        std::unique_ptr<OpenFile> File;
     };
 
     class StandInFolder final : public ForwardingFolderHold {

@@ -198,3 +198,60 @@ INSTANTIATE_TEST_SUITE_P(Foreign, RunLogLinesTest, testing::Values(
     LogLineCase{"a not renamed line's end after a renamed line's start", "o -> \"a\" could not be found or renamed",
         std::nullopt}),
     CaseName());
+
+// What ReadTaggedLine reads in a tag line: the track set, and the fields
+// that give the old values back.
+struct TaggedReading {
+    std::string Name;
+    std::string Track;
+    TrackFields Before;
+    std::optional<FileIdentity> Was = {}, Now = {};
+
+    bool operator==(const TaggedReading&) const = default;
+};
+
+struct TagLineCase {
+    const char* Says;
+    std::string Line;
+    std::string Written;
+    std::optional<TaggedReading> Read;
+};
+
+class TagLinesTest : public testing::TestWithParam<TagLineCase> {};
+
+TEST_P(TagLinesTest, AreReadBackAsWritten)
+{
+    const TagLineCase& row = GetParam();
+    EXPECT_EQ(row.Written, row.Line);
+    EXPECT_TRUE(IsTagLine(row.Line));
+    EXPECT_FALSE(ReadRenamedLine(row.Line));
+    EXPECT_FALSE(ReadNotRenamedLine(row.Line));
+    std::optional<TaggedReading> read;
+    if (const auto entry = ReadTaggedLine(row.Line))
+        read = {std::string(entry->Name), std::string(entry->Track), entry->Before, entry->Was, entry->Now};
+    EXPECT_EQ(read, row.Read);
+}
+
+const TrackFields NoTrack{"", std::nullopt, std::nullopt};
+
+INSTANTIATE_TEST_SUITE_P(Tags, TagLinesTest,
+    testing::Values(TagLineCase{"a track set where there was none", "t -> \"01 - a.mp3\" track 1/12, was none",
+                        TaggedLine("01 - a.mp3", "1/12", NoTrack, std::nullopt, std::nullopt),
+                        TaggedReading{"01 - a.mp3", "1/12", {"", "", ""}}},
+        TagLineCase{"a track set, with the files before and after",
+            "t -> \"01 - a.mp3\" track 1/12, was 3/12 (file 2049:7 became 2049:8)",
+            TaggedLine("01 - a.mp3", "1/12", {"3/12", "3", "3/12"}, FileIdentity{2049, 7}, FileIdentity{2049, 8}),
+            TaggedReading{"01 - a.mp3", "1/12", {"3/12", "3", "3/12"}, FileIdentity{2049, 7}, FileIdentity{2049, 8}}},
+        TagLineCase{"ID3v1 and APE holding other values", "t -> \"a\" track 2/2, was 03 (ID3v1 was none) (APE was 4/9)",
+            TaggedLine("a", "2/2", {"03", "", "4/9"}, std::nullopt, std::nullopt),
+            TaggedReading{"a", "2/2", {"03", "", "4/9"}}},
+        TagLineCase{"a name holding a tag line's end", "t -> \"a\" track 1/1, was 2\" track 1/2, was none",
+            TaggedLine("a\" track 1/1, was 2", "1/2", NoTrack, std::nullopt, std::nullopt),
+            TaggedReading{"a\" track 1/1, was 2", "1/2", {"", "", ""}}},
+        TagLineCase{"a file left untagged", "t -> \"01 - a.txt\" not tagged: it is read-only",
+            NotTaggedLine("01 - a.txt", "it is read-only"), std::nullopt},
+        TagLineCase{"a temporary removed", "t -> \".quorvane-tag-1-2.tmp\" removed, left by a tagging cut short",
+            TemporaryRemovedLine(".quorvane-tag-1-2.tmp"), std::nullopt},
+        TagLineCase{"a track given back", "t -> \"01 - a.mp3\" track given back: none",
+            TrackGivenBackLine("01 - a.mp3", ""), std::nullopt}),
+    CaseName());

@@ -3,29 +3,16 @@
 
 #include "core/RunReasons.h"
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/ManualDiagnostics.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
 namespace {
 
-// The manual's DIAGNOSTICS as a reader sees them: troff's escapes and
-// macros gone, blanks folded.
-std::string Diagnostics()
-{
-    std::string text = TempFolder::Read(QUORVANE_CLI_MANUAL);
-    text = text.substr(text.find(".SH DIAGNOSTICS"));
-    text = text.substr(0, text.find("\n.SH ", 1));
-    for (const auto& [escape, shown] : {std::pair{R"(\\f[BIRP])", ""}, {R"(\\%)", ""}, {R"(\\-)", "-"},
-             {R"(\\\(dq)", "\""}, {R"(\\\([lr]q)", "\""}, {R"(\\e)", "\\"}, {R"(\n\.[A-Z]+ ?)", "\n"}, {"\"", ""},
-             {R"(\s+)", " "}})
-        text = std::regex_replace(text, std::regex(escape), shown);
-    return text;
-}
+std::string Diagnostics() { return ManualDiagnostics(QUORVANE_CLI_MANUAL); }
 
 TEST(RunReasonsTest, EveryRefusalHasATextOfItsOwnInTheManual)
 {

@@ -99,6 +99,19 @@ inline size_t LeftByTheUndoOf(const std::filesystem::path& killedLog)
     return TempFolder::Read(killedLog).find("\" gave up index ") != std::string::npos ? 2 : 1;
 }
 
+// The calls a kill comes before or after: every one that changes a name or
+// writes to a file, the log's lines among them.
+inline const std::string Watched = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,write";
+
+inline bool IsWatched(const std::string& call)
+{
+    std::istringstream names(Watched);
+    for (std::string name; std::getline(names, name, ',');)
+        if (name == call)
+            return true;
+    return false;
+}
+
 // What is killed, and how the command finishes after it.
 enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
 

@@ -23,19 +23,6 @@
 
 namespace {
 
-// The calls a kill comes before or after: every one that changes a name or
-// writes to a file, the log's lines among them.
-const std::string Watched = "rename,renameat,renameat2,link,linkat,unlink,unlinkat,write";
-
-bool IsWatched(const std::string& call)
-{
-    std::istringstream names(Watched);
-    for (std::string name; std::getline(names, name, ',');)
-        if (name == call)
-            return true;
-    return false;
-}
-
 // Six tracks, none numbered, played in another order than their names'.
 Start PlayedOutOfOrder()
 {

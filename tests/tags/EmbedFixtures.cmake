@@ -1,0 +1,17 @@
+# Writes OUTPUT, a C++ file holding every file of FIXTURES as bytes, so that
+# the tag tests find them wherever they run, under Wine too.
+file(GLOB files RELATIVE ${FIXTURES} ${FIXTURES}/*)
+list(SORT files)
+set(text "// Made by EmbedFixtures.cmake from tests/tags/fixtures.\n#include \"tests/tags/Fixtures.h\"\n\n")
+string(APPEND text "const std::map<std::string, std::string>& Fixtures()\n{\n")
+string(APPEND text "    static const std::map<std::string, std::string> fixtures = {\n")
+foreach(name IN LISTS files)
+    file(READ ${FIXTURES}/${name} hex HEX)
+    string(REGEX REPLACE "(..)" "\\\\x\\1" escaped "${hex}")
+    string(LENGTH "${hex}" digits)
+    math(EXPR size "${digits} / 2")
+    string(APPEND text "        {\"${name}\", std::string(\"${escaped}\", ${size})},\n")
+endforeach()
+string(APPEND text "    };\n    return fixtures;\n}\n")
+file(WRITE ${OUTPUT}.new "${text}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
