@@ -6,7 +6,13 @@
 
 namespace {
 
-static_assert(FewestDigits > 0 && MostDigits < 10, "--digits takes one digit");
+static_assert(OneDigit > 0 && MostDigits < 10, "--digits takes one digit");
+
+// What an option's argument must be, as GNU's programs say it.
+std::string InvalidArgument(std::string_view value, std::string_view option, std::string_view must)
+{
+    return "invalid argument " + Quoted(value) + " for \"" + std::string(option) + "\": " + std::string(must);
+}
 
 struct Option {
     std::string_view Name;  // "--undo"
@@ -36,11 +42,30 @@ const Option Options[] = {
         [](CommandLine& command, const std::string& digits) {
             if (digits == "auto")
                 command.Digits = DigitsOfTheCount;
-            else if (digits.size() == 1 && digits[0] >= '0' + FewestDigits && digits[0] <= '0' + MostDigits)
+            else if (digits.size() == 1 && digits[0] >= '0' + OneDigit && digits[0] <= '0' + MostDigits)
                 command.Digits = digits[0] - '0';
             else
-                return "invalid argument \"" + digits + "\" for \"--digits\": a number from "
-                    + std::to_string(FewestDigits) + " to " + std::to_string(MostDigits) + ", or auto";
+                return InvalidArgument(digits, "--digits",
+                    "a number from " + std::to_string(OneDigit) + " to " + std::to_string(MostDigits) + ", or auto");
+            return std::string();
+        }},
+    {"--start", "", true,
+        [](CommandLine& command, const std::string& start) {
+            // Digits alone, as many as the highest number has at most.
+            const bool digits = !start.empty() && start.size() <= static_cast<size_t>(MostDigits)
+                && start.find_first_not_of("0123456789") == std::string::npos;
+            const int number = digits ? std::stoi(start) : 0;
+            if (number < FirstNumber)
+                return InvalidArgument(start, "--start",
+                    "a number from " + std::to_string(FirstNumber) + " to " + std::to_string(HighestNumber));
+            command.Start = number;
+            return std::string();
+        }},
+    {"--separator", "", true,
+        [](CommandLine& command, const std::string& separator) {
+            if (const std::string fault = SeparatorFault(separator); !fault.empty())
+                return InvalidArgument(separator, "--separator", fault);
+            command.Separator = separator;
             return std::string();
         }},
     {"--renumber", "", false,
@@ -73,10 +98,16 @@ const Option Options[] = {
 // playlist and maybe a folder, an undo none, and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
-    if (command.UndoLog && (command.Digits || command.Renumber))
-        return std::string("option \"") + (command.Digits ? "--digits" : "--renumber") + "\" is for a run, not --undo";
+    for (const auto& [given, name] :
+        {std::pair{command.Digits.has_value(), "--digits"}, {command.Start.has_value(), "--start"},
+            {command.Separator.has_value(), "--separator"}, {command.Renumber, "--renumber"}})
+        if (command.UndoLog && given)
+            return std::string("option \"") + name + "\" is for a run, not --undo";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
+    if (command.Renumber && (command.Separator || command.Digits == OneDigit))
+        return std::string("option \"") + (command.Separator ? "--separator" : "--digits 1")
+            + "\" is not for --renumber";
     if (command.CopyTarget && command.Renumber)
         return "option \"--renumber\" is for a run, not --copy-to";
     if (command.IntoExisting && !command.CopyTarget)

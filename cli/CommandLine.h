@@ -12,6 +12,8 @@ struct CommandLine {
     bool DryRun = false;
     std::optional<std::string> UndoLog;
     std::optional<int> Digits; // DigitsOfTheCount for "auto"
+    std::optional<int> Start;
+    std::optional<std::string> Separator;
     bool Renumber = false;
     std::optional<std::string> CopyTarget; // the folder a copy goes into
     bool IntoExisting = false;             // an existing empty one

@@ -42,8 +42,8 @@ std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" 
 // The help, with the digits' limits as the run keeps them.
 std::string Help()
 {
-    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] PLAYLIST FOLDER\n"
-           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing]\n"
+    return "Usage: quorvane-cli [--dry-run] [FORM] [--renumber] PLAYLIST FOLDER\n"
+           "       quorvane-cli [--dry-run] [FORM] [--into-existing]\n"
            "                    --copy-to TARGET PLAYLIST [FOLDER]\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
            "\n"
@@ -54,9 +54,6 @@ std::string Help()
            "Each entry that gets no number is named on standard error with the reason.\n"
            "\n"
            "  --dry-run       print the log the run would write, and rename nothing\n"
-           "  --digits=N      give every number at least N digits, from " + std::to_string(FewestDigits) + " to "
-           + std::to_string(MostDigits) + ", or auto:\n"
-           "                  as many as the count of entries has (default: " + DigitsName(DefaultDigits) + ")\n"
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"
@@ -70,6 +67,24 @@ std::string Help()
            "                  its old name back, last first\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and the licence, and exit\n"
+           "\n"
+           "FORM, for a run, a renumbering and a copy, is any of:\n"
+           "  --digits=N      give every number at least N digits, from " + std::to_string(OneDigit) + " to "
+           + std::to_string(MostDigits) + ", or\n"
+           "                  auto: as many as the last number has, at least " + std::to_string(FewestDigits) + "\n"
+           "                  (default: " + DigitsName(DefaultDigits) + "); with 1, \"" + NumberedName(10, "b.mp3", OneDigit)
+           + "\" sorts before\n"
+           "                  \"" + NumberedName(2, "a.mp3", OneDigit) + "\" by name\n"
+           "  --start=N       give the first file the number N, from " + std::to_string(FirstNumber) + " to "
+           + std::to_string(HighestNumber) + "\n"
+           "                  (default: " + std::to_string(FirstNumber) + "): --start=21 makes \"" + NumberedName(21, "Song.mp3")
+           + "\"\n"
+           "  --separator=TEXT\n"
+           "                  put TEXT between the number and the name (default: \""
+           + std::string(NumberSeparator) + "\"):\n"
+           "                  --separator=\". \" makes \"" + NumberedName(1, "Song.mp3", FewestDigits, ". ")
+           + "\"; up to " + std::to_string(LongestSeparator) + " bytes,\n"
+           "                  no digit at either end, nothing a Windows name can't hold\n"
            "\n"
            "Exit status:\n"
            "  0   the run went through; with --undo, every name was given back\n"
@@ -126,7 +141,8 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
     if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder}))
         return RefuseLineBreak(*path, log);
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
-        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true});
+        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true,
+            command.Start.value_or(FirstNumber), command.Separator.value_or(std::string(NumberSeparator))});
     if (refusal == RunRefusal::None)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));
@@ -213,7 +229,8 @@ int Copy(const CommandLine& command, FileServices& files)
         progress.emplace();
     CommandLog log(stdout, progress ? &*progress : nullptr);
     CopyOptions options{command.Digits.value_or(DefaultDigits), command.IntoExisting, nullptr,
-        [] { return CopyInterruptedBy != 0; }};
+        [] { return CopyInterruptedBy != 0; }, command.Start.value_or(FirstNumber),
+        command.Separator.value_or(std::string(NumberSeparator))};
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
     const std::string& target = *command.CopyTarget;

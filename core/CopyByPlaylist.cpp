@@ -75,8 +75,9 @@ public:
     // found, too, as one missing.
     Outcome Copy(const Source& source, RunLog& log)
     {
-        const int number = static_cast<int>(Progress.FilesDone) + 1;
-        const std::string name = CopyName(number, source.Name, Digits, Code, SystemIsUtf8, LongestName);
+        const int number = Options.Start + static_cast<int>(Progress.FilesDone);
+        const std::string name
+            = CopyName(number, source.Name, Digits, Code, SystemIsUtf8, LongestName, Options.Separator);
         EntryReason why;
         const std::unique_ptr<OpenFile> from = Sources.Open(source, why);
         if (!from)
@@ -193,7 +194,9 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
         return refused(std::move(target.Refusal));
     log.Append(CopyHeaderLine(targetPath));
     log.Append("");
-    const int digits = options.Digits == DigitsOfTheCount ? DigitsOfCount(sources.size()) : options.Digits;
+    const int digits = options.Digits == DigitsOfTheCount
+        ? DigitsOfCount(static_cast<size_t>(options.Start) + sources.size() - 1)
+        : options.Digits;
     Copier copier(finder, *target.Hold, codePage, digits, options);
     copier.Progress = {0, all.Files, 0, all.Bytes};
     CopyResult result;
@@ -207,7 +210,7 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             log.AppendReason(source.Name, source.Missing);
             continue;
         }
-        if (copier.Progress.FilesDone + 1 > static_cast<size_t>(HighestNumber)) {
+        if (static_cast<size_t>(options.Start) + copier.Progress.FilesDone > static_cast<size_t>(HighestNumber)) {
             log.Append(NotCopiedLine(source.Name));
             log.AppendReason(source.Name, {Fault::NoNumberLeft});
             continue;

@@ -27,6 +27,9 @@ struct CopyOptions {
     std::function<void(const CopyProgress&)> Progress;
     // Asked before every piece: true once the copy is to stop.
     std::function<bool()> Interrupted;
+    // As NumberingOptions::Start and NumberingOptions::Separator.
+    int Start = FirstNumber;
+    std::string Separator{NumberSeparator};
 };
 
 struct CopyResult {

@@ -52,8 +52,8 @@ void EndWithoutDotsOrBlanks(std::string& name)
 
 } // namespace
 
-std::string CopyName(
-    int number, std::string_view name, int digits, const CodePage& codePage, bool utf8, size_t longestBytes)
+std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8,
+    size_t longestBytes, std::string_view separator)
 {
     // exFAT and NTFS refuse a name that isn't UTF-8 where names are UTF-8,
     // and some take an encoded surrogate to their harm.
@@ -64,7 +64,7 @@ std::string CopyName(
         holdable.append(IsRefusedInWindowsNames(character) ? "_" : character);
     EndWithoutDotsOrBlanks(holdable);
 
-    const std::string numbered = NumberedName(number, holdable, digits);
+    const std::string numbered = NumberedName(number, holdable, digits, separator);
     const auto fits = [longestBytes](size_t units, size_t bytes) {
         return units <= LongestPortableName && bytes <= longestBytes;
     };

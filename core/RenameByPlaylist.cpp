@@ -18,19 +18,21 @@ using Fault = EntryReason::Fault;
 
 int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options)
 {
-    return options.Digits == DigitsOfTheCount ? DigitsOfCount(EntryCount(playlist.Text)) : options.Digits;
+    return options.Digits == DigitsOfTheCount
+        ? DigitsOfCount(static_cast<size_t>(options.Start) + EntryCount(playlist.Text) - 1)
+        : options.Digits;
 }
 
-void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
+void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, int start, RunLog& log)
 {
-    int counter = 1;
+    int counter = start;
     const auto isThere = [&renamer](std::string_view name) { return renamer.IsThere(name); };
     const auto whyNot = [&renamer](std::string_view name) { return renamer.WhyNotThere(name); };
     for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
         const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere, whyNot) : std::nullopt;
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
-            log.Append(RenamedLine(*found, counter++, renamer.Digits));
+            log.Append(RenamedLine(*found, counter++, renamer.Digits, renamer.Separator));
         else
             LogNotNumbered(log, finder.Written(entry.FileName), why);
     }
@@ -68,15 +70,15 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     const CodePage& codePage = files.AnsiCodePage();
     const size_t longestName = folder.Hold->LongestNameInBytes();
     Spellings names(encoding, codePage, longestName);
-    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options));
+    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options), options.Separator);
     EntryFinder finder(names, codePage);
     if (options.Renumber)
-        Renumber(playlist, finder, renamer, *folder.Hold, log);
+        Renumber(playlist, finder, renamer, *folder.Hold, options.Start, log);
     else if (whole)
-        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, log);
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, options.Start, log);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
                           std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
-            finder, renamer, log);
+            finder, renamer, options.Start, log);
     return RunRefusal::None;
 }

@@ -9,8 +9,9 @@
 
 // How a run numbers beyond the window's way, which is the default.
 struct NumberingOptions {
-    // The fewest digits of a number, from FewestDigits to MostDigits, or
-    // DigitsOfTheCount (and still within them).
+    // The fewest digits of a number, from OneDigit to MostDigits, or
+    // DigitsOfTheCount: those of the last number given, within FewestDigits
+    // and MostDigits.
     int Digits = DefaultDigits;
     // An entry whose file is not in the folder, but is there once with
     // numbers in front of its name, takes part as that file; every file
@@ -20,6 +21,12 @@ struct NumberingOptions {
     // The log names the folder by its absolute path rather than as given,
     // so that its undo finds the one folder worked in from anywhere.
     bool LogAbsoluteFolder = false;
+    // The first entry numbered gets it, the next one more: from
+    // FirstNumber to HighestNumber.
+    int Start = FirstNumber;
+    // What stands between the number and the name, one that SeparatorFault
+    // finds none in.
+    std::string Separator{NumberSeparator};
 };
 
 // Renames every file the playlist lists and the folder holds, so that its

@@ -176,7 +176,7 @@ int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
 } // namespace
 
 void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
-    RunLog& log)
+    int start, RunLog& log)
 {
     PartFinder finder(renamer, hold, entries.NamesCodePage());
     std::vector<Part> parts;
@@ -187,7 +187,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             toCome[parts.back().Current] = parts.size() - 1;
     }
 
-    int counter = 1;
+    int counter = start;
     for (Part& part : parts) {
         if (part.Current.empty() || counter > HighestNumber) {
             LogNotNumbered(log, entries.Written(part.EntryName),

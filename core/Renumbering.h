@@ -6,11 +6,12 @@
 #include "core/RunLog.h"
 #include "fileservices/FileServices.h"
 
-// Finds every entry's file first, then numbers them in playlist order. A
+// Finds every entry's file first, then numbers them in playlist order from
+// `start`. A
 // number's name held by a file still to come is freed first: that file
 // gives its numbers up for zeros (MoveAside), and takes its own number in
 // turn. A file that is no longer there as a visible file when its turn
 // comes (a link whose file an earlier rename moved) is left as it is, as a
 // run that finds it gone.
 void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
-    RunLog& log);
+    int start, RunLog& log);

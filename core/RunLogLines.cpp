@@ -11,6 +11,8 @@ const std::string HeaderStart = "Renaming inside \"";
 const std::string RenamedStart = "o -> \"";
 const std::string RenamedEnd = "\" got index ";
 const std::string InsteadOf = " instead of ";
+const std::string AsStart = " as \"";
+const std::string AsEnd = "\"";
 const std::string KeptEnd = "\" kept index ";
 const std::string GaveUpEnd = "\" gave up index ";
 const std::string GaveUpFor = " for ";
@@ -31,11 +33,11 @@ std::optional<std::string_view> Between(std::string_view line, std::string_view 
     return line.substr(start.size(), line.size() - start.size() - end.size());
 }
 
-// A number as IndexText writes it: two digits or more, of which those in
-// front may be zeros; the undo checks that a run's numbers have its digits.
-std::optional<int> ReadIndex(std::string_view digits)
+// A number as IndexText writes it: the fewest digits or more, of which those
+// in front may be zeros; the undo checks that a run's numbers have its digits.
+std::optional<int> ReadIndex(std::string_view digits, int fewest)
 {
-    if (digits.size() < static_cast<size_t>(FewestDigits) || digits.size() > static_cast<size_t>(MostDigits))
+    if (digits.size() < static_cast<size_t>(fewest) || digits.size() > static_cast<size_t>(MostDigits))
         return std::nullopt;
     int index = 0;
     for (const char digit : digits) {
@@ -101,9 +103,12 @@ size_t FileAt(std::string_view line)
 
 std::string HeaderLine(const std::string& folderPath) { return HeaderStart + folderPath + "\""; }
 
-std::string RenamedLine(std::string_view name, int index, int digits)
+std::string RenamedLine(std::string_view name, int index, int digits, std::string_view separator)
 {
-    return Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
+    const std::string line = Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
+    if (IsDefaultForm(digits, separator))
+        return line;
+    return Joined({line, AsStart, NumberedName(index, name, digits, separator), AsEnd});
 }
 
 std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
@@ -148,23 +153,24 @@ std::string RenamedEntry::OldName() const
 
 std::string RenamedEntry::NewName() const
 {
-    return Number.empty() ? std::string(Name) : Joined({Number, NumberSeparator, Name});
+    return Number.empty() ? std::string(Name) : Joined({Number, Separator, Name});
 }
 
 std::string_view WithoutIdentity(std::string_view line) { return line.substr(0, FileAt(line)); }
 
-// The name ends at the line's last quote, as none of the ends after it holds one.
-std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
+namespace {
+
+// A line's numbers, of at least the fewest digits given, read from the line
+// without its file's identity, which it names or not. The name ends at the
+// line's last quote, as none of the ends after it holds one.
+std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, int fewest)
 {
     const size_t quote = line.rfind('"');
     if (quote == std::string_view::npos || quote < RenamedStart.size() || !line.starts_with(RenamedStart))
         return std::nullopt;
     RenamedEntry entry;
     entry.Name = line.substr(RenamedStart.size(), quote - RenamedStart.size());
-    const size_t fileAt = FileAt(line);
-    if (fileAt != line.size() && !(entry.File = ReadFile(line.substr(fileAt))))
-        return std::nullopt;
-    const std::string_view end = line.substr(quote, fileAt - quote);
+    const std::string_view end = line.substr(quote);
     std::string_view number;
     if (end.starts_with(GaveUpEnd)) {
         const std::string_view rest = end.substr(GaveUpEnd.size());
@@ -179,7 +185,7 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
     }
     if (end.starts_with(KeptEnd)) {
         // A file that kept its number was not renamed.
-        if (entry.File)
+        if (namesFile)
             return std::nullopt;
         number = end.substr(KeptEnd.size());
         entry.NumbersBefore = number;
@@ -194,11 +200,50 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
     } else {
         return std::nullopt;
     }
-    const auto index = ReadIndex(number);
+    const auto index = ReadIndex(number, fewest);
     if (!index)
         return std::nullopt;
     entry.Index = *index;
     entry.Number = number;
+    return entry;
+}
+
+// A line of numbers in another form than the window's: one of the window's
+// lines, which ends in a digit, then the name the file got, which is the
+// number, a separator that a run takes, and the name. Names may hold
+// ` as "` too, so each place it stands is tried from the end.
+std::optional<RenamedEntry> ReadNumbersAs(std::string_view line, bool namesFile)
+{
+    if (!line.ends_with(AsEnd))
+        return std::nullopt;
+    for (size_t as = line.rfind(AsStart); as != std::string_view::npos && as > 0; as = line.rfind(AsStart, as - 1)) {
+        auto entry = ReadNumbers(line.substr(0, as), namesFile, OneDigit);
+        const size_t start = as + AsStart.size();
+        const std::string_view given = line.substr(start, line.size() - AsEnd.size() - start);
+        if (!entry || entry->Index == 0 || given.size() <= entry->Number.size() + entry->Name.size()
+            || !given.starts_with(entry->Number) || !given.ends_with(entry->Name))
+            continue;
+        entry->Separator = given.substr(entry->Number.size(), given.size() - entry->Number.size() - entry->Name.size());
+        if (SeparatorFault(entry->Separator).empty())
+            return entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
+{
+    const size_t fileAt = FileAt(line);
+    std::optional<FileIdentity> file;
+    if (fileAt != line.size() && !(file = ReadFile(line.substr(fileAt))))
+        return std::nullopt;
+    const std::string_view numbers = line.substr(0, fileAt);
+    auto entry = ReadNumbers(numbers, file.has_value(), FewestDigits);
+    if (!entry)
+        entry = ReadNumbersAs(numbers, file.has_value());
+    if (entry)
+        entry->File = file;
     return entry;
 }
 

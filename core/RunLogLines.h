@@ -13,7 +13,10 @@
 inline const std::string BadParametersLine = "Bad parametars, check fields!";
 
 std::string HeaderLine(const std::string& folderPath);
-std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits);
+// A run's line for a file it numbered; numbers in another form than the
+// window's add the name the file got: ` as "05. a.mp3"`.
+std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits,
+    std::string_view separator = NumberSeparator);
 std::string NotRenamedLine(std::string_view name);
 
 // A renumbering's lines for a file: it got a number, in place of those it
@@ -46,11 +49,12 @@ std::optional<std::string_view> HeaderFolder(std::string_view line);
 // What a run's line says it did to one file of its folder, in views into
 // the line read.
 struct RenamedEntry {
-    std::string_view Name;            // as the line shows it, without the numbers shown apart
-    int Index = 0;                    // the number given; 0 when the file gave its numbers up for zeros
-    std::string_view Number;          // that number as written, "01" or "001", or the zeros
-    std::string_view NumbersBefore;   // as written; empty when the file had the name alone
-    std::optional<FileIdentity> File; // the file renamed, where the line names it
+    std::string_view Name;                        // as the line shows it, without the numbers shown apart
+    int Index = 0;                                // the number given; 0 when the file gave its numbers up for zeros
+    std::string_view Number;                      // that number as written, "01" or "001", or the zeros
+    std::string_view NumbersBefore;               // as written; empty when the file had the name alone
+    std::string_view Separator = NumberSeparator; // between the number given and the name
+    std::optional<FileIdentity> File;             // the file renamed, where the line names it
 
     std::string OldName() const;
     std::string NewName() const;

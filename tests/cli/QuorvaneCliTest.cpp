@@ -391,10 +391,33 @@ INSTANTIATE_TEST_SUITE_P(Digits, CommandTest, testing::Values(
         {"--undo", "saved.log"}, 0,
         {UndoLog[0], "", "o -> \"b.mp3\" given back from \"002 - b.mp3\"",
             "o -> \"a.mp3\" given back from \"001 - a.mp3\""}, "", Original},
-    CommandCase{"a digit too few is a usage error", {}, nullptr, {"--digits", "1", "list.m3u", "music"}, 64, {},
-        "quorvane-cli: invalid argument \"1\" for \"--digits\"", Original},
+    CommandCase{"a digit too few is a usage error", {}, nullptr, {"--digits", "0", "list.m3u", "music"}, 64, {},
+        "quorvane-cli: invalid argument \"0\" for \"--digits\"", Original},
     CommandCase{"digits for an undo are a usage error", Run, nullptr, {"--undo", "saved.log", "--digits=3"}, 64, {},
         "quorvane-cli: option \"--digits\" is for a run, not --undo", Numbered}),
+    CaseName());
+
+// The form given, and its undo from the log alone.
+const Lines FormRun = {"--start=9", "--separator=. ", "--digits", "1", "list.m3u", "music"};
+
+INSTANTIATE_TEST_SUITE_P(Forms, CommandTest, testing::Values(
+    CommandCase{"a start, a separator and one digit", {}, nullptr, FormRun, 0,
+        {RunLog[0], "", "o -> \"a.mp3\" got index 9 as \"9. a.mp3\"", RunLog[3],
+            "o -> \"b.mp3\" got index 10 as \"10. b.mp3\""},
+        MissingReason, {"10. b.mp3", "9. a.mp3"}},
+    CommandCase{"undo of a run in another form", FormRun, nullptr, {"--undo", "saved.log"}, 0,
+        {UndoLog[0], "", "o -> \"b.mp3\" given back from \"10. b.mp3\"",
+            "o -> \"a.mp3\" given back from \"9. a.mp3\""}, "", Original},
+    CommandCase{"a start alone keeps the log's form", {}, nullptr, {"--start", "98", "list.m3u", "music"}, 0,
+        {RunLog[0], "", "o -> \"a.mp3\" got index 098", RunLog[3], "o -> \"b.mp3\" got index 099"}, MissingReason,
+        {"098 - a.mp3", "099 - b.mp3"}},
+    CommandCase{"a refused separator is a usage error", {}, nullptr, {"--separator=a/b", "list.m3u", "music"}, 64, {},
+        "quorvane-cli: invalid argument \"a/b\" for \"--separator\": it holds a path separator", Original},
+    CommandCase{"a copy from a start in a separator", {}, nullptr,
+        {"--start=7", "--separator=_", "--copy-to", "stick", "list.m3u", "music"}, 0,
+        {"Copying into \"stick\"", "", "o -> \"a.mp3\" copied as \"07_a.mp3\"",
+            "x -> \"missing.mp3\" could not be found or copied", "o -> \"b.mp3\" copied as \"08_b.mp3\""},
+        MissingReason, Original, "", std::nullopt, Lines{"07_a.mp3", "08_b.mp3"}}),
     CaseName());
 
 // A script tells a missing file from a clash by what is said on standard

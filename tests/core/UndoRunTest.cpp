@@ -85,7 +85,13 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
     GiveBackCase{"a renumbering that kept a number, gave one up and took stacked ones away",
         {"01 - x", "02 - x", "02 - y", "01 - 04 - z"}, "02 - x\ny\n01 - x\nz\n", "\n", "", {FewestDigits, true}},
     GiveBackCase{"a renumbering whose numbers went round, behind two runs of zeros",
-        {"01 - x", "02 - x", "03 - x"}, "03 - x\n01 - x\n02 - x\n", "\n", "", {FewestDigits, true}}),
+        {"01 - x", "02 - x", "03 - x"}, "03 - x\n01 - x\n02 - x\n", "\n", "", {FewestDigits, true}},
+    GiveBackCase{"a run from a start", {"a", "b"}, "a\nb\n", "\n", "", {DefaultDigits, false, true, 99}},
+    GiveBackCase{"a run in another separator", {"a", "b"}, "a\nb\n", "\n", "", {DefaultDigits, false, true, 1, ". "}},
+    GiveBackCase{"a run of one digit past 9", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
+        "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n", "\n", "", {OneDigit, false, true, 1, "_"}},
+    GiveBackCase{"a run from a start in a blank", {"a", "b"}, "a\nb\n", "\n", "",
+        {FewestDigits, false, true, 99, " "}}),
     CaseName());
 
 // A second undo of the same log finds every file given back already, even
@@ -304,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
     ForeignCase{"a name passed over with a separator", Header + "x -> \"C:a.mp3\" could not be found or renamed\n", 3},
     ForeignCase{"a run's log with a line of its own after it",
         Header + "o -> \"a.mp3\" got index 01\no -> \"b.mp3\" got index 02\n-- the end\n", 5},
-    ForeignCase{"a number out of order", Header + "o -> \"b.mp3\" got index 02\n", 3},
+    ForeignCase{"a number out of order", Header + "o -> \"a.mp3\" got index 01\no -> \"b.mp3\" got index 03\n", 4},
     ForeignCase{"a number with a zero too many for its run",
         Header + "o -> \"a.mp3\" got index 01\no -> \"b.mp3\" got index 002\n", 4},
     ForeignCase{"a number with a zero too few for its run",
@@ -313,7 +319,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, ForeignTextTest, testing::Values(
     ForeignCase{"numbers given up that are none", Header + "o -> \"a.mp3\" gave up index 03 - for 00\n", 3},
     ForeignCase{"numbers given up for a number", Header + "o -> \"a.mp3\" gave up index 03 for 01\n", 3},
     ForeignCase{"a number kept that is none", Header + "o -> \"a.mp3\" kept index 1\n", 3},
-    ForeignCase{"a number kept out of order", Header + "o -> \"a.mp3\" kept index 02\n", 3},
+    ForeignCase{"a number kept out of order",
+        Header + "o -> \"a.mp3\" got index 02\no -> \"b.mp3\" kept index 04\n", 4},
+    ForeignCase{"one digit without the name it gave", Header + "o -> \"a.mp3\" got index 1\n", 3},
+    ForeignCase{"one digit after two", Header + "o -> \"a.mp3\" got index 09 as \"09. a.mp3\"\n"
+        "o -> \"b.mp3\" got index 10 as \"10. b.mp3\"\no -> \"c.mp3\" got index 1 as \"1. c.mp3\"\n", 5},
     ForeignCase{"a number without its zero", Header + "o -> \"a.mp3\" got index 1\n", 3},
     ForeignCase{"a number that is no number", Header + "o -> \"a.mp3\" got index 0x1\n", 3},
     ForeignCase{"a name with a slash", Header + "o -> \"sub/a.mp3\" got index 01\n", 3},
