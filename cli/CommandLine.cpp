@@ -105,9 +105,6 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
             return std::string("option \"") + name + "\" is for a run, not --undo";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
-    if (command.Renumber && (command.Separator || command.Digits == OneDigit))
-        return std::string("option \"") + (command.Separator ? "--separator" : "--digits 1")
-            + "\" is not for --renumber";
     if (command.CopyTarget && command.Renumber)
         return "option \"--renumber\" is for a run, not --copy-to";
     if (command.IntoExisting && !command.CopyTarget)

@@ -77,6 +77,8 @@ public:
         return false;
     }
 
+    NumberForm Form() const { return {Digits, Separator}; }
+
     // Of the file the name is of, for a renumbering's line.
     std::optional<FileIdentity> Identity(std::string_view name) { return Hold.IdentityOf(name); }
 

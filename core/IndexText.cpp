@@ -88,16 +88,21 @@ int DigitsOfCount(size_t count)
     return std::clamp(static_cast<int>(std::to_string(count).size()), FewestDigits, MostDigits);
 }
 
-size_t NumberPrefixLength(std::string_view name)
+size_t NumberPrefixLength(std::string_view name, std::string_view separator, int fewest)
 {
+    const auto [longer, shorter] = std::minmax(separator, NumberSeparator,
+        [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     size_t size = 0;
     for (;;) {
         size_t digits = size;
         while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9')
             ++digits;
-        if (digits - size < static_cast<size_t>(FewestDigits) || name.substr(digits, NumberSeparator.size()) != NumberSeparator
-            || digits + NumberSeparator.size() == name.size())
+        const std::string_view after = name.substr(digits);
+        const size_t separated = after.starts_with(longer) ? longer.size()
+            : after.starts_with(shorter)                   ? shorter.size()
+                                                           : 0;
+        if (digits - size < static_cast<size_t>(fewest) || !separated || digits + separated == name.size())
             return size;
-        size = digits + NumberSeparator.size();
+        size = digits + separated;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -70,5 +71,20 @@ bool IsDefaultForm(int digits, std::string_view separator);
 // How many bytes of the name are the numbers that runs put in front of it,
 // each of at least the fewest digits and then the separator: 5 for "03 - Song.mp3", 10
 // for "01 - 03 - Song.mp3", 0 for "1984.mp3". A name is never all numbers:
-// "01 - " is itself the name after the numbers of "02 - 01 - ".
-size_t NumberPrefixLength(std::string_view name);
+// "01 - " is itself the name after the numbers of "02 - 01 - ". With another
+// separator, each number may be followed by either, the longer first where
+// both are: 9 for "01. 03 - Song.mp3" with ". ".
+size_t NumberPrefixLength(std::string_view name, std::string_view separator = NumberSeparator, int fewest = FewestDigits);
+
+// How a run gives its numbers: their fewest digits, and what follows them.
+struct NumberForm {
+    int Digits = FewestDigits;
+    std::string_view Separator = NumberSeparator;
+
+    bool IsDefault() const { return IsDefaultForm(Digits, Separator); }
+    // The numbers that a run of the window's form or of this one put in front of a name.
+    size_t PrefixLength(std::string_view name) const
+    {
+        return NumberPrefixLength(name, Separator, std::min(Digits, FewestDigits));
+    }
+};

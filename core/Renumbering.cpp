@@ -25,9 +25,10 @@ struct Part {
     std::string Spelling;       // as the entry was found
     std::string Current;        // the file's name as it is now; empty when none takes part
     EntryReason Missing;        // why none takes part
+    size_t Numbers = 0;         // the bytes of the spelling's numbers in front, in the run's form or the window's
 
     // The spelling without its numbers.
-    std::string_view Name() const { return std::string_view(Spelling).substr(NumberPrefixLength(Spelling)); }
+    std::string_view Name() const { return std::string_view(Spelling).substr(Numbers); }
 };
 
 // The entry's file: the one of its name, or else the one file whose name is
@@ -55,6 +56,7 @@ public:
         if (!spelling)
             return part;
         part.Spelling = *spelling;
+        part.Numbers = Renamer.Form().PrefixLength(part.Spelling);
         // One file under two names is one file, under the first of them.
         std::sort(found.begin(), found.end());
         for (size_t other = 1; other < found.size();)
@@ -83,7 +85,7 @@ private:
     {
         std::vector<std::string> found;
         const bool asSpelt = Renamer.IsThere(spelling);
-        const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
+        const std::string_view name = spelling.substr(Renamer.Form().PrefixLength(spelling));
         if (asSpelt)
             found.emplace_back(spelling);
         else if (name != spelling && Renamer.IsThere(name))
@@ -106,7 +108,7 @@ private:
     // and yet the file system finds one by it.
     bool IsNumbered(std::string_view file, std::string_view name, const std::vector<std::string>& sameLetters)
     {
-        const std::string_view numbers = file.substr(0, NumberPrefixLength(file));
+        const std::string_view numbers = file.substr(0, Renamer.Form().PrefixLength(file));
         if (file.substr(numbers.size()) == name)
             return true;
         const std::string inNameLetters = Joined({numbers, name});
@@ -131,7 +133,7 @@ private:
         if (!Numbered) {
             Numbered.emplace();
             for (std::string& name : Hold.Names())
-                if (const size_t prefix = NumberPrefixLength(name))
+                if (const size_t prefix = Renamer.Form().PrefixLength(name))
                     (*Numbered)[LettersInOneCase(std::string_view(name).substr(prefix))].push_back(std::move(name));
         }
         return *Numbered;
@@ -144,13 +146,15 @@ private:
     std::set<std::string> Taken;
 };
 
-// The numbers in front of the name as the file had them: "03" for
-// "03 - a.mp3"; empty for "a.mp3".
-std::string_view NumbersBefore(const Part& part)
+// The numbers in front of the name as the file had them, as the run's
+// lines name them: "03" for "03 - a.mp3", and in another form than the
+// window's with their separator, "03. " for "03. a.mp3"; empty for "a.mp3".
+std::string_view NumbersBefore(const Part& part, const NumberForm& form)
 {
     const std::string_view current = part.Current;
     const size_t prefix = current.size() - part.Name().size();
-    return prefix ? current.substr(0, prefix - NumberSeparator.size()) : std::string_view();
+    const size_t separator = form.IsDefault() ? NumberSeparator.size() : 0;
+    return prefix ? current.substr(0, prefix - separator) : std::string_view();
 }
 
 // Moves a file still to come out of an earlier entry's way: to its name
@@ -162,7 +166,7 @@ int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
     if (!renamer.IsThere(later.Current))
         return 0;
     for (int zeros = renamer.Digits; zeros <= MostDigits; ++zeros) {
-        std::string aside = NumberedName(0, later.Name(), zeros);
+        std::string aside = NumberedName(0, later.Name(), zeros, renamer.Separator);
         if (renamer.Move(later.Current, aside, why)) {
             later.Current = std::move(aside);
             return zeros;
@@ -197,16 +201,17 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
         toCome.erase(part.Current);
         const std::string numbered(renamer.Numbered(counter, part.Name()));
         if (numbered == part.Current) {
-            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits));
+            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits, renamer.Separator));
             continue;
         }
         EntryReason why;
         if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
             const size_t laterPart = holder->second;
             Part& later = parts[laterPart];
-            const std::string numbersBefore(NumbersBefore(later));
+            const std::string numbersBefore(NumbersBefore(later, renamer.Form()));
             if (const int zeros = MoveAside(renamer, later, why)) {
-                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros, renamer.Identity(later.Current)));
+                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros, renamer.Identity(later.Current),
+                    renamer.Form()));
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
             }
@@ -215,8 +220,8 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             LogNotNumbered(log, entries.Written(part.EntryName), why);
             continue;
         }
-        log.Append(
-            RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part), renamer.Identity(numbered)));
+        log.Append(RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part, renamer.Form()),
+            renamer.Identity(numbered), renamer.Separator));
         ++counter;
     }
 }

@@ -103,30 +103,44 @@ size_t FileAt(std::string_view line)
 
 std::string HeaderLine(const std::string& folderPath) { return HeaderStart + folderPath + "\""; }
 
+namespace {
+
+// The line, in another form than the window's ended by the name the file got.
+std::string WithNameGiven(std::string line, const NumberForm& form, int index, std::string_view name, int digits)
+{
+    if (!form.IsDefault())
+        line.append(Joined({AsStart, NumberedName(index, name, digits, form.Separator), AsEnd}));
+    return line;
+}
+
+} // namespace
+
 std::string RenamedLine(std::string_view name, int index, int digits, std::string_view separator)
 {
-    const std::string line = Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
-    if (IsDefaultForm(digits, separator))
-        return line;
-    return Joined({line, AsStart, NumberedName(index, name, digits, separator), AsEnd});
+    return WithNameGiven(Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)}), {digits, separator}, index,
+        name, digits);
 }
 
 std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
-    const std::optional<FileIdentity>& file)
+    const std::optional<FileIdentity>& file, std::string_view separator)
 {
-    const std::string line = RenamedLine(name, index, digits);
-    return WithFile(numbersBefore.empty() ? line : Joined({line, InsteadOf, numbersBefore}), file);
+    std::string line = Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
+    if (!numbersBefore.empty())
+        line = Joined({line, InsteadOf, numbersBefore});
+    return WithFile(WithNameGiven(std::move(line), {digits, separator}, index, name, digits), file);
 }
 
-std::string KeptIndexLine(std::string_view name, int index, int digits)
+std::string KeptIndexLine(std::string_view name, int index, int digits, std::string_view separator)
 {
-    return Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)});
+    return WithNameGiven(Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)}), {digits, separator}, index,
+        name, digits);
 }
 
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits,
-    const std::optional<FileIdentity>& file)
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int zeros,
+    const std::optional<FileIdentity>& file, const NumberForm& form)
 {
-    return WithFile(Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, digits)}), file);
+    const std::string line = Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, zeros)});
+    return WithFile(WithNameGiven(line, form, 0, name, zeros), file);
 }
 
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
@@ -148,7 +162,7 @@ std::optional<std::string_view> HeaderFolder(std::string_view line) { return Bet
 
 std::string RenamedEntry::OldName() const
 {
-    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, NumberSeparator, Name});
+    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, BeforeSeparator, Name});
 }
 
 std::string RenamedEntry::NewName() const
@@ -160,11 +174,14 @@ std::string_view WithoutIdentity(std::string_view line) { return line.substr(0, 
 
 namespace {
 
-// A line's numbers, of at least the fewest digits given, read from the line
-// without its file's identity, which it names or not. The name ends at the
-// line's last quote, as none of the ends after it holds one.
-std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, int fewest)
+// A line's numbers read from the line without its file's identity, which
+// it names or not. The name ends at the line's last quote, as none of the
+// ends after it holds one. In another form than the window's, numbers of
+// one digit count, and those the form's separator holds are for its reader
+// to check.
+std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, bool inForm)
 {
+    const auto areNumbers = [inForm](std::string_view numbers) { return inForm || AreNumbers(numbers); };
     const size_t quote = line.rfind('"');
     if (quote == std::string_view::npos || quote < RenamedStart.size() || !line.starts_with(RenamedStart))
         return std::nullopt;
@@ -180,7 +197,7 @@ std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, i
         entry.NumbersBefore = rest.substr(0, zeros);
         entry.Number = rest.substr(zeros + GaveUpFor.size());
         const bool allZeros = entry.Number.find_first_not_of('0') == std::string_view::npos;
-        return AreNumbers(entry.NumbersBefore) && allZeros && AreNumbers(entry.Number) ? std::optional(entry)
+        return areNumbers(entry.NumbersBefore) && allZeros && areNumbers(entry.Number) ? std::optional(entry)
                                                                                        : std::nullopt;
     }
     if (end.starts_with(KeptEnd)) {
@@ -194,13 +211,13 @@ std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, i
         if (const size_t instead = number.find(InsteadOf); instead != std::string_view::npos) {
             entry.NumbersBefore = number.substr(instead + InsteadOf.size());
             number = number.substr(0, instead);
-            if (!AreNumbers(entry.NumbersBefore))
+            if (!areNumbers(entry.NumbersBefore))
                 return std::nullopt;
         }
     } else {
         return std::nullopt;
     }
-    const auto index = ReadIndex(number, fewest);
+    const auto index = ReadIndex(number, inForm ? OneDigit : FewestDigits);
     if (!index)
         return std::nullopt;
     entry.Index = *index;
@@ -208,24 +225,44 @@ std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, i
     return entry;
 }
 
+// The numbers before as a line of another form writes them, ended by
+// their separator: either form's, and every number of them of either.
+bool ReadNumbersBefore(RenamedEntry& entry, const NumberForm& form)
+{
+    if (entry.NumbersBefore.empty())
+        return true;
+    const std::string_view before = entry.NumbersBefore;
+    if (form.PrefixLength(Joined({before, "x"})) != before.size())
+        return false;
+    entry.BeforeSeparator = before.ends_with(form.Separator) ? form.Separator : NumberSeparator;
+    entry.NumbersBefore = before.substr(0, before.size() - entry.BeforeSeparator.size());
+    return true;
+}
+
 // A line of numbers in another form than the window's: one of the window's
-// lines, which ends in a digit, then the name the file got, which is the
-// number, a separator that a run takes, and the name. Names may hold
-// ` as "` too, so each place it stands is tried from the end.
+// lines, then the name the file got, which is the number, a separator that
+// a run takes, and the name. Names may hold ` as "` too, so each place it
+// stands is tried from the end.
 std::optional<RenamedEntry> ReadNumbersAs(std::string_view line, bool namesFile)
 {
     if (!line.ends_with(AsEnd))
         return std::nullopt;
     for (size_t as = line.rfind(AsStart); as != std::string_view::npos && as > 0; as = line.rfind(AsStart, as - 1)) {
-        auto entry = ReadNumbers(line.substr(0, as), namesFile, OneDigit);
+        auto entry = ReadNumbers(line.substr(0, as), namesFile, true);
         const size_t start = as + AsStart.size();
         const std::string_view given = line.substr(start, line.size() - AsEnd.size() - start);
-        if (!entry || entry->Index == 0 || given.size() <= entry->Number.size() + entry->Name.size()
-            || !given.starts_with(entry->Number) || !given.ends_with(entry->Name))
+        if (!entry || given.size() <= entry->Number.size() + entry->Name.size() || !given.starts_with(entry->Number)
+            || !given.ends_with(entry->Name))
             continue;
         entry->Separator = given.substr(entry->Number.size(), given.size() - entry->Number.size() - entry->Name.size());
-        if (SeparatorFault(entry->Separator).empty())
-            return entry;
+        if (!SeparatorFault(entry->Separator).empty())
+            continue;
+        // A kept number is its numbers before; any other's end in their separator.
+        if (line.substr(0, as).ends_with(Joined({KeptEnd, entry->Number})))
+            entry->BeforeSeparator = entry->Separator;
+        else if (!ReadNumbersBefore(*entry, {OneDigit, entry->Separator}))
+            continue;
+        return entry;
     }
     return std::nullopt;
 }
@@ -239,7 +276,7 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
     if (fileAt != line.size() && !(file = ReadFile(line.substr(fileAt))))
         return std::nullopt;
     const std::string_view numbers = line.substr(0, fileAt);
-    auto entry = ReadNumbers(numbers, file.has_value(), FewestDigits);
+    auto entry = ReadNumbers(numbers, file.has_value(), false);
     if (!entry)
         entry = ReadNumbersAs(numbers, file.has_value());
     if (entry)

@@ -26,11 +26,15 @@ std::string NotRenamedLine(std::string_view name);
 // renamed ends in the file's identity, " (file 2049:1837261)", so that its
 // undo gives back that very file alone: names can't tell a swap from its
 // undo. Older logs, and an identity the system could not give, have none.
+// In another form than the window's, the numbers it had end in their
+// separator, as either form may have put them ("03 - ", "01. 03. "), and
+// the line names the name the file got, before its identity.
 std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
-    const std::optional<FileIdentity>& file);
-std::string KeptIndexLine(std::string_view name, int index, int digits);
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits,
-    const std::optional<FileIdentity>& file);
+    const std::optional<FileIdentity>& file, std::string_view separator = NumberSeparator);
+std::string KeptIndexLine(std::string_view name, int index, int digits, std::string_view separator = NumberSeparator);
+// The zeros have their own digits, in the run's form.
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int zeros,
+    const std::optional<FileIdentity>& file, const NumberForm& form = {});
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 
@@ -54,6 +58,7 @@ struct RenamedEntry {
     std::string_view Number;                      // that number as written, "01" or "001", or the zeros
     std::string_view NumbersBefore;               // as written; empty when the file had the name alone
     std::string_view Separator = NumberSeparator; // between the number given and the name
+    std::string_view BeforeSeparator = NumberSeparator; // between the numbers before and the name
     std::optional<FileIdentity> File;             // the file renamed, where the line names it
 
     std::string OldName() const;

@@ -91,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
     GiveBackCase{"a run of one digit past 9", {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"},
         "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n", "\n", "", {OneDigit, false, true, 1, "_"}},
     GiveBackCase{"a run from a start in a blank", {"a", "b"}, "a\nb\n", "\n", "",
-        {FewestDigits, false, true, 99, " "}}),
+        {FewestDigits, false, true, 99, " "}},
+    GiveBackCase{"a renumbering into another separator that gave a number up",
+        {"01 - x", "02. x", "03 - 01. y", "z"}, "02. x\n01 - x\nz\ny\n", "\n", "",
+        {FewestDigits, true, true, 1, ". "}},
+    GiveBackCase{"a renumbering of one digit from a start", {"1 - a", "2 - b", "c"}, "c\nb\na\n", "\n", "",
+        {OneDigit, true, true, 2}}),
     CaseName());
 
 // A second undo of the same log finds every file given back already, even

@@ -190,6 +190,18 @@ TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
     }
 }
 
+// In another form, from a start, every job killed anywhere is finished as
+// in the window's.
+TEST_P(EveryCallTest, EveryJobInAnotherFormIsFinishedAsIfWhole)
+{
+    Form = {"--separator", ". ", "--start", "8"};
+    Separator = ". ";
+    for (const Job job : {Job::Run, Job::Renumbering, Job::UndoOfARenumbering}) {
+        KillAtEveryCall(job, SomeNumbered());
+        KillAtEveryCall(job, NumbersGoingRound());
+    }
+}
+
 namespace {
 
 const auto FileSystems = testing::Values(

@@ -160,14 +160,17 @@ protected:
         std::ofstream(Temp / "list.m3u", std::ios::binary) << start.Playlist;
     }
 
-    // The command's arguments for the job: an undo undoes the log saved as done.log.
+    // The command's arguments for the job: an undo undoes the log saved as
+    // done.log; a run and a renumbering number in the form given.
     std::vector<std::string> CommandArgs(Job job) const
     {
         if (IsUndo(job))
             return {"--undo", Temp / "done.log"};
+        std::vector<std::string> args = Form;
         if (job == Job::Renumbering)
-            return {"--renumber", Temp / "list.m3u", Music().string()};
-        return {Temp / "list.m3u", Music().string()};
+            args.emplace_back("--renumber");
+        args.insert(args.end(), {Temp / "list.m3u", Music().string()});
+        return args;
     }
 
     // The real command, run to its end; its log in the output file.
@@ -236,7 +239,7 @@ protected:
         int twice = 0;
         for (const auto& [i, names] : found) {
             for (const auto& name : names)
-                EXPECT_GE(NumbersGained(name, OriginalName(i)), 0) << "named " << name;
+                EXPECT_GE(NumbersGained(name, OriginalName(i), Separator), 0) << "named " << name;
             EXPECT_LE(names.size(), 2u) << testing::PrintToString(names);
             twice += names.size() == 2;
         }
@@ -249,5 +252,8 @@ protected:
     }
 
     bool HardLinkFallback = false;
+    // The options of the form that runs and renumberings number in, and its separator.
+    std::vector<std::string> Form;
+    std::string Separator = " - ";
     TempFolder Temp;
 };
