@@ -73,6 +73,11 @@ const Option Options[] = {
             command.Renumber = true;
             return std::string();
         }},
+    {"--remove-numbers", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.RemoveNumbers = true;
+            return std::string();
+        }},
     {"--copy-to", "", true,
         [](CommandLine& command, const std::string& target) {
             if (command.CopyTarget)
@@ -98,15 +103,20 @@ const Option Options[] = {
 // playlist and maybe a folder, an undo none, and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
-    for (const auto& [given, name] :
-        {std::pair{command.Digits.has_value(), "--digits"}, {command.Start.has_value(), "--start"},
-            {command.Separator.has_value(), "--separator"}, {command.Renumber, "--renumber"}})
+    for (const auto& [given, name] : {std::pair{command.Digits.has_value(), "--digits"},
+             {command.Start.has_value(), "--start"}, {command.Separator.has_value(), "--separator"},
+             {command.Renumber, "--renumber"}, {command.RemoveNumbers, "--remove-numbers"}})
         if (command.UndoLog && given)
             return std::string("option \"") + name + "\" is for a run, not --undo";
+    // Taking numbers off gives none.
+    for (const auto& [given, name] : {std::pair{command.Renumber, "--renumber"}, {command.Start.has_value(), "--start"}})
+        if (command.RemoveNumbers && given)
+            return std::string("option \"") + name + "\" is not for --remove-numbers";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
-    if (command.CopyTarget && command.Renumber)
-        return "option \"--renumber\" is for a run, not --copy-to";
+    if (command.CopyTarget && (command.Renumber || command.RemoveNumbers))
+        return std::string("option \"") + (command.Renumber ? "--renumber" : "--remove-numbers")
+            + "\" is for a run, not --copy-to";
     if (command.IntoExisting && !command.CopyTarget)
         return "option \"--into-existing\" is for --copy-to";
     const size_t wanted = command.UndoLog ? 0 : 2;

@@ -15,6 +15,7 @@ struct CommandLine {
     std::optional<int> Start;
     std::optional<std::string> Separator;
     bool Renumber = false;
+    bool RemoveNumbers = false;
     std::optional<std::string> CopyTarget; // the folder a copy goes into
     bool IntoExisting = false;             // an existing empty one
     std::string Playlist; // "-" is standard input

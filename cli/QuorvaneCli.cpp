@@ -46,6 +46,7 @@ std::string Help()
            "       quorvane-cli [--dry-run] [FORM] [--into-existing]\n"
            "                    --copy-to TARGET PLAYLIST [FOLDER]\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
+           "       quorvane-cli [--dry-run] [FORM] --remove-numbers PLAYLIST FOLDER\n"
            "\n"
            "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
            "its name begins with its number in playlist order: \"Song.mp3\" becomes\n"
@@ -63,12 +64,15 @@ std::string Help()
            "                  as a stick's player plays them; with FOLDER, the files\n"
            "                  are found there, else by the entries' paths\n"
            "  --into-existing copy into a TARGET that exists and is empty\n"
+           "  --remove-numbers\n"
+           "                  give every entry whose file is there only with numbers\n"
+           "                  in front, as --renumber finds it, its name without them\n"
            "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
            "                  its old name back, last first\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and the licence, and exit\n"
            "\n"
-           "FORM, for a run, a renumbering and a copy, is any of:\n"
+           "FORM, for a run, a renumbering, a copy and --remove-numbers (not --start):\n"
            "  --digits=N      give every number at least N digits, from " + std::to_string(OneDigit) + " to "
            + std::to_string(MostDigits) + ", or\n"
            "                  auto: as many as the last number has, at least " + std::to_string(FewestDigits) + "\n"
@@ -142,7 +146,8 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
         return RefuseLineBreak(*path, log);
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
         NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true,
-            command.Start.value_or(FirstNumber), command.Separator.value_or(std::string(NumberSeparator))});
+            command.Start.value_or(FirstNumber), command.Separator.value_or(std::string(NumberSeparator)),
+            command.RemoveNumbers});
     if (refusal == RunRefusal::None)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));

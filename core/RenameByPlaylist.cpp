@@ -58,7 +58,7 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     // fixed digits take the entries as they come, from a pipe that never
     // ends too, keeping no more of a line than the longest path, or than a
     // name any of whose spellings fits the folder.
-    const bool whole = options.Renumber || options.Digits == DigitsOfTheCount;
+    const bool whole = options.Renumber || options.RemoveNumbers || options.Digits == DigitsOfTheCount;
     const std::unique_ptr<TextPieces> pieces = files.OpenText(playlistPath);
     const PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
     std::string_view first = whole ? std::string_view() : pieces->Next();
@@ -72,7 +72,9 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     Spellings names(encoding, codePage, longestName);
     FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options), options.Separator);
     EntryFinder finder(names, codePage);
-    if (options.Renumber)
+    if (options.RemoveNumbers)
+        RemoveNumbers(playlist, finder, renamer, *folder.Hold, log);
+    else if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, options.Start, log);
     else if (whole)
         NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, options.Start, log);

@@ -27,6 +27,9 @@ struct NumberingOptions {
     // What stands between the number and the name, one that SeparatorFault
     // finds none in.
     std::string Separator{NumberSeparator};
+    // Rather than numbering, each entry whose file is there only with
+    // numbers in front, as Renumber finds it, gets its name without them.
+    bool RemoveNumbers = false;
 };
 
 // Renames every file the playlist lists and the folder holds, so that its

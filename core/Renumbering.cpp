@@ -225,3 +225,21 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
         ++counter;
     }
 }
+
+void RemoveNumbers(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
+    RunLog& log)
+{
+    PartFinder finder(renamer, hold, entries.NamesCodePage());
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
+        const Part part = finder.Find(entry, entries);
+        EntryReason why = part.Missing;
+        if (!part.Current.empty() && part.Current == part.Name()) {
+            why = {Fault::NotNumbered};
+        } else if (!part.Current.empty() && renamer.Move(part.Current, part.Name(), why)) {
+            log.Append(TookOffLine(part.Name(), NumbersBefore(part, renamer.Form()), renamer.Identity(part.Name()),
+                renamer.Form()));
+            continue;
+        }
+        LogNotNumbered(log, entries.Written(part.EntryName), why);
+    }
+}

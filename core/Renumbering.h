@@ -15,3 +15,10 @@
 // run that finds it gone.
 void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
     int start, RunLog& log);
+
+// Gives every entry whose file is there only with numbers in front, found
+// as Renumber finds it, its name without them, in playlist order. A file
+// that holds its name already, or has no numbers, or whose name is taken,
+// keeps its name.
+void RemoveNumbers(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, const FolderHold& hold,
+    RunLog& log);

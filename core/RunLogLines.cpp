@@ -16,6 +16,7 @@ const std::string AsEnd = "\"";
 const std::string KeptEnd = "\" kept index ";
 const std::string GaveUpEnd = "\" gave up index ";
 const std::string GaveUpFor = " for ";
+const std::string TookOffEnd = "\" took off index ";
 const std::string NotRenamedStart = "x -> \"";
 const std::string NotRenamedEnd = "\" could not be found or renamed";
 const std::string CopyHeaderStart = "Copying into \"";
@@ -143,6 +144,15 @@ std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefor
     return WithFile(WithNameGiven(line, form, 0, name, zeros), file);
 }
 
+std::string TookOffLine(std::string_view name, std::string_view numbersBefore, const std::optional<FileIdentity>& file,
+    const NumberForm& form)
+{
+    std::string line = Joined({RenamedStart, name, TookOffEnd, numbersBefore});
+    if (!form.IsDefault())
+        line.append(Joined({AsStart, name, AsEnd}));
+    return WithFile(std::move(line), file);
+}
+
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
 
 std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
@@ -200,6 +210,10 @@ std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, b
         return areNumbers(entry.NumbersBefore) && allZeros && areNumbers(entry.Number) ? std::optional(entry)
                                                                                        : std::nullopt;
     }
+    if (end.starts_with(TookOffEnd)) {
+        entry.NumbersBefore = end.substr(TookOffEnd.size());
+        return !entry.NumbersBefore.empty() && areNumbers(entry.NumbersBefore) ? std::optional(entry) : std::nullopt;
+    }
     if (end.starts_with(KeptEnd)) {
         // A file that kept its number was not renamed.
         if (namesFile)
@@ -239,6 +253,27 @@ bool ReadNumbersBefore(RenamedEntry& entry, const NumberForm& form)
     return true;
 }
 
+// The numbers taken off as a line of another form writes them, ended by
+// their separator: the run's form is that of the separator after their
+// first number or after their last.
+bool ReadNumbersTakenOff(RenamedEntry& entry)
+{
+    const std::string_view before = entry.NumbersBefore;
+    const size_t firstEnd = before.find_first_not_of("0123456789");
+    const size_t lastEnd = before.find_last_of("0123456789") + 1;
+    if (firstEnd == 0 || firstEnd == std::string_view::npos)
+        return false;
+    for (const std::string_view separator :
+        {before.substr(firstEnd, before.find_first_of("0123456789", firstEnd) - firstEnd), before.substr(lastEnd)}) {
+        RenamedEntry read = entry;
+        if (SeparatorFault(separator).empty() && ReadNumbersBefore(read, {OneDigit, separator})) {
+            entry = read;
+            return true;
+        }
+    }
+    return false;
+}
+
 // A line of numbers in another form than the window's: one of the window's
 // lines, then the name the file got, which is the number, a separator that
 // a run takes, and the name. Names may hold ` as "` too, so each place it
@@ -251,6 +286,11 @@ std::optional<RenamedEntry> ReadNumbersAs(std::string_view line, bool namesFile)
         auto entry = ReadNumbers(line.substr(0, as), namesFile, true);
         const size_t start = as + AsStart.size();
         const std::string_view given = line.substr(start, line.size() - AsEnd.size() - start);
+        if (entry && entry->Index == 0 && entry->Number.empty()) {
+            if (given == entry->Name && ReadNumbersTakenOff(*entry))
+                return entry;
+            continue;
+        }
         if (!entry || given.size() <= entry->Number.size() + entry->Name.size() || !given.starts_with(entry->Number)
             || !given.ends_with(entry->Name))
             continue;

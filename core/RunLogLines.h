@@ -35,6 +35,11 @@ std::string KeptIndexLine(std::string_view name, int index, int digits, std::str
 // The zeros have their own digits, in the run's form.
 std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int zeros,
     const std::optional<FileIdentity>& file, const NumberForm& form = {});
+// The line of a file whose numbers in front were taken off, named as they
+// were written by the renumbering's lines; in another form than the
+// window's, the line names the name the file got.
+std::string TookOffLine(std::string_view name, std::string_view numbersBefore, const std::optional<FileIdentity>& file,
+    const NumberForm& form = {});
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 

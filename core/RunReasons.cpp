@@ -63,6 +63,8 @@ std::string ReasonText(const EntryReason& reason)
         return "there under more than one number";
     case Fault::NoNumberLeft:
         return "past the highest number a run gives";
+    case Fault::NotNumbered:
+        return "has no numbers in front to take off";
     case Fault::NoSuchFile:
         return "no such file";
     case Fault::WindowsPath:

@@ -36,6 +36,7 @@ struct EntryReason {
         Refused,      // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
         NoNumberLeft,    // past the highest number a run gives
+        NotNumbered,     // taking numbers off: its file has none in front
         // A copy's, by the path the entry names:
         NoSuchFile,
         WindowsPath, // a drive's path, on a system that has no drives

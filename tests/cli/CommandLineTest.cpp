@@ -48,6 +48,8 @@ std::string Reading(const ReadCommandLine& read)
         parts.push_back("separated by " + Quoted(*command.Separator));
     if (command.Renumber)
         parts.push_back("renumbering");
+    if (command.RemoveNumbers)
+        parts.push_back("taking numbers off");
     if (command.CopyTarget)
         parts.push_back((command.IntoExisting ? "copy into existing \"" : "copy into \"") + *command.CopyTarget
             + "\" of \"" + command.Playlist + "\"" + (command.FolderGiven ? " from \"" + command.Folder + "\"" : ""));
@@ -190,7 +192,17 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParseCommandLineTest, testing::Values(
     CommandLineCase{"a copy from a start with a separator", {"--start=3", "--separator=_", "--copy-to", "stick", "-"},
         "from 3, separated by \"_\", copy into \"stick\" of \"-\""},
     CommandLineCase{"a renumbering from a start", {"--renumber", "--start=3", "l", "m"},
-        "from 3, renumbering, run of \"l\" in \"m\""}),
+        "from 3, renumbering, run of \"l\" in \"m\""},
+    CommandLineCase{"numbers taken off in a form", {"--remove-numbers", "--separator=_", "--digits=1", "l", "m"},
+        "1 digits, separated by \"_\", taking numbers off, run of \"l\" in \"m\""},
+    CommandLineCase{"numbers taken off from a start", {"--remove-numbers", "--start=3", "l", "m"},
+        "fault: option \"--start\" is not for --remove-numbers"},
+    CommandLineCase{"numbers taken off and renumbered", {"--remove-numbers", "--renumber", "l", "m"},
+        "fault: option \"--renumber\" is not for --remove-numbers"},
+    CommandLineCase{"numbers taken off in a copy", {"--remove-numbers", "--copy-to", "stick", "l"},
+        "fault: option \"--remove-numbers\" is for a run, not --copy-to"},
+    CommandLineCase{"numbers taken off by an undo", {"--remove-numbers", "--undo", "saved.log"},
+        "fault: option \"--remove-numbers\" is for a run, not --undo"}),
     CaseName());
 
 // Each character that no Windows name holds is refused.

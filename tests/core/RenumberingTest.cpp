@@ -53,7 +53,7 @@ TEST_P(NumberingTest, LogsAndNumbers)
     for (const auto& line : log) {
         const auto entry = ReadRenamedLine(line);
         const bool renamed = entry && entry->NewName() != entry->OldName();
-        EXPECT_EQ(entry && entry->File, renamed && row.Options.Renumber) << line;
+        EXPECT_EQ(entry && entry->File, renamed && (row.Options.Renumber || row.Options.RemoveNumbers)) << line;
         if (entry && entry->File) {
             EXPECT_NE(std::find(files.begin(), files.end(), *entry->File), files.end()) << line;
         }
@@ -121,6 +121,29 @@ INSTANTIATE_TEST_SUITE_P(Options, NumberingTest, testing::Values(
     CaseName());
 
 const NumberingOptions InDots{FewestDigits, true, false, FirstNumber, ". "};
+const NumberingOptions TakingOff{DefaultDigits, false, false, FirstNumber, std::string(NumberSeparator), true};
+
+// Numbers taken off as the renumbering finds them, and only where the file
+// has numbers and its name is free.
+INSTANTIATE_TEST_SUITE_P(TakingOff, NumberingTest, testing::Values(
+    NumberingCase{"after a run", {"01 - a", "02 - b", "c"}, "a\nmissing\nb\nc\n", TakingOff,
+        {"o -> \"a\" took off index 01", "x -> \"missing\" could not be found or renamed",
+            "o -> \"b\" took off index 02", "x -> \"c\" could not be found or renamed"},
+        {{"a", "01 - a"}, {"b", "02 - b"}, {"c", "c"}}},
+    NumberingCase{"numbers stacked and given up", {"01 - 03 - a", "00 - b"}, "a\nb\n", TakingOff,
+        {"o -> \"a\" took off index 01 - 03", "o -> \"b\" took off index 00"}, {{"a", "01 - 03 - a"}, {"b", "00 - b"}}},
+    NumberingCase{"a name taken keeps its file numbered", {"01 - a", "a"}, "01 - a\n", TakingOff,
+        {"x -> \"01 - a\" could not be found or renamed"}, {{"01 - a", "01 - a"}, {"a", "a"}}},
+    NumberingCase{"a file under two numbers is left", {"01 - a", "02 - a"}, "a\n", TakingOff,
+        {"x -> \"a\" is there under more than one number"}, {{"01 - a", "01 - a"}, {"02 - a", "02 - a"}}},
+    NumberingCase{"in another separator, either form's", {"01. a", "02 - b"}, "a\nb\n",
+        {DefaultDigits, false, false, FirstNumber, ". ", true},
+        {"o -> \"a\" took off index 01.  as \"a\"", "o -> \"b\" took off index 02 -  as \"b\""},
+        {{"a", "01. a"}, {"b", "02 - b"}}},
+    NumberingCase{"one digit with one digit asked for", {"1 - a"}, "a\n",
+        {OneDigit, false, false, FirstNumber, std::string(NumberSeparator), true},
+        {"o -> \"a\" took off index 1 -  as \"a\""}, {{"a", "1 - a"}}}),
+    CaseName());
 
 // In another form the renumbering takes the window's numbers and the form's
 // alike, and its lines name the numbers it took away with their separator.

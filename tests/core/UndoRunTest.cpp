@@ -96,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(Runs, GiveBackTest, testing::Values(
         {"01 - x", "02. x", "03 - 01. y", "z"}, "02. x\n01 - x\nz\ny\n", "\n", "",
         {FewestDigits, true, true, 1, ". "}},
     GiveBackCase{"a renumbering of one digit from a start", {"1 - a", "2 - b", "c"}, "c\nb\na\n", "\n", "",
-        {OneDigit, true, true, 2}}),
+        {OneDigit, true, true, 2}},
+    GiveBackCase{"numbers taken off", {"01 - a", "02 - 05 - b", "c"}, "a\nb\nc\n", "\n", "",
+        {DefaultDigits, false, true, FirstNumber, std::string(NumberSeparator), true}},
+    GiveBackCase{"numbers of one digit taken off in another separator", {"1. a", "02 - b"}, "a\nb\n", "\n", "",
+        {OneDigit, false, true, FirstNumber, ". ", true}}),
     CaseName());
 
 // A second undo of the same log finds every file given back already, even
@@ -141,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, SecondUndoTest, testing::Values(
         {FewestDigits, true}},
     SecondUndoCase{"a renumbering whose numbers went round in a chain", {"01 - x", "02 - x", "03 - x"},
         "03 - x\n01 - x\n02 - x\n", {FewestDigits, true}},
-    SecondUndoCase{"a renumbering that numbered a file afresh", {"a", "01 - b"}, "a\nb\n", {FewestDigits, true}}),
+    SecondUndoCase{"a renumbering that numbered a file afresh", {"a", "01 - b"}, "a\nb\n", {FewestDigits, true}},
+    SecondUndoCase{"a taking off of numbers", {"01 - a", "02 - b"}, "b\na\n",
+        {DefaultDigits, false, false, FirstNumber, std::string(NumberSeparator), true}}),
     CaseName());
 
 // The file at a renumbered name is another than the one the run renamed:

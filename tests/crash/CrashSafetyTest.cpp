@@ -153,7 +153,7 @@ protected:
                     Command({"--undo", Temp / "killed.log"});
                     EXPECT_LE(FilesChanged(ExpectEveryFileOnce(start.Files.size()), ends.Before), 1u)
                         << "the undo of the killed run's log gave back all but the one renamed as it was killed";
-                    Renumber();
+                    Finish(job);
                     EXPECT_EQ(Differences(Listing(Music()), ends.After), "")
                         << "after the undo of the killed run's log";
                 }
@@ -190,13 +190,22 @@ TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
     }
 }
 
+TEST_P(EveryCallTest, TakingNumbersOffAgainFinishesAKilledTakingOff)
+{
+    KillAtEveryCall(Job::RemovingNumbers, SomeNumbered());
+    KillAtEveryCall(Job::RemovingNumbers, NumbersGoingRound());
+}
+
 // In another form, from a start, every job killed anywhere is finished as
 // in the window's.
 TEST_P(EveryCallTest, EveryJobInAnotherFormIsFinishedAsIfWhole)
 {
-    Form = {"--separator", ". ", "--start", "8"};
     Separator = ". ";
-    for (const Job job : {Job::Run, Job::Renumbering, Job::UndoOfARenumbering}) {
+    for (const Job job : {Job::Run, Job::Renumbering, Job::RemovingNumbers, Job::UndoOfARenumbering}) {
+        // Taking numbers off gives none to start from.
+        Form = {"--separator", Separator};
+        if (job != Job::RemovingNumbers)
+            Form.insert(Form.end(), {"--start", "8"});
         KillAtEveryCall(job, SomeNumbered());
         KillAtEveryCall(job, NumbersGoingRound());
     }

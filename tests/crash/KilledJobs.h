@@ -91,7 +91,7 @@ inline std::map<int, std::vector<std::string>> NamesByTrack(const std::filesyste
 }
 
 // What is killed, and how the command finishes after it.
-enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
+enum class Job { Run, Renumbering, RemovingNumbers, UndoOfARun, UndoOfARenumbering };
 
 inline bool IsUndo(Job job) { return job == Job::UndoOfARun || job == Job::UndoOfARenumbering; }
 
@@ -169,6 +169,8 @@ protected:
         std::vector<std::string> args = Form;
         if (job == Job::Renumbering)
             args.emplace_back("--renumber");
+        if (job == Job::RemovingNumbers)
+            args.emplace_back("--remove-numbers");
         args.insert(args.end(), {Temp / "list.m3u", Music().string()});
         return args;
     }
@@ -181,7 +183,6 @@ protected:
         if (!output.empty())
             std::ofstream(Temp / output, std::ios::binary) << run.Out;
     }
-    void Renumber() const { Command(CommandArgs(Job::Renumbering)); }
 
     // For an undo, the run or renumbering it undoes, from the start, with
     // its log; the folder the job starts from, and the one the command
@@ -200,7 +201,7 @@ protected:
             Command(CommandArgs(job));
             return {before, Listing(Music())};
         }
-        Renumber();
+        Finish(job);
         return {start.Files, Listing(Music())};
     }
 
@@ -223,8 +224,9 @@ protected:
         return kept;
     }
 
-    // The job that finishes what a killed one left: the same undo, or a renumbering.
-    static Job Finishing(Job job) { return IsUndo(job) ? job : Job::Renumbering; }
+    // The job that finishes what a killed one left: the same undo or taking
+    // off of numbers, or a renumbering.
+    static Job Finishing(Job job) { return IsUndo(job) || job == Job::RemovingNumbers ? job : Job::Renumbering; }
 
     // The command's finish of what a killed job left.
     void Finish(Job job) const { Command(CommandArgs(Finishing(job))); }

@@ -1,6 +1,7 @@
 // Runs one renaming over the playlist and folder its command line names (a
-// renumbering with --renumber, in a form with --separator TEXT and --start N
-// before all else), or with --undo the undo of a saved log, as
+// renumbering with --renumber, numbers taken off with --remove-numbers, in a
+// form with --separator TEXT and --start N before all else), or with --undo
+// the undo of a saved log, as
 // quorvane-cli does, and prints each log line as it is written, so that a
 // test can kill a real run part way and still read what it logged. The file
 // system may act as one that keeps RENAME_NOREPLACE ("keeps-flag"), one
@@ -111,14 +112,17 @@ int main(int argc, char** argv)
         options.Separator = argv[2];
     for (; argc > 2 && std::strcmp(argv[1], "--start") == 0; argc -= 2, argv += 2)
         options.Start = std::atoi(argv[2]);
-    // "--renumber" may come next; "--undo LOG" takes the two places of "PLAYLIST FOLDER".
+    // "--renumber" or "--remove-numbers" may come next; "--undo LOG" takes
+    // the two places of "PLAYLIST FOLDER".
     options.Renumber = argc > 1 && std::strcmp(argv[1], "--renumber") == 0;
-    char** args = argv + options.Renumber;
-    const int count = argc - options.Renumber;
+    options.RemoveNumbers = argc > 1 && std::strcmp(argv[1], "--remove-numbers") == 0;
+    const int mode = options.Renumber || options.RemoveNumbers;
+    char** args = argv + mode;
+    const int count = argc - mode;
     const bool undo = count > 1 && std::strcmp(args[1], "--undo") == 0;
     if (count < 3 || count > 5 || (count > 3 && !ReadFileSystem(args[3])) || (count > 4 && !ReadStop(args[4]))) {
         std::fprintf(stderr,
-            "usage: %s ([--separator TEXT] [--start N] [--renumber] PLAYLIST FOLDER | --undo LOG) "
+            "usage: %s ([--separator TEXT] [--start N] [--renumber|--remove-numbers] PLAYLIST FOLDER | --undo LOG) "
             "[keeps-flag|no-flag|no-links [before|after:CALL:N | count:CALL]]\n",
             program);
         return 2;
