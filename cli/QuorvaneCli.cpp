@@ -200,7 +200,10 @@ private:
 // missing file from a clash; a copy's progress line is put out of its way.
 class CommandLog final : public OutputLog {
 public:
-    explicit CommandLog(std::FILE* stream, ProgressLine* progress = nullptr) : OutputLog(stream), Progress(progress) {}
+    explicit CommandLog(std::FILE* stream, ProgressLine* progress = nullptr, std::string playlist = {})
+        : OutputLog(stream), Progress(progress), Playlist(std::move(playlist))
+    {
+    }
 
     void Append(std::string line) override
     {
@@ -212,9 +215,15 @@ public:
     {
         SayOf(name, ReasonText(reason));
     }
+    void AppendZeroEnd(uint64_t offset) override
+    {
+        SayOf(Playlist,
+            "the playlist ends at a zero byte at offset " + std::to_string(offset) + " (from 0); the rest is not read");
+    }
 
 private:
     ProgressLine* const Progress;
+    const std::string Playlist;
 };
 
 // The refusal that ended a copy, in the system's words too where it gave any.
@@ -307,7 +316,7 @@ int Run(const CommandLine& command)
     CommandFileServices system;
     DryRunFileServices dryRun(system);
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
-    CommandLog log(stdout);
+    CommandLog log(stdout, nullptr, command.Playlist);
     try {
         if (command.CopyTarget)
             return Copy(command, files);

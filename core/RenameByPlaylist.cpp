@@ -82,5 +82,7 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
                           std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
             finder, renamer, options.Start, log);
+    if (const auto zero = pieces->ZeroBeforeText())
+        log.AppendZeroEnd(*zero);
     return RunRefusal::None;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,7 +50,15 @@ public:
     // mark. Valid until the next read.
     std::string_view Ready();
 
+    // Where the zero byte that ended a text stands, counted from the text's
+    // first byte, where bytes other than zeros came after it in the read
+    // that brought it; nothing otherwise, and for UTF-16, whose zero
+    // character is its end.
+    std::optional<uint64_t> ZeroBeforeText() const { return ZeroBeforeMore; }
+
 private:
+    // The text began with a UTF-16 byte-order mark.
+    bool IsUtf16() const;
     // Where the text ends among its bytes from `from` on; npos where it goes on.
     size_t ZeroAt(size_t from) const;
 
@@ -60,6 +70,8 @@ private:
     bool Complete = false;
     size_t Taken = 0;   // of the buffer's bytes, by Ready
     bool Moved = false; // bytes were taken out of the buffer's front
+    uint64_t Erased = 0; // the bytes taken out of the buffer's front
+    std::optional<uint64_t> ZeroBeforeMore;
 };
 
 // A text as the file services read it, from its file's reads: whole, or
@@ -81,6 +93,9 @@ public:
 
     // The rest of the text, whole.
     std::string Whole() &&;
+
+    // As TextAssembly::ZeroBeforeText, once the text is read.
+    std::optional<uint64_t> ZeroBeforeText() const { return Text.ZeroBeforeText(); }
 
 private:
     TextAssembly Text;

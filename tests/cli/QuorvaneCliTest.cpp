@@ -397,6 +397,30 @@ INSTANTIATE_TEST_SUITE_P(Digits, CommandTest, testing::Values(
         "quorvane-cli: option \"--digits\" is for a run, not --undo", Numbered}),
     CaseName());
 
+// A playlist that a zero byte ends: the command says so where more than
+// zeros follow it, after the log, from a file read whole or a pipe read as
+// it comes alike; never for UTF-16, whose zero character is its end.
+std::shared_ptr<void> WriteZeroEndedLists(const TempFolder& temp)
+{
+    temp.Write("zero.m3u", std::string("a.mp3\n\0b.mp3\n", 13));
+    temp.Write("zeros.m3u", std::string("a.mp3\n\0\0\0", 9));
+    temp.Write("utf16.m3u", std::string("\xFF\xFE" "a\0.\0m\0p\0" "3\0\n\0\0\0b\0", 18));
+    return nullptr;
+}
+const Lines OnlyA = {RunLog[0], "", "o -> \"a.mp3\" got index 01"};
+const std::string ZeroEnd = "the playlist ends at a zero byte at offset 6 (from 0); the rest is not read\n";
+
+INSTANTIATE_TEST_SUITE_P(ZeroBytes, CommandTest, testing::Values(
+    CommandCase{"a zero byte before more of the list is said", {}, WriteZeroEndedLists, {"zero.m3u", "music"}, 0,
+        OnlyA, "quorvane-cli: \"zero.m3u\": " + ZeroEnd, {"01 - a.mp3", "b.mp3"}},
+    CommandCase{"so is one in a pipe read as it comes", {}, nullptr, {"--digits=2", "-", "music"}, 0, OnlyA,
+        "quorvane-cli: \"-\": " + ZeroEnd, {"01 - a.mp3", "b.mp3"}, "", std::string("a.mp3\n\0b.mp3\n", 13)},
+    CommandCase{"zeros alone after it are not", {}, WriteZeroEndedLists, {"zeros.m3u", "music"}, 0, OnlyA, "",
+        {"01 - a.mp3", "b.mp3"}},
+    CommandCase{"nor is a UTF-16 list's zero character", {}, WriteZeroEndedLists, {"utf16.m3u", "music"}, 0, OnlyA,
+        "", {"01 - a.mp3", "b.mp3"}}),
+    CaseName());
+
 // The form given, and its undo from the log alone.
 const Lines FormRun = {"--start=9", "--separator=. ", "--digits", "1", "list.m3u", "music"};
 
