@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include "core/RenameByPlaylist.h"
+#include "core/RunLogLines.h"
 
 #include <string_view>
 
@@ -73,6 +74,11 @@ const Option Options[] = {
             command.Renumber = true;
             return std::string();
         }},
+    {"--null", "-0", false,
+        [](CommandLine& command, const std::string&) {
+            command.ZeroSeparated = true;
+            return std::string();
+        }},
     {"--remove-numbers", "", false,
         [](CommandLine& command, const std::string&) {
             command.RemoveNumbers = true;
@@ -103,9 +109,10 @@ const Option Options[] = {
 // playlist and maybe a folder, an undo none, and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
-    for (const auto& [given, name] : {std::pair{command.Digits.has_value(), "--digits"},
-             {command.Start.has_value(), "--start"}, {command.Separator.has_value(), "--separator"},
-             {command.Renumber, "--renumber"}, {command.RemoveNumbers, "--remove-numbers"}})
+    for (const auto& [given, name] :
+        {std::pair{command.Digits.has_value(), "--digits"}, {command.Start.has_value(), "--start"},
+            {command.Separator.has_value(), "--separator"}, {command.Renumber, "--renumber"},
+            {command.RemoveNumbers, "--remove-numbers"}, {command.ZeroSeparated, "--null"}})
         if (command.UndoLog && given)
             return std::string("option \"") + name + "\" is for a run, not --undo";
     // Taking numbers off gives none.
@@ -114,9 +121,10 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
             return std::string("option \"") + name + "\" is not for --remove-numbers";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
-    if (command.CopyTarget && (command.Renumber || command.RemoveNumbers))
-        return std::string("option \"") + (command.Renumber ? "--renumber" : "--remove-numbers")
-            + "\" is for a run, not --copy-to";
+    for (const auto& [given, name] : {std::pair{command.Renumber, "--renumber"},
+             {command.RemoveNumbers, "--remove-numbers"}, {command.ZeroSeparated, "--null"}})
+        if (command.CopyTarget && given)
+            return std::string("option \"") + name + "\" is for a run, not --copy-to";
     if (command.IntoExisting && !command.CopyTarget)
         return "option \"--into-existing\" is for --copy-to";
     const size_t wanted = command.UndoLog ? 0 : 2;
@@ -135,8 +143,7 @@ std::string Quoted(std::string_view text)
 {
     // Built by appending: "\"" + text trips a false -Wrestrict in GCC 12's -O3.
     std::string quoted = "\"";
-    for (const char c : text)
-        quoted.append(c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string_view(&c, 1));
+    quoted.append(LineBreaksShown(text));
     return quoted.append("\"");
 }
 

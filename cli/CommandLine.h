@@ -16,6 +16,7 @@ struct CommandLine {
     std::optional<std::string> Separator;
     bool Renumber = false;
     bool RemoveNumbers = false;
+    bool ZeroSeparated = false;            // -0: zero bytes part the playlist's entries
     std::optional<std::string> CopyTarget; // the folder a copy goes into
     bool IntoExisting = false;             // an existing empty one
     std::string Playlist; // "-" is standard input

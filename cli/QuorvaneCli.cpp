@@ -64,6 +64,8 @@ std::string Help()
            "                  as a stick's player plays them; with FOLDER, the files\n"
            "                  are found there, else by the entries' paths\n"
            "  --into-existing copy into a TARGET that exists and is empty\n"
+           "  -0, --null      zero bytes part the playlist's entries, as find -print0\n"
+           "                  writes them, rather than line breaks\n"
            "  --remove-numbers\n"
            "                  give every entry whose file is there only with numbers\n"
            "                  in front, as --renumber finds it, its name without them\n"
@@ -147,7 +149,7 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files)
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
         NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true,
             command.Start.value_or(FirstNumber), command.Separator.value_or(std::string(NumberSeparator)),
-            command.RemoveNumbers});
+            command.RemoveNumbers, command.ZeroSeparated ? LineEnd::ZeroBytes : LineEnd::Breaks});
     if (refusal == RunRefusal::None)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));

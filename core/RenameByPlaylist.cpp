@@ -19,7 +19,7 @@ using Fault = EntryReason::Fault;
 int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options)
 {
     return options.Digits == DigitsOfTheCount
-        ? DigitsOfCount(static_cast<size_t>(options.Start) + EntryCount(playlist.Text) - 1)
+        ? DigitsOfCount(static_cast<size_t>(options.Start) + EntryCount(playlist.Text, playlist.Ends) - 1)
         : options.Digits;
 }
 
@@ -59,8 +59,10 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     // ends too, keeping no more of a line than the longest path, or than a
     // name any of whose spellings fits the folder.
     const bool whole = options.Renumber || options.RemoveNumbers || options.Digits == DigitsOfTheCount;
-    const std::unique_ptr<TextPieces> pieces = files.OpenText(playlistPath);
-    const PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
+    const std::unique_ptr<TextPieces> pieces
+        = files.OpenText(playlistPath, options.Ends == LineEnd::ZeroBytes ? EndingZero::None : EndingZero::Dropped);
+    PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
+    playlist.Ends = options.Ends;
     std::string_view first = whole ? std::string_view() : pieces->Next();
     std::string converted;
     const PlaylistEncoding encoding = whole ? playlist.Encoding : DecodedStart(first, playlistPath, converted);
@@ -77,10 +79,10 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     else if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, options.Start, log);
     else if (whole)
-        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, options.Start, log);
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage(), playlist.Ends), finder, renamer, options.Start, log);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
-                          std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
+                          std::max(LongestPathInBytes(), LongestSpeltInto(longestName)), playlist.Ends),
             finder, renamer, options.Start, log);
     if (const auto zero = pieces->ZeroBeforeText())
         log.AppendZeroEnd(*zero);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IndexText.h"
+#include "core/Playlist.h"
 #include "core/RunLog.h"
 #include "core/RunReasons.h"
 #include "fileservices/FileServices.h"
@@ -30,6 +31,9 @@ struct NumberingOptions {
     // Rather than numbering, each entry whose file is there only with
     // numbers in front, as Renumber finds it, gets its name without them.
     bool RemoveNumbers = false;
+    // Zero bytes part the playlist's entries, as find -print0 writes them,
+    // rather than line breaks.
+    LineEnd Ends = LineEnd::Breaks;
 };
 
 // Renames every file the playlist lists and the folder holds, so that its

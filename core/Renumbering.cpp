@@ -185,7 +185,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
     PartFinder finder(renamer, hold, entries.NamesCodePage());
     std::vector<Part> parts;
     std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
-    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage(), playlist.Ends)) {
         parts.push_back(finder.Find(entry, entries));
         if (!parts.back().Current.empty())
             toCome[parts.back().Current] = parts.size() - 1;
@@ -230,7 +230,7 @@ void RemoveNumbers(const PlaylistText& playlist, EntryFinder& entries, FolderRen
     RunLog& log)
 {
     PartFinder finder(renamer, hold, entries.NamesCodePage());
-    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage(), playlist.Ends)) {
         const Part part = finder.Find(entry, entries);
         EntryReason why = part.Missing;
         if (!part.Current.empty() && part.Current == part.Name()) {

@@ -155,7 +155,27 @@ std::string TookOffLine(std::string_view name, std::string_view numbersBefore, c
 
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
 
-std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
+std::string LineBreaksShown(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name)
+        shown.append(c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string_view(&c, 1));
+    return shown;
+}
+
+std::string LineBreaksOf(std::string_view shown)
+{
+    std::string name(shown);
+    for (const auto& [break_, shownAs] : {std::pair{"\n", "\\n"}, {"\r", "\\r"}})
+        for (size_t at = 0; (at = name.find(shownAs, at)) != std::string::npos; ++at)
+            name.replace(at, 2, break_);
+    return name;
+}
+
+std::string NotRenamedLine(std::string_view name)
+{
+    return Joined({NotRenamedStart, LineBreaksShown(name), NotRenamedEnd});
+}
 
 std::string CopyHeaderLine(const std::string& targetPath) { return CopyHeaderStart + targetPath + "\""; }
 

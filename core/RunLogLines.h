@@ -17,6 +17,12 @@ std::string HeaderLine(const std::string& folderPath);
 // window's add the name the file got: ` as "05. a.mp3"`.
 std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits,
     std::string_view separator = NumberSeparator);
+// A name's line breaks as a line shows them, "\n" and "\r", so that it
+// stays one line, and the name they stand for: a name of a playlist's
+// entry holds no "\".
+std::string LineBreaksShown(std::string_view name);
+std::string LineBreaksOf(std::string_view shown);
+// An entry's line that left its file as it was, its name's breaks shown.
 std::string NotRenamedLine(std::string_view name);
 
 // A renumbering's lines for a file: it got a number, in place of those it

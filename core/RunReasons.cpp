@@ -65,6 +65,8 @@ std::string ReasonText(const EntryReason& reason)
         return "past the highest number a run gives";
     case Fault::NotNumbered:
         return "has no numbers in front to take off";
+    case Fault::HoldsLineBreak:
+        return std::string(RefusalText(RunRefusal::PathHoldsLineBreak));
     case Fault::NoSuchFile:
         return "no such file";
     case Fault::WindowsPath:

@@ -152,7 +152,8 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
         }
         read.Lines.pop_back();
         const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
-        if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
+        const std::string passedOverName = passedOver ? LineBreaksOf(*passedOver) : std::string();
+        if (!inRun || !passedOver || EntryFileName(passedOverName, codePage) != passedOverName)
             return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)

@@ -70,7 +70,7 @@ size_t TextAssembly::ZeroAt(size_t from) const
 {
     const std::string_view text(Buffer.data(), Filled);
     if (!IsUtf16())
-        return text.find('\0', from);
+        return Zero == EndingZero::None ? std::string_view::npos : text.find('\0', from);
     for (size_t unit = from & ~size_t(1); unit + 1 < text.size(); unit += 2)
         if (text[unit] == '\0' && text[unit + 1] == '\0')
             return unit;

@@ -12,7 +12,8 @@
 // the first of its first zero character where it is UTF-16.
 enum class EndingZero {
     Dropped, // nothing: players take it for the text's end
-    Kept     // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
+    Kept,    // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
+    None,    // no zero byte ends the text, but a UTF-16 one's zero character: zeros part a list's entries
 };
 
 // A file's text as every system's file services read it: in pieces, into a

@@ -10,7 +10,7 @@ _quorvane_cli()
         --undo) COMPREPLY=($(compgen -f -- "$cur")); return ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W "--help --version --dry-run --digits --start --separator --renumber
+        COMPREPLY=($(compgen -W "--help --version --dry-run --digits --start --separator --renumber --null -0
             --remove-numbers --copy-to --into-existing --undo" -- "$cur"))
         return
     fi

@@ -8,6 +8,7 @@ complete -c quorvane-cli -l digits -x -a '1 2 3 4 5 6 7 8 9 auto' -d 'Give every
 complete -c quorvane-cli -l start -x -d 'Give the first file the number N'
 complete -c quorvane-cli -l separator -x -d 'Put TEXT between the number and the name'
 complete -c quorvane-cli -l renumber -d 'Number again the files that runs numbered'
+complete -c quorvane-cli -s 0 -l null -d "Zero bytes part the playlist's entries"
 complete -c quorvane-cli -l remove-numbers -d 'Take the numbers off again'
 complete -c quorvane-cli -l copy-to -x -a '(__fish_complete_directories)' -d 'Copy the files into the new folder TARGET'
 complete -c quorvane-cli -l into-existing -d 'Copy into a TARGET that exists and is empty'

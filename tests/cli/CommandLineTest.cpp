@@ -201,6 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParseCommandLineTest, testing::Values(
         "fault: option \"--renumber\" is not for --remove-numbers"},
     CommandLineCase{"numbers taken off in a copy", {"--remove-numbers", "--copy-to", "stick", "l"},
         "fault: option \"--remove-numbers\" is for a run, not --copy-to"},
+    CommandLineCase{"zero bytes parting a copy's playlist", {"-0", "--copy-to", "stick", "l"},
+        "fault: option \"--null\" is for a run, not --copy-to"},
+    CommandLineCase{"zero bytes parting an undo's log", {"--undo", "saved.log", "--null"},
+        "fault: option \"--null\" is for a run, not --undo"},
     CommandLineCase{"numbers taken off by an undo", {"--remove-numbers", "--undo", "saved.log"},
         "fault: option \"--remove-numbers\" is for a run, not --undo"}),
     CaseName());

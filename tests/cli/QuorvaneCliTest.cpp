@@ -421,6 +421,27 @@ INSTANTIATE_TEST_SUITE_P(ZeroBytes, CommandTest, testing::Values(
         "", {"01 - a.mp3", "b.mp3"}}),
     CaseName());
 
+// Names as find -print0 parts them: with blanks, a dash in front, and a
+// line break, which would part the log's lines.
+std::shared_ptr<void> AddOddNames(const TempFolder& temp)
+{
+    temp.Write("music/a b.mp3", "a b");
+    temp.Write("music/-x.mp3", "-x");
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(ZeroParted, CommandTest, testing::Values(
+    CommandCase{"zero bytes part the entries", {}, AddOddNames, {"-0", "-", "music"}, 0,
+        {RunLog[0], "", "o -> \"a b.mp3\" got index 01", "o -> \"-x.mp3\" got index 02",
+            "x -> \"li\\nne.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 03"},
+        "quorvane-cli: \"li\\nne.mp3\": holds a line break, which would part the log's lines\n",
+        {"01 - a b.mp3", "02 - -x.mp3", "03 - b.mp3", "a.mp3"}, "",
+        std::string("./a b.mp3\0-x.mp3\0./li\nne.mp3\0b.mp3\0", 35)},
+    CommandCase{"and name the whole line, breaks and all, with --null", {}, nullptr, {"--null", "-", "music"}, 0,
+        {RunLog[0], "", "x -> \"a.mp3\\r\\nb.mp3\" could not be found or renamed"},
+        "quorvane-cli: \"a.mp3\\r\\nb.mp3\": holds a line break", Original, "", std::string("a.mp3\r\nb.mp3")}),
+    CaseName());
+
 // The form given, and its undo from the log alone.
 const Lines FormRun = {"--start=9", "--separator=. ", "--digits", "1", "list.m3u", "music"};
 
