@@ -1,13 +1,20 @@
 #include "cli/CommandLine.h"
 
 #include "core/RenameByPlaylist.h"
+#include "core/RunLogLines.h"
 
 #include <string_view>
 #include <utility>
 
 namespace {
 
-static_assert(FewestDigits > 0 && MostDigits < 10, "--digits takes one digit");
+static_assert(OneDigit > 0 && MostDigits < 10, "--digits takes one digit");
+
+// What an option's argument must be, as GNU's programs say it.
+std::string InvalidArgument(std::string_view value, std::string_view option, std::string_view must)
+{
+    return "invalid argument " + Quoted(value) + " for \"" + std::string(option) + "\": " + std::string(must);
+}
 
 struct Option {
     std::string_view Name;  // "--undo"
@@ -37,11 +44,30 @@ const Option Options[] = {
         [](CommandLine& command, const std::string& digits) {
             if (digits == "auto")
                 command.Digits = DigitsOfTheCount;
-            else if (digits.size() == 1 && digits[0] >= '0' + FewestDigits && digits[0] <= '0' + MostDigits)
+            else if (digits.size() == 1 && digits[0] >= '0' + OneDigit && digits[0] <= '0' + MostDigits)
                 command.Digits = digits[0] - '0';
             else
-                return "invalid argument \"" + digits + "\" for \"--digits\": a number from "
-                    + std::to_string(FewestDigits) + " to " + std::to_string(MostDigits) + ", or auto";
+                return InvalidArgument(digits, "--digits",
+                    "a number from " + std::to_string(OneDigit) + " to " + std::to_string(MostDigits) + ", or auto");
+            return std::string();
+        }},
+    {"--start", "", true,
+        [](CommandLine& command, const std::string& start) {
+            // Digits alone, as many as the highest number has at most.
+            const bool digits = !start.empty() && start.size() <= static_cast<size_t>(MostDigits)
+                && start.find_first_not_of("0123456789") == std::string::npos;
+            const int number = digits ? std::stoi(start) : 0;
+            if (number < FirstNumber)
+                return InvalidArgument(start, "--start",
+                    "a number from " + std::to_string(FirstNumber) + " to " + std::to_string(HighestNumber));
+            command.Start = number;
+            return std::string();
+        }},
+    {"--separator", "", true,
+        [](CommandLine& command, const std::string& separator) {
+            if (const std::string fault = SeparatorFault(separator); !fault.empty())
+                return InvalidArgument(separator, "--separator", fault);
+            command.Separator = separator;
             return std::string();
         }},
     {"--renumber", "", false,
@@ -52,6 +78,16 @@ const Option Options[] = {
     {"--tags", "", false,
         [](CommandLine& command, const std::string&) {
             command.Tags = true;
+            return std::string();
+        }},
+    {"--null", "-0", false,
+        [](CommandLine& command, const std::string&) {
+            command.ZeroSeparated = true;
+            return std::string();
+        }},
+    {"--remove-numbers", "", false,
+        [](CommandLine& command, const std::string&) {
+            command.RemoveNumbers = true;
             return std::string();
         }},
     {"--copy-to", "", true,
@@ -96,16 +132,23 @@ const Option Options[] = {
 // playlist and maybe a folder, an undo none, and follows its log's numbers.
 std::string OperandFault(const CommandLine& command, const std::vector<std::string>& operands)
 {
-    if (command.UndoLog && (command.Digits || command.Renumber || command.Tags))
-        return std::string("option \"")
-            + (command.Digits          ? "--digits"
-                    : command.Renumber ? "--renumber"
-                                       : "--tags")
-            + "\" is for a run, not --undo";
+    for (const auto& [given, name] :
+        {std::pair{command.Digits.has_value(), "--digits"}, {command.Start.has_value(), "--start"},
+            {command.Separator.has_value(), "--separator"}, {command.Renumber, "--renumber"},
+            {command.RemoveNumbers, "--remove-numbers"}, {command.ZeroSeparated, "--null"}, {command.Tags, "--tags"}})
+        if (command.UndoLog && given)
+            return std::string("option \"") + name + "\" is for a run, not --undo";
+    // Taking numbers off gives none.
+    for (const auto& [given, name] : {std::pair{command.Renumber, "--renumber"}, {command.Start.has_value(), "--start"},
+             {command.Tags, "--tags"}})
+        if (command.RemoveNumbers && given)
+            return std::string("option \"") + name + "\" is not for --remove-numbers";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
-    if (command.CopyTarget && command.Renumber)
-        return "option \"--renumber\" is for a run, not --copy-to";
+    for (const auto& [given, name] : {std::pair{command.Renumber, "--renumber"},
+             {command.RemoveNumbers, "--remove-numbers"}, {command.ZeroSeparated, "--null"}})
+        if (command.CopyTarget && given)
+            return std::string("option \"") + name + "\" is for a run, not --copy-to";
     for (const auto& [given, name] :
         {std::pair{command.IntoExisting, "--into-existing"}, std::pair{command.Partial, "--partial"},
             std::pair{command.NoPlaylist, "--no-playlist"}, std::pair{command.RelativeTo.has_value(), "--relative-to"}})
@@ -129,8 +172,7 @@ std::string Quoted(std::string_view text)
 {
     // Built by appending: "\"" + text trips a false -Wrestrict in GCC 12's -O3.
     std::string quoted = "\"";
-    for (const char c : text)
-        quoted.append(c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string_view(&c, 1));
+    quoted.append(LineBreaksShown(text));
     return quoted.append("\"");
 }
 

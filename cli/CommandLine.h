@@ -12,8 +12,12 @@ struct CommandLine {
     bool DryRun = false;
     std::optional<std::string> UndoLog;
     std::optional<int> Digits; // DigitsOfTheCount for "auto"
+    std::optional<int> Start;
+    std::optional<std::string> Separator;
     bool Renumber = false;
     bool Tags = false;                     // the track numbers in the tags too
+    bool RemoveNumbers = false;
+    bool ZeroSeparated = false;            // -0: zero bytes part the playlist's entries
     std::optional<std::string> CopyTarget; // the folder a copy goes into
     bool IntoExisting = false;             // an existing empty one
     bool Partial = false;                  // what fits of a copy too large for its target

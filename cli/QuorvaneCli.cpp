@@ -43,12 +43,13 @@ std::string DigitsName(int digits) { return digits == DigitsOfTheCount ? "auto" 
 // The help, with the digits' limits as the run keeps them.
 std::string Help()
 {
-    return "Usage: quorvane-cli [--dry-run] [--digits=N|auto] [--renumber] [--tags] PLAYLIST FOLDER\n"
-           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--partial]\n"
+    return "Usage: quorvane-cli [--dry-run] [FORM] [--renumber] [--tags] PLAYLIST FOLDER\n"
+           "       quorvane-cli [--dry-run] [FORM] [--into-existing] [--partial]\n"
            "                    [--no-playlist] [--tags] --copy-to TARGET PLAYLIST [FOLDER]\n"
-           "       quorvane-cli [--dry-run] [--digits=N|auto] [--into-existing] [--partial]\n"
+           "       quorvane-cli [--dry-run] [FORM] [--into-existing] [--partial]\n"
            "                    [--no-playlist] [--tags] --relative-to DIR --copy-to TARGET PLAYLIST\n"
            "       quorvane-cli [--dry-run] --undo LOGFILE\n"
+           "       quorvane-cli [--dry-run] [FORM] --remove-numbers PLAYLIST FOLDER\n"
            "\n"
            "Renames every file of the M3U playlist PLAYLIST that FOLDER holds so that\n"
            "its name begins with its number in playlist order: \"Song.mp3\" becomes\n"
@@ -57,9 +58,6 @@ std::string Help()
            "Each entry that gets no number is named on standard error with the reason.\n"
            "\n"
            "  --dry-run       print the log the run would write, and rename nothing\n"
-           "  --digits=N      give every number at least N digits, from " + std::to_string(FewestDigits) + " to "
-           + std::to_string(MostDigits) + ", or auto:\n"
-           "                  as many as the count of entries has (default: " + DigitsName(DefaultDigits) + ")\n"
            "  --renumber      an entry whose file is there only with numbers in front\n"
            "                  (\"" + NumberedName(3, "Song.mp3") + "\") takes part as that file, and every\n"
            "                  file gets its new number in place of the numbers it had\n"
@@ -80,10 +78,33 @@ std::string Help()
            "  --relative-to=DIR\n"
            "                  find the entries' relative paths from DIR rather than\n"
            "                  from the playlist's folder\n"
+           "  -0, --null      zero bytes part the playlist's entries, as find -print0\n"
+           "                  writes them, rather than line breaks\n"
+           "  --remove-numbers\n"
+           "                  give every entry whose file is there only with numbers\n"
+           "                  in front, as --renumber finds it, its name without them\n"
            "  --undo=LOGFILE  give every file that the run logged in LOGFILE numbered\n"
            "                  its old name back, last first\n"
            "  -h, --help      show this help and exit\n"
            "  --version       show the version and the licence, and exit\n"
+           "\n"
+           "FORM, for a run, a renumbering, a copy and --remove-numbers (not --start):\n"
+           "  --digits=N      give every number at least N digits, from " + std::to_string(OneDigit) + " to "
+           + std::to_string(MostDigits) + ", or\n"
+           "                  auto: as many as the last number has, at least " + std::to_string(FewestDigits) + "\n"
+           "                  (default: " + DigitsName(DefaultDigits) + "); with 1, \"" + NumberedName(10, "b.mp3", OneDigit)
+           + "\" sorts before\n"
+           "                  \"" + NumberedName(2, "a.mp3", OneDigit) + "\" by name\n"
+           "  --start=N       give the first file the number N, from " + std::to_string(FirstNumber) + " to "
+           + std::to_string(HighestNumber) + "\n"
+           "                  (default: " + std::to_string(FirstNumber) + "): --start=21 makes \"" + NumberedName(21, "Song.mp3")
+           + "\"\n"
+           "  --separator=TEXT\n"
+           "                  put TEXT between the number and the name (default: \""
+           + std::string(NumberSeparator) + "\"):\n"
+           "                  --separator=\". \" makes \"" + NumberedName(1, "Song.mp3", FewestDigits, ". ")
+           + "\"; up to " + std::to_string(LongestSeparator) + " bytes,\n"
+           "                  no digit at either end, nothing a Windows name can't hold\n"
            "\n"
            "Exit status:\n"
            "  0   the run went through; with --undo, every name was given back\n"
@@ -141,7 +162,10 @@ int Rename(const CommandLine& command, OutputLog& log, FileServices& files, Trac
     if (const std::string* path = PathWithLineBreak({&command.Playlist, &command.Folder}))
         return RefuseLineBreak(*path, log);
     const RunRefusal refusal = RenameByPlaylist(command.Playlist, command.Folder, log, files,
-        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true, command.Tags ? &tags : nullptr});
+        NumberingOptions{command.Digits.value_or(DefaultDigits), command.Renumber, true,
+            command.Start.value_or(FirstNumber), command.Separator.value_or(std::string(NumberSeparator)),
+            command.RemoveNumbers, command.ZeroSeparated ? LineEnd::ZeroBytes : LineEnd::Breaks,
+            command.Tags ? &tags : nullptr});
     if (refusal == RunRefusal::None)
         return Done;
     SayOf(IsPlaylistRefusal(refusal) ? command.Playlist : command.Folder, RefusalText(refusal));
@@ -194,7 +218,10 @@ private:
 // missing file from a clash; a copy's progress line is put out of its way.
 class CommandLog final : public OutputLog {
 public:
-    explicit CommandLog(std::FILE* stream, ProgressLine* progress = nullptr) : OutputLog(stream), Progress(progress) {}
+    explicit CommandLog(std::FILE* stream, ProgressLine* progress = nullptr, std::string playlist = {})
+        : OutputLog(stream), Progress(progress), Playlist(std::move(playlist))
+    {
+    }
 
     void Append(std::string line) override
     {
@@ -206,9 +233,15 @@ public:
     {
         SayOf(name, ReasonText(reason));
     }
+    void AppendZeroEnd(uint64_t offset) override
+    {
+        SayOf(Playlist,
+            "the playlist ends at a zero byte at offset " + std::to_string(offset) + " (from 0); the rest is not read");
+    }
 
 private:
     ProgressLine* const Progress;
+    const std::string Playlist;
 };
 
 // The refusal that ended a copy, in the system's words too where it gave any.
@@ -234,6 +267,8 @@ int Copy(const CommandLine& command, FileServices& files, TrackTags& tags)
     options.WritesPlaylist = !command.NoPlaylist;
     options.RelativeTo = command.RelativeTo;
     options.Interrupted = [] { return CopyInterruptedBy != 0; };
+    options.Start = command.Start.value_or(FirstNumber);
+    options.Separator = command.Separator.value_or(std::string(NumberSeparator));
     options.Tags = command.Tags ? &tags : nullptr;
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };
@@ -309,7 +344,7 @@ int Run(const CommandLine& command)
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
     DryRunTrackTags dryRunTags(PlatformTrackTags());
     TrackTags& tags = command.DryRun ? dryRunTags : PlatformTrackTags();
-    CommandLog log(stdout);
+    CommandLog log(stdout, nullptr, command.Playlist);
     try {
         if (command.CopyTarget)
             return Copy(command, files, tags);

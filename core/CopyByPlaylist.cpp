@@ -133,8 +133,9 @@ public:
     // refused alone.
     Outcome Copy(const Source& source, RunLog& log)
     {
-        const int number = static_cast<int>(Progress.FilesDone) + 1;
-        const std::string name = CopyName(number, source.Name, Digits, Code, SystemIsUtf8, LongestName);
+        const int number = Options.Start + static_cast<int>(Progress.FilesDone);
+        const std::string name
+            = CopyName(number, source.Name, Digits, Code, SystemIsUtf8, LongestName, Options.Separator);
         EntryReason why;
         const std::unique_ptr<OpenFile> from = Sources.Open(source, why);
         if (!from)
@@ -241,7 +242,9 @@ private:
             return fail({Fault::Changed}, Outcome::Stopped);
         if (Options.Tags) {
             // A copy the system failed to tag may be part written: it goes.
-            const std::string index = std::to_string(number), track = index + "/" + std::to_string(Progress.Files);
+            // The total is the highest number the files found take.
+            const std::string index = std::to_string(number),
+                              track = index + "/" + std::to_string(Options.Start - 1 + Progress.Files);
             const TagOutcome tagged = Options.Tags->TagCopy(*to.File, from, name, {track, index, track});
             if (tagged.Why == TagRefusal::Refused)
                 return fail({Fault::NotCopied, name, tagged.Reason}, Outcome::Stopped);
@@ -345,7 +348,9 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
         return refused(std::move(target.Refusal));
     log.Append(CopyHeaderLine(AbsoluteTarget(targetPath, codePage, options)));
     log.Append("");
-    const int digits = options.Digits == DigitsOfTheCount ? DigitsOfCount(sources.size()) : options.Digits;
+    const int digits = options.Digits == DigitsOfTheCount
+        ? DigitsOfCount(static_cast<size_t>(options.Start) + sources.size() - 1)
+        : options.Digits;
     Copier copier(finder, *target.Hold, codePage, digits, options);
     copier.Progress = {0, all.Files, 0, all.Bytes};
     std::optional<unsigned long long> room;
@@ -361,7 +366,7 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             copier.NotCopied(source, source.Missing, Outcome::Done, log);
             continue;
         }
-        if (copier.Progress.FilesDone + 1 > static_cast<size_t>(HighestNumber)) {
+        if (static_cast<size_t>(options.Start) + copier.Progress.FilesDone > static_cast<size_t>(HighestNumber)) {
             copier.NotCopied(source, {Fault::NoNumberLeft}, Outcome::Done, log);
             continue;
         }

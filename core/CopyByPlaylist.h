@@ -36,6 +36,9 @@ struct CopyOptions {
     std::function<void(const CopyProgress&)> Progress;
     // Asked before every piece: true once the copy is to stop.
     std::function<bool()> Interrupted;
+    // As NumberingOptions::Start and NumberingOptions::Separator.
+    int Start = FirstNumber;
+    std::string Separator{NumberSeparator};
     // Each copy gets its number as its track, and the count of the files
     // found as the total, in place, before it is flushed.
     TrackTags* Tags = nullptr;

@@ -44,6 +44,11 @@ public:
             why = {EntryReason::Fault::NotInFolder};
             return std::nullopt;
         }
+        // Only a list that zero bytes part has them.
+        if (entry.Line.find_first_of("\r\n") != std::string_view::npos) {
+            why = {EntryReason::Fault::HoldsLineBreak};
+            return std::nullopt;
+        }
         const auto written = Names.AsWritten(entry);
         const bool bare = written && IsBareName(*written, Code);
         if (bare && look(*written))

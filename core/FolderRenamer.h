@@ -11,12 +11,13 @@
 #include <string_view>
 
 // Looks for names in the held folder and renames them there, giving numbers
-// in the run's digits, and says why when it can't. A name longer than the
+// in the run's digits and separator, and says why when it can't. A name longer than the
 // folder's file system takes can't be there, nor be given: it is never
 // asked about, and a dry run knows it as the run does.
 class FolderRenamer {
 public:
-    FolderRenamer(FolderHold& hold, int digits) : Digits(digits), Hold(hold), LongestName(hold.LongestNameInBytes())
+    FolderRenamer(FolderHold& hold, int digits, std::string_view separator = NumberSeparator)
+        : Digits(digits), Separator(separator), Hold(hold), LongestName(hold.LongestNameInBytes())
     {
     }
 
@@ -38,11 +39,11 @@ public:
         return false;
     }
 
-    // The name with its number in the run's digits, valid until the next
+    // The name with its number in the run's form, valid until the next
     // call: written over the one before, so that it takes no new memory.
     std::string_view Numbered(int number, std::string_view name)
     {
-        WriteNumberedName(Given, number, name, Digits);
+        WriteNumberedName(Given, number, name, Digits, Separator);
         return Given;
     }
 
@@ -68,10 +69,13 @@ public:
         return false;
     }
 
+    NumberForm Form() const { return {Digits, Separator}; }
+
     // Of the file the name is of, for a renumbering's line.
     std::optional<FileIdentity> Identity(std::string_view name) { return Hold.IdentityOf(name); }
 
     const int Digits;
+    const std::string Separator;
 
 private:
     FolderHold& Hold;

@@ -18,10 +18,13 @@ std::string_view LineWithoutMark(std::string_view line)
     return line.starts_with(Utf8Mark) ? line.substr(Utf8Mark.size()) : line;
 }
 
-LineReader::LineReader(std::string_view text) : Rest(text.substr(0, text.find('\0'))) {}
+LineReader::LineReader(std::string_view text, LineEnd ends)
+    : Rest(ends == LineEnd::Breaks ? text.substr(0, text.find('\0')) : text), Ends(ends)
+{
+}
 
-LineReader::LineReader(std::string_view first, TextPieces& rest, size_t longest)
-    : Rest(first), Pieces(&rest), Longest(longest)
+LineReader::LineReader(std::string_view first, TextPieces& rest, size_t longest, LineEnd ends)
+    : Rest(first), Pieces(&rest), Longest(longest), Ends(ends)
 {
 }
 
@@ -55,7 +58,8 @@ bool LineReader::Next(std::string_view& line)
             line = Held;
             break;
         }
-        const size_t end = FirstOfTwo(Rest, '\r', '\n');
+        const bool breaks = Ends == LineEnd::Breaks;
+        const size_t end = breaks ? FirstOfTwo(Rest, '\r', '\n') : Rest.find('\0');
         if (end == std::string_view::npos && !Pieces && !astride) {
             line = Rest;
             Rest = {};
@@ -64,8 +68,8 @@ bool LineReader::Next(std::string_view& line)
         const std::string_view part = Rest.substr(0, end);
         Rest.remove_prefix(part.size());
         if (!Rest.empty()) {
-            const bool crLf = Rest.starts_with("\r\n");
-            AfterCr = Rest.front() == '\r' && !crLf;
+            const bool crLf = breaks && Rest.starts_with("\r\n");
+            AfterCr = breaks && Rest.front() == '\r' && !crLf;
             Rest.remove_prefix(crLf ? 2 : 1);
         }
         if (end != std::string_view::npos && !astride) {
@@ -104,10 +108,10 @@ Entries::Iterator& Entries::Iterator::operator++()
     return *this;
 }
 
-size_t EntryCount(std::string_view text)
+size_t EntryCount(std::string_view text, LineEnd ends)
 {
     size_t entries = 0;
-    LineReader lines(text);
+    LineReader lines(text, ends);
     for (std::string_view line; lines.Next(line);)
         entries += IsEntry(LineWithoutMark(line));
     return entries;

@@ -8,19 +8,23 @@
 #include <string>
 #include <string_view>
 
+// What ends a playlist's lines: line breaks, or zero bytes, as find -print0
+// and xargs -0 part names.
+enum class LineEnd { Breaks, ZeroBytes };
+
 // The lines of a text one at a time, views into it, so that a long playlist
 // needs no list of them all beside its text. CR LF, a lone LF and a lone CR
 // each end a line; a break at the very end adds no empty line; a zero byte
-// ends the text.
+// ends the text. Where zero bytes end the lines, they alone do, the same way.
 class LineReader {
 public:
-    explicit LineReader(std::string_view text);
+    explicit LineReader(std::string_view text, LineEnd ends = LineEnd::Breaks);
 
     // The lines of a text as it comes: `first`, then the pieces after it,
     // which end where the text does. A line longer than `longest` bytes is
     // kept by its last `longest` alone, so that an endless one takes no
     // endless memory.
-    LineReader(std::string_view first, TextPieces& rest, size_t longest);
+    LineReader(std::string_view first, TextPieces& rest, size_t longest, LineEnd ends = LineEnd::Breaks);
 
     // Takes the next line; false at the end of the text.
     bool Next(std::string_view& line);
@@ -38,6 +42,7 @@ private:
     std::string Held; // a line astride pieces
     bool WasCut = false;
     bool AfterCr = false; // a CR ended the last piece: a LF that starts the next is the same break
+    LineEnd Ends;
 };
 
 // A line that names a file: not empty, and not starting with "#".
@@ -62,6 +67,7 @@ enum class PlaylistEncoding {
 struct PlaylistText {
     std::string Text;
     PlaylistEncoding Encoding = PlaylistEncoding::CodePage;
+    LineEnd Ends = LineEnd::Breaks;
 };
 
 // The playlist's text from its bytes as read from `path`: a UTF-8 mark is
@@ -87,10 +93,14 @@ struct Entry {
 // here, so that all of them agree on what an entry is and what it names.
 class Entries {
 public:
-    Entries(std::string_view text, const CodePage& codePage) : Text(text), Code(codePage) {}
+    Entries(std::string_view text, const CodePage& codePage, LineEnd ends = LineEnd::Breaks)
+        : Text(text), Ends(ends), Code(codePage)
+    {
+    }
     // A line longer than `longest` bytes is an entry cut to its end.
-    Entries(std::string_view first, TextPieces& rest, const CodePage& codePage, size_t longest)
-        : Text(first), Pieces(&rest), Longest(longest), Code(codePage)
+    Entries(std::string_view first, TextPieces& rest, const CodePage& codePage, size_t longest,
+        LineEnd ends = LineEnd::Breaks)
+        : Text(first), Pieces(&rest), Longest(longest), Ends(ends), Code(codePage)
     {
     }
 
@@ -109,17 +119,21 @@ public:
         bool Ended = false;
     };
 
-    Iterator begin() const { return {Pieces ? LineReader(Text, *Pieces, Longest) : LineReader(Text), Code}; }
+    Iterator begin() const
+    {
+        return {Pieces ? LineReader(Text, *Pieces, Longest, Ends) : LineReader(Text, Ends), Code};
+    }
     std::default_sentinel_t end() const { return {}; }
 
 private:
     std::string_view Text;
     TextPieces* Pieces = nullptr;
     size_t Longest = SIZE_MAX;
+    LineEnd Ends;
     // A copy: a code page made in the loop's own line would be gone before the loop.
     const CodePage Code;
 };
 
 // How many entries the text holds, as Entries walks them, without the file
 // names they list: the digits of the count ask for it before the run.
-size_t EntryCount(std::string_view text);
+size_t EntryCount(std::string_view text, LineEnd ends = LineEnd::Breaks);

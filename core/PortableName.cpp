@@ -95,9 +95,9 @@ std::string HoldableAfter(
 } // namespace
 
 std::string CopyName(int number, std::string_view name, int digits, const CodePage& codePage, bool utf8,
-    size_t longestBytes)
+    size_t longestBytes, std::string_view separator)
 {
-    return HoldableAfter(NumberedName(number, "", digits), name, codePage, utf8, longestBytes);
+    return HoldableAfter(NumberedName(number, "", digits, separator), name, codePage, utf8, longestBytes);
 }
 
 std::string PortableName(std::string_view name, const CodePage& codePage, bool utf8, size_t longestBytes)

@@ -19,19 +19,21 @@ using Fault = EntryReason::Fault;
 
 int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options)
 {
-    return options.Digits == DigitsOfTheCount ? DigitsOfCount(EntryCount(playlist.Text)) : options.Digits;
+    return options.Digits == DigitsOfTheCount
+        ? DigitsOfCount(static_cast<size_t>(options.Start) + EntryCount(playlist.Text, playlist.Ends) - 1)
+        : options.Digits;
 }
 
-void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
+void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, int start, RunLog& log)
 {
-    int counter = 1;
+    int counter = start;
     const auto isThere = [&renamer](std::string_view name) { return renamer.IsThere(name); };
     const auto whyNot = [&renamer](std::string_view name) { return renamer.WhyNotThere(name); };
     for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
         const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere, whyNot) : std::nullopt;
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
-            log.Append(RenamedLine(*found, counter++, renamer.Digits));
+            log.Append(RenamedLine(*found, counter++, renamer.Digits, renamer.Separator));
         else
             LogNotNumbered(log, finder.Written(entry.FileName), why);
     }
@@ -78,9 +80,11 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     // fixed digits take the entries as they come, from a pipe that never
     // ends too, keeping no more of a line than the longest path, or than a
     // name any of whose spellings fits the folder.
-    const bool whole = options.Renumber || options.Digits == DigitsOfTheCount;
-    const std::unique_ptr<TextPieces> pieces = files.OpenText(playlistPath);
-    const PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
+    const bool whole = options.Renumber || options.RemoveNumbers || options.Digits == DigitsOfTheCount;
+    const std::unique_ptr<TextPieces> pieces
+        = files.OpenText(playlistPath, options.Ends == LineEnd::ZeroBytes ? EndingZero::None : EndingZero::Dropped);
+    PlaylistText playlist = whole ? DecodedPlaylist(std::move(*pieces).Whole(), playlistPath) : PlaylistText{};
+    playlist.Ends = options.Ends;
     std::string_view first = whole ? std::string_view() : pieces->Next();
     std::string converted;
     const PlaylistEncoding encoding = whole ? playlist.Encoding : DecodedStart(first, playlistPath, converted);
@@ -90,19 +94,24 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     const CodePage& codePage = files.AnsiCodePage();
     const size_t longestName = folder.Hold->LongestNameInBytes();
     Spellings names(encoding, codePage, longestName);
-    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options));
+    FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options), options.Separator);
     EntryFinder finder(names, codePage);
     NumberedFilesLog numbered(log);
     RunLog& entryLog = options.Tags ? numbered : log;
-    if (options.Renumber)
-        Renumber(playlist, finder, renamer, *folder.Hold, entryLog);
+    if (options.RemoveNumbers)
+        RemoveNumbers(playlist, finder, renamer, *folder.Hold, log);
+    else if (options.Renumber)
+        Renumber(playlist, finder, renamer, *folder.Hold, options.Start, entryLog);
     else if (whole)
-        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, entryLog);
+        NumberInOrder(
+            Entries(playlist.Text, names.TextCodePage(), playlist.Ends), finder, renamer, options.Start, entryLog);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
-                          std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
-            finder, renamer, entryLog);
+                          std::max(LongestPathInBytes(), LongestSpeltInto(longestName)), playlist.Ends),
+            finder, renamer, options.Start, entryLog);
     if (options.Tags)
         TagNumbered(*folder.Hold, numbered.Files, *options.Tags, log);
+    if (const auto zero = pieces->ZeroBeforeText())
+        log.AppendZeroEnd(*zero);
     return RunRefusal::None;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IndexText.h"
+#include "core/Playlist.h"
 #include "core/RunLog.h"
 #include "core/RunReasons.h"
 #include "fileservices/FileServices.h"
@@ -10,8 +11,9 @@
 
 // How a run numbers beyond the window's way, which is the default.
 struct NumberingOptions {
-    // The fewest digits of a number, from FewestDigits to MostDigits, or
-    // DigitsOfTheCount (and still within them).
+    // The fewest digits of a number, from OneDigit to MostDigits, or
+    // DigitsOfTheCount: those of the last number given, within FewestDigits
+    // and MostDigits.
     int Digits = DefaultDigits;
     // An entry whose file is not in the folder, but is there once with
     // numbers in front of its name, takes part as that file; every file
@@ -21,6 +23,18 @@ struct NumberingOptions {
     // The log names the folder by its absolute path rather than as given,
     // so that its undo finds the one folder worked in from anywhere.
     bool LogAbsoluteFolder = false;
+    // The first entry numbered gets it, the next one more: from
+    // FirstNumber to HighestNumber.
+    int Start = FirstNumber;
+    // What stands between the number and the name, one that SeparatorFault
+    // finds none in.
+    std::string Separator{NumberSeparator};
+    // Rather than numbering, each entry whose file is there only with
+    // numbers in front, as Renumber finds it, gets its name without them.
+    bool RemoveNumbers = false;
+    // Zero bytes part the playlist's entries, as find -print0 writes them,
+    // rather than line breaks.
+    LineEnd Ends = LineEnd::Breaks;
     // After the renames, every file numbered gets its number as its track
     // and the highest number given as its total, through these tags.
     TrackTags* Tags = nullptr;

@@ -25,10 +25,11 @@ struct Part {
     std::string Spelling;       // as the entry was found
     std::string Current;        // the file's name as it is now; empty when none takes part
     EntryReason Missing;        // why none takes part
+    size_t Numbers = 0;         // the bytes of the spelling's numbers in front, in the run's form or the window's
     bool Settled = false;       // of several numbered files, the one under the number foreseen for the entry
 
     // The spelling without its numbers.
-    std::string_view Name() const { return std::string_view(Spelling).substr(NumberPrefixLength(Spelling)); }
+    std::string_view Name() const { return std::string_view(Spelling).substr(Numbers); }
 };
 
 // The entry's file: the one of its name, or else the one file whose name is
@@ -43,7 +44,7 @@ public:
     }
 
     // The entry's part, for the number it is to get where every entry
-    // before it takes its own.
+    // before it takes its own; none (0) where it is to get none.
     Part Find(const Entry& entry, EntryFinder& finder, int number)
     {
         Part part{entry.FileName, {}, {}, {}};
@@ -58,6 +59,7 @@ public:
         if (!spelling)
             return part;
         part.Spelling = *spelling;
+        part.Numbers = Renamer.Form().PrefixLength(part.Spelling);
         // One file under two names is one file, under the first of them.
         std::sort(found.begin(), found.end());
         for (size_t other = 1; other < found.size();)
@@ -97,7 +99,7 @@ private:
     std::vector<std::string> FilesOf(std::string_view spelling)
     {
         std::vector<std::string> found;
-        const std::string_view name = spelling.substr(NumberPrefixLength(spelling));
+        const std::string_view name = spelling.substr(Renamer.Form().PrefixLength(spelling));
         const bool asSpelt = Renamer.IsThere(spelling) && !(name != spelling && Taken.contains(spelling));
         if (asSpelt)
             found.emplace_back(spelling);
@@ -131,10 +133,10 @@ private:
             if (auto numbered = one([&](std::string_view file) {
                     const std::string_view numbers = file.substr(0, file.size() - spelling.size());
                     return file.size() > spelling.size() && file.ends_with(spelling)
-                        && NumberPrefixLength(Joined({numbers, "x"})) == numbers.size();
+                        && Renamer.Form().PrefixLength(Joined({numbers, "x"})) == numbers.size();
                 }))
                 return numbered;
-        const auto given = Renamer.Identity(Renamer.Numbered(number, part.Name()));
+        const auto given = number > 0 ? Renamer.Identity(Renamer.Numbered(number, part.Name())) : std::nullopt;
         auto settled = given ? one([&](std::string_view file) { return Renamer.Identity(file) == given; }) : std::nullopt;
         part.Settled = settled.has_value();
         return settled;
@@ -159,7 +161,7 @@ private:
     // and yet the file system finds one by it.
     bool IsNumbered(std::string_view file, std::string_view name, const std::vector<std::string>& sameLetters)
     {
-        const std::string_view numbers = file.substr(0, NumberPrefixLength(file));
+        const std::string_view numbers = file.substr(0, Renamer.Form().PrefixLength(file));
         if (file.substr(numbers.size()) == name)
             return true;
         const std::string inNameLetters = Joined({numbers, name});
@@ -184,7 +186,7 @@ private:
         if (!Numbered) {
             Numbered.emplace();
             for (std::string& name : Hold.Names())
-                if (const size_t prefix = NumberPrefixLength(name))
+                if (const size_t prefix = Renamer.Form().PrefixLength(name))
                     (*Numbered)[LettersInOneCase(std::string_view(name).substr(prefix))].push_back(std::move(name));
         }
         return *Numbered;
@@ -198,13 +200,15 @@ private:
     std::set<std::string, std::less<>> Taken;
 };
 
-// The numbers in front of the name as the file had them: "03" for
-// "03 - a.mp3"; empty for "a.mp3".
-std::string_view NumbersBefore(const Part& part)
+// The numbers in front of the name as the file had them, as the run's
+// lines name them: "03" for "03 - a.mp3", and in another form than the
+// window's with their separator, "03. " for "03. a.mp3"; empty for "a.mp3".
+std::string_view NumbersBefore(const Part& part, const NumberForm& form)
 {
     const std::string_view current = part.Current;
     const size_t prefix = current.size() - part.Name().size();
-    return prefix ? current.substr(0, prefix - NumberSeparator.size()) : std::string_view();
+    const size_t separator = form.IsDefault() ? NumberSeparator.size() : 0;
+    return prefix ? current.substr(0, prefix - separator) : std::string_view();
 }
 
 // Moves a file still to come out of an earlier entry's way: to its name
@@ -216,7 +220,7 @@ int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
     if (!renamer.IsThere(later.Current))
         return 0;
     for (int zeros = renamer.Digits; zeros <= MostDigits; ++zeros) {
-        std::string aside = NumberedName(0, later.Name(), zeros);
+        std::string aside = NumberedName(0, later.Name(), zeros, renamer.Separator);
         if (renamer.Move(later.Current, aside, why)) {
             later.Current = std::move(aside);
             later.Settled = false;
@@ -230,13 +234,14 @@ int MoveAside(FolderRenamer& renamer, Part& later, EntryReason& why)
 
 } // namespace
 
-void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, FolderHold& hold, RunLog& log)
+void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, FolderHold& hold, int start,
+    RunLog& log)
 {
     PartFinder finder(renamer, hold, entries.NamesCodePage(), log);
     std::vector<Part> parts;
     std::map<std::string, size_t> toCome; // name -> its part, of the files still to be numbered
-    int foreseen = 1;                     // the number the next entry found is to get
-    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage())) {
+    int foreseen = start;                 // the number the next entry found is to get
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage(), playlist.Ends)) {
         const Part& part = parts.emplace_back(finder.Find(entry, entries, foreseen));
         if (part.Current.empty())
             continue;
@@ -244,7 +249,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
         foreseen += finder.TakesNumber(part, foreseen);
     }
 
-    int counter = 1;
+    int counter = start;
     for (Part& part : parts) {
         if (part.Current.empty() || counter > HighestNumber) {
             LogNotNumbered(log, entries.Written(part.EntryName),
@@ -260,16 +265,17 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             continue;
         }
         if (numbered == part.Current) {
-            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits));
+            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits, renamer.Separator));
             continue;
         }
         EntryReason why;
         if (const auto holder = toCome.find(numbered); holder != toCome.end()) {
             const size_t laterPart = holder->second;
             Part& later = parts[laterPart];
-            const std::string numbersBefore(NumbersBefore(later));
+            const std::string numbersBefore(NumbersBefore(later, renamer.Form()));
             if (const int zeros = MoveAside(renamer, later, why)) {
-                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros, renamer.Identity(later.Current)));
+                log.Append(GaveUpIndexLine(later.Name(), numbersBefore, zeros, renamer.Identity(later.Current),
+                    renamer.Form()));
                 toCome.erase(holder);
                 toCome[later.Current] = laterPart;
             }
@@ -278,8 +284,26 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             LogNotNumbered(log, entries.Written(part.EntryName), why);
             continue;
         }
-        log.Append(
-            RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part), renamer.Identity(numbered)));
+        log.Append(RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part, renamer.Form()),
+            renamer.Identity(numbered), renamer.Separator));
         ++counter;
+    }
+}
+
+void RemoveNumbers(
+    const PlaylistText& playlist, EntryFinder& entries, FolderRenamer& renamer, FolderHold& hold, RunLog& log)
+{
+    PartFinder finder(renamer, hold, entries.NamesCodePage(), log);
+    for (const Entry entry : Entries(playlist.Text, entries.TextCodePage(), playlist.Ends)) {
+        const Part part = finder.Find(entry, entries, 0);
+        EntryReason why = part.Missing;
+        if (!part.Current.empty() && part.Current == part.Name()) {
+            why = {Fault::NotNumbered};
+        } else if (!part.Current.empty() && renamer.Move(part.Current, part.Name(), why)) {
+            log.Append(TookOffLine(part.Name(), NumbersBefore(part, renamer.Form()), renamer.Identity(part.Name()),
+                renamer.Form()));
+            continue;
+        }
+        LogNotNumbered(log, entries.Written(part.EntryName), why);
     }
 }

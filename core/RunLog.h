@@ -2,6 +2,7 @@
 
 #include "core/RunReasons.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,9 @@ public:
     // Why the entry whose line was appended last got no number, which the
     // line does not say; a log of lines alone has no use for it.
     virtual void AppendReason(std::string_view /*name*/, const EntryReason& /*reason*/) {}
+    // After the last line: the playlist's text ended at a zero byte at this
+    // offset, with other bytes after it that the run did not read.
+    virtual void AppendZeroEnd(uint64_t /*offset*/) {}
 };
 
 // A log that keeps its lines in memory.

@@ -11,9 +11,12 @@ const std::string HeaderStart = "Renaming inside \"";
 const std::string RenamedStart = "o -> \"";
 const std::string RenamedEnd = "\" got index ";
 const std::string InsteadOf = " instead of ";
+const std::string AsStart = " as \"";
+const std::string AsEnd = "\"";
 const std::string KeptEnd = "\" kept index ";
 const std::string GaveUpEnd = "\" gave up index ";
 const std::string GaveUpFor = " for ";
+const std::string TookOffEnd = "\" took off index ";
 const std::string NotRenamedStart = "x -> \"";
 const std::string NotRenamedEnd = "\" could not be found or renamed";
 const std::string CopyHeaderStart = "Copying into \"";
@@ -40,11 +43,11 @@ std::optional<std::string_view> Between(std::string_view line, std::string_view 
     return line.substr(start.size(), line.size() - start.size() - end.size());
 }
 
-// A number as IndexText writes it: two digits or more, of which those in
-// front may be zeros; the undo checks that a run's numbers have its digits.
-std::optional<int> ReadIndex(std::string_view digits)
+// A number as IndexText writes it: the fewest digits or more, of which those
+// in front may be zeros; the undo checks that a run's numbers have its digits.
+std::optional<int> ReadIndex(std::string_view digits, int fewest)
 {
-    if (digits.size() < static_cast<size_t>(FewestDigits) || digits.size() > static_cast<size_t>(MostDigits))
+    if (digits.size() < static_cast<size_t>(fewest) || digits.size() > static_cast<size_t>(MostDigits))
         return std::nullopt;
     int index = 0;
     for (const char digit : digits) {
@@ -110,27 +113,53 @@ size_t FileAt(std::string_view line)
 
 std::string HeaderLine(const std::string& folderPath) { return HeaderStart + folderPath + "\""; }
 
-std::string RenamedLine(std::string_view name, int index, int digits)
+namespace {
+
+// The line, in another form than the window's ended by the name the file got.
+std::string WithNameGiven(std::string line, const NumberForm& form, int index, std::string_view name, int digits)
 {
-    return Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
+    if (!form.IsDefault())
+        line.append(Joined({AsStart, NumberedName(index, name, digits, form.Separator), AsEnd}));
+    return line;
+}
+
+} // namespace
+
+std::string RenamedLine(std::string_view name, int index, int digits, std::string_view separator)
+{
+    return WithNameGiven(Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)}), {digits, separator}, index,
+        name, digits);
 }
 
 std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
-    const std::optional<FileIdentity>& file)
+    const std::optional<FileIdentity>& file, std::string_view separator)
 {
-    const std::string line = RenamedLine(name, index, digits);
-    return WithFile(numbersBefore.empty() ? line : Joined({line, InsteadOf, numbersBefore}), file);
+    std::string line = Joined({RenamedStart, name, RenamedEnd, IndexText(index, digits)});
+    if (!numbersBefore.empty())
+        line = Joined({line, InsteadOf, numbersBefore});
+    return WithFile(WithNameGiven(std::move(line), {digits, separator}, index, name, digits), file);
 }
 
-std::string KeptIndexLine(std::string_view name, int index, int digits)
+std::string KeptIndexLine(std::string_view name, int index, int digits, std::string_view separator)
 {
-    return Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)});
+    return WithNameGiven(Joined({RenamedStart, name, KeptEnd, IndexText(index, digits)}), {digits, separator}, index,
+        name, digits);
 }
 
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits,
-    const std::optional<FileIdentity>& file)
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int zeros,
+    const std::optional<FileIdentity>& file, const NumberForm& form)
 {
-    return WithFile(Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, digits)}), file);
+    const std::string line = Joined({RenamedStart, name, GaveUpEnd, numbersBefore, GaveUpFor, IndexText(0, zeros)});
+    return WithFile(WithNameGiven(line, form, 0, name, zeros), file);
+}
+
+std::string TookOffLine(std::string_view name, std::string_view numbersBefore, const std::optional<FileIdentity>& file,
+    const NumberForm& form)
+{
+    std::string line = Joined({RenamedStart, name, TookOffEnd, numbersBefore});
+    if (!form.IsDefault())
+        line.append(Joined({AsStart, name, AsEnd}));
+    return WithFile(std::move(line), file);
 }
 
 std::string SeveralNumberedLine(std::string_view name) { return Joined({NotRenamedStart, name, SeveralNumberedEnd}); }
@@ -154,7 +183,27 @@ std::optional<RemovedName> ReadSecondNameLine(std::string_view line)
     return removed;
 }
 
-std::string NotRenamedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotRenamedEnd}); }
+std::string LineBreaksShown(std::string_view name)
+{
+    std::string shown;
+    for (const char c : name)
+        shown.append(c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string_view(&c, 1));
+    return shown;
+}
+
+std::string LineBreaksOf(std::string_view shown)
+{
+    std::string name(shown);
+    for (const auto& [break_, shownAs] : {std::pair{"\n", "\\n"}, {"\r", "\\r"}})
+        for (size_t at = 0; (at = name.find(shownAs, at)) != std::string::npos; ++at)
+            name.replace(at, 2, break_);
+    return name;
+}
+
+std::string NotRenamedLine(std::string_view name)
+{
+    return Joined({NotRenamedStart, LineBreaksShown(name), NotRenamedEnd});
+}
 
 std::string CopyHeaderLine(const std::string& targetPath) { return CopyHeaderStart + targetPath + "\""; }
 
@@ -176,28 +225,32 @@ std::optional<std::string_view> HeaderFolder(std::string_view line) { return Bet
 
 std::string RenamedEntry::OldName() const
 {
-    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, NumberSeparator, Name});
+    return NumbersBefore.empty() ? std::string(Name) : Joined({NumbersBefore, BeforeSeparator, Name});
 }
 
 std::string RenamedEntry::NewName() const
 {
-    return Number.empty() ? std::string(Name) : Joined({Number, NumberSeparator, Name});
+    return Number.empty() ? std::string(Name) : Joined({Number, Separator, Name});
 }
 
 std::string_view WithoutIdentity(std::string_view line) { return line.substr(0, FileAt(line)); }
 
-// The name ends at the line's last quote, as none of the ends after it holds one.
-std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
+namespace {
+
+// A line's numbers read from the line without its file's identity, which
+// it names or not. The name ends at the line's last quote, as none of the
+// ends after it holds one. In another form than the window's, numbers of
+// one digit count, and those the form's separator holds are for its reader
+// to check.
+std::optional<RenamedEntry> ReadNumbers(std::string_view line, bool namesFile, bool inForm)
 {
+    const auto areNumbers = [inForm](std::string_view numbers) { return inForm || AreNumbers(numbers); };
     const size_t quote = line.rfind('"');
     if (quote == std::string_view::npos || quote < RenamedStart.size() || !line.starts_with(RenamedStart))
         return std::nullopt;
     RenamedEntry entry;
     entry.Name = line.substr(RenamedStart.size(), quote - RenamedStart.size());
-    const size_t fileAt = FileAt(line);
-    if (fileAt != line.size() && !(entry.File = ReadFile(line.substr(fileAt))))
-        return std::nullopt;
-    const std::string_view end = line.substr(quote, fileAt - quote);
+    const std::string_view end = line.substr(quote);
     std::string_view number;
     if (end.starts_with(GaveUpEnd)) {
         const std::string_view rest = end.substr(GaveUpEnd.size());
@@ -207,12 +260,16 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
         entry.NumbersBefore = rest.substr(0, zeros);
         entry.Number = rest.substr(zeros + GaveUpFor.size());
         const bool allZeros = entry.Number.find_first_not_of('0') == std::string_view::npos;
-        return AreNumbers(entry.NumbersBefore) && allZeros && AreNumbers(entry.Number) ? std::optional(entry)
+        return areNumbers(entry.NumbersBefore) && allZeros && areNumbers(entry.Number) ? std::optional(entry)
                                                                                        : std::nullopt;
+    }
+    if (end.starts_with(TookOffEnd)) {
+        entry.NumbersBefore = end.substr(TookOffEnd.size());
+        return !entry.NumbersBefore.empty() && areNumbers(entry.NumbersBefore) ? std::optional(entry) : std::nullopt;
     }
     if (end.starts_with(KeptEnd)) {
         // A file that kept its number was not renamed.
-        if (entry.File)
+        if (namesFile)
             return std::nullopt;
         number = end.substr(KeptEnd.size());
         entry.NumbersBefore = number;
@@ -221,17 +278,102 @@ std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
         if (const size_t instead = number.find(InsteadOf); instead != std::string_view::npos) {
             entry.NumbersBefore = number.substr(instead + InsteadOf.size());
             number = number.substr(0, instead);
-            if (!AreNumbers(entry.NumbersBefore))
+            if (!areNumbers(entry.NumbersBefore))
                 return std::nullopt;
         }
     } else {
         return std::nullopt;
     }
-    const auto index = ReadIndex(number);
+    const auto index = ReadIndex(number, inForm ? OneDigit : FewestDigits);
     if (!index)
         return std::nullopt;
     entry.Index = *index;
     entry.Number = number;
+    return entry;
+}
+
+// The numbers before as a line of another form writes them, ended by
+// their separator: either form's, and every number of them of either.
+bool ReadNumbersBefore(RenamedEntry& entry, const NumberForm& form)
+{
+    if (entry.NumbersBefore.empty())
+        return true;
+    const std::string_view before = entry.NumbersBefore;
+    if (form.PrefixLength(Joined({before, "x"})) != before.size())
+        return false;
+    entry.BeforeSeparator = before.ends_with(form.Separator) ? form.Separator : NumberSeparator;
+    entry.NumbersBefore = before.substr(0, before.size() - entry.BeforeSeparator.size());
+    return true;
+}
+
+// The numbers taken off as a line of another form writes them, ended by
+// their separator: the run's form is that of the separator after their
+// first number or after their last.
+bool ReadNumbersTakenOff(RenamedEntry& entry)
+{
+    const std::string_view before = entry.NumbersBefore;
+    const size_t firstEnd = before.find_first_not_of("0123456789");
+    const size_t lastEnd = before.find_last_of("0123456789") + 1;
+    if (firstEnd == 0 || firstEnd == std::string_view::npos)
+        return false;
+    for (const std::string_view separator :
+        {before.substr(firstEnd, before.find_first_of("0123456789", firstEnd) - firstEnd), before.substr(lastEnd)}) {
+        RenamedEntry read = entry;
+        if (SeparatorFault(separator).empty() && ReadNumbersBefore(read, {OneDigit, separator})) {
+            entry = read;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line of numbers in another form than the window's: one of the window's
+// lines, then the name the file got, which is the number, a separator that
+// a run takes, and the name. Names may hold ` as "` too, so each place it
+// stands is tried from the end.
+std::optional<RenamedEntry> ReadNumbersAs(std::string_view line, bool namesFile)
+{
+    if (!line.ends_with(AsEnd))
+        return std::nullopt;
+    for (size_t as = line.rfind(AsStart); as != std::string_view::npos && as > 0; as = line.rfind(AsStart, as - 1)) {
+        auto entry = ReadNumbers(line.substr(0, as), namesFile, true);
+        const size_t start = as + AsStart.size();
+        const std::string_view given = line.substr(start, line.size() - AsEnd.size() - start);
+        if (entry && entry->Index == 0 && entry->Number.empty()) {
+            if (given == entry->Name && ReadNumbersTakenOff(*entry))
+                return entry;
+            continue;
+        }
+        if (!entry || given.size() <= entry->Number.size() + entry->Name.size() || !given.starts_with(entry->Number)
+            || !given.ends_with(entry->Name))
+            continue;
+        entry->Separator = given.substr(entry->Number.size(), given.size() - entry->Number.size() - entry->Name.size());
+        if (!SeparatorFault(entry->Separator).empty())
+            continue;
+        // A kept number is its numbers before; any other's end in their separator.
+        if (line.substr(0, as).ends_with(Joined({KeptEnd, entry->Number})))
+            entry->BeforeSeparator = entry->Separator;
+        else if (!ReadNumbersBefore(*entry, {OneDigit, entry->Separator}))
+            continue;
+        return entry;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<RenamedEntry> ReadRenamedLine(std::string_view line)
+{
+    const size_t fileAt = FileAt(line);
+    std::optional<FileIdentity> file;
+    if (fileAt != line.size() && !(file = ReadFile(line.substr(fileAt))))
+        return std::nullopt;
+    const std::string_view numbers = line.substr(0, fileAt);
+    auto entry = ReadNumbers(numbers, file.has_value(), false);
+    if (!entry)
+        entry = ReadNumbersAs(numbers, file.has_value());
+    if (entry)
+        entry->File = file;
     return entry;
 }
 

@@ -14,7 +14,16 @@
 inline const std::string BadParametersLine = "Bad parametars, check fields!";
 
 std::string HeaderLine(const std::string& folderPath);
-std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits);
+// A run's line for a file it numbered; numbers in another form than the
+// window's add the name the file got: ` as "05. a.mp3"`.
+std::string RenamedLine(std::string_view name, int index, int digits = FewestDigits,
+    std::string_view separator = NumberSeparator);
+// A name's line breaks as a line shows them, "\n" and "\r", so that it
+// stays one line, and the name they stand for: a name of a playlist's
+// entry holds no "\".
+std::string LineBreaksShown(std::string_view name);
+std::string LineBreaksOf(std::string_view shown);
+// An entry's line that left its file as it was, its name's breaks shown.
 std::string NotRenamedLine(std::string_view name);
 
 // A renumbering's lines for a file: it got a number, in place of those it
@@ -24,11 +33,20 @@ std::string NotRenamedLine(std::string_view name);
 // renamed ends in the file's identity, " (file 2049:1837261)", so that its
 // undo gives back that very file alone: names can't tell a swap from its
 // undo. Older logs, and an identity the system could not give, have none.
+// In another form than the window's, the numbers it had end in their
+// separator, as either form may have put them ("03 - ", "01. 03. "), and
+// the line names the name the file got, before its identity.
 std::string RenumberedLine(std::string_view name, int index, int digits, std::string_view numbersBefore,
-    const std::optional<FileIdentity>& file);
-std::string KeptIndexLine(std::string_view name, int index, int digits);
-std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int digits,
-    const std::optional<FileIdentity>& file);
+    const std::optional<FileIdentity>& file, std::string_view separator = NumberSeparator);
+std::string KeptIndexLine(std::string_view name, int index, int digits, std::string_view separator = NumberSeparator);
+// The zeros have their own digits, in the run's form.
+std::string GaveUpIndexLine(std::string_view name, std::string_view numbersBefore, int zeros,
+    const std::optional<FileIdentity>& file, const NumberForm& form = {});
+// The line of a file whose numbers in front were taken off, named as they
+// were written by the renumbering's lines; in another form than the
+// window's, the line names the name the file got.
+std::string TookOffLine(std::string_view name, std::string_view numbersBefore, const std::optional<FileIdentity>& file,
+    const NumberForm& form = {});
 // A renumbering's line for an entry that more than one numbered file could be.
 std::string SeveralNumberedLine(std::string_view name);
 
@@ -63,11 +81,13 @@ std::optional<std::string_view> HeaderFolder(std::string_view line);
 // What a run's line says it did to one file of its folder, in views into
 // the line read.
 struct RenamedEntry {
-    std::string_view Name;            // as the line shows it, without the numbers shown apart
-    int Index = 0;                    // the number given; 0 when the file gave its numbers up for zeros
-    std::string_view Number;          // that number as written, "01" or "001", or the zeros
-    std::string_view NumbersBefore;   // as written; empty when the file had the name alone
-    std::optional<FileIdentity> File; // the file renamed, where the line names it
+    std::string_view Name;                        // as the line shows it, without the numbers shown apart
+    int Index = 0;                                // the number given; 0 when the file gave its numbers up for zeros
+    std::string_view Number;                      // that number as written, "01" or "001", or the zeros
+    std::string_view NumbersBefore;               // as written; empty when the file had the name alone
+    std::string_view Separator = NumberSeparator; // between the number given and the name
+    std::string_view BeforeSeparator = NumberSeparator; // between the numbers before and the name
+    std::optional<FileIdentity> File;             // the file renamed, where the line names it
 
     std::string OldName() const;
     std::string NewName() const;

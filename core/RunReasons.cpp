@@ -65,6 +65,10 @@ std::string ReasonText(const EntryReason& reason)
         return "there under more than one number";
     case Fault::NoNumberLeft:
         return "past the highest number a run gives";
+    case Fault::NotNumbered:
+        return "has no numbers in front to take off";
+    case Fault::HoldsLineBreak:
+        return std::string(RefusalText(RunRefusal::PathHoldsLineBreak));
     case Fault::NoSuchFile:
         return reason.Path.empty() ? "no such file" : Joined({"no such file as \"", reason.Path, "\""});
     case Fault::StreamAddress:

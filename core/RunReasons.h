@@ -37,6 +37,8 @@ struct EntryReason {
         Refused,      // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
         NoNumberLeft,    // past the highest number a run gives
+        NotNumbered,     // taking numbers off: its file has none in front
+        HoldsLineBreak,  // of a list that zero bytes part: it would part the log's lines
         // A copy's, by the path the entry names:
         NoSuchFile,     // at Path
         StreamAddress,  // an address of a stream, such as "http://"

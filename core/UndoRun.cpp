@@ -28,16 +28,17 @@ struct LoggedRun {
     int Digits = 0;   // as many as its first number has
 };
 
-// A run's next line counts its numbers up from 01, all with the fewest
-// digits that the first one has; one that gave its numbers up counts none.
+// A run's next line counts its numbers up from the first, which any may
+// be, all with the fewest digits that the first one has; one that gave its
+// numbers up counts none.
 bool NumbersOn(LoggedRun& run, const RenamedEntry& entry)
 {
     if (entry.Index == 0)
         return true;
-    if (entry.Index != run.Numbered + 1)
-        return false;
-    if (entry.Index == 1)
+    if (run.Numbered == 0)
         run.Digits = static_cast<int>(entry.Number.size());
+    else if (entry.Index != run.Numbered + 1)
+        return false;
     run.Numbered = entry.Index;
     return entry.Number == IndexText(entry.Index, run.Digits);
 }
@@ -173,7 +174,8 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
         }
         read.Lines.pop_back();
         const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
-        if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
+        const std::string passedOverName = passedOver ? LineBreaksOf(*passedOver) : std::string();
+        if (!inRun || !passedOver || EntryFileName(passedOverName, codePage) != passedOverName)
             return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)

@@ -27,6 +27,7 @@ std::span<char> TextAssembly::BufferForNextRead()
     if (Taken != 0) {
         const size_t room = Buffer.size();
         Buffer.erase(0, Taken);
+        Erased += Taken;
         Filled -= Taken;
         Size -= Sizeless ? 0 : Taken;
         Buffer.resize(std::min(room, Size));
@@ -43,6 +44,9 @@ void TextAssembly::AcceptRead(size_t bytesRead)
     const size_t from = Filled;
     Filled += bytesRead;
     if (const size_t zero = ZeroAt(from); zero != std::string_view::npos) {
+        const std::string_view after(Buffer.data() + zero, Filled - zero);
+        if (!IsUtf16() && after.find_first_not_of('\0') != std::string_view::npos)
+            ZeroBeforeMore = Erased + zero;
         Filled = Zero == EndingZero::Kept ? zero + 1 : zero;
         Complete = true;
     } else if (Filled == Size) {
@@ -56,12 +60,17 @@ void TextAssembly::AcceptRead(size_t bytesRead)
     }
 }
 
+bool TextAssembly::IsUtf16() const
+{
+    const std::string_view text(Buffer.data(), Filled);
+    return !Moved && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
+}
+
 size_t TextAssembly::ZeroAt(size_t from) const
 {
     const std::string_view text(Buffer.data(), Filled);
-    const bool utf16 = !Moved && (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"));
-    if (!utf16)
-        return text.find('\0', from);
+    if (!IsUtf16())
+        return Zero == EndingZero::None ? std::string_view::npos : text.find('\0', from);
     for (size_t unit = from & ~size_t(1); unit + 1 < text.size(); unit += 2)
         if (text[unit] == '\0' && text[unit + 1] == '\0')
             return unit;

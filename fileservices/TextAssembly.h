@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,7 +12,8 @@
 // the first of its first zero character where it is UTF-16.
 enum class EndingZero {
     Dropped, // nothing: players take it for the text's end
-    Kept     // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
+    Kept,    // the byte, last, so that a reader that refuses a text holding one tells it from the file's end
+    None,    // no zero byte ends the text, but a UTF-16 one's zero character: zeros part a list's entries
 };
 
 // A file's text as every system's file services read it: in pieces, into a
@@ -48,7 +51,15 @@ public:
     // mark. Valid until the next read.
     std::string_view Ready();
 
+    // Where the zero byte that ended a text stands, counted from the text's
+    // first byte, where bytes other than zeros came after it in the read
+    // that brought it; nothing otherwise, and for UTF-16, whose zero
+    // character is its end.
+    std::optional<uint64_t> ZeroBeforeText() const { return ZeroBeforeMore; }
+
 private:
+    // The text began with a UTF-16 byte-order mark.
+    bool IsUtf16() const;
     // Where the text ends among its bytes from `from` on; npos where it goes on.
     size_t ZeroAt(size_t from) const;
 
@@ -60,6 +71,8 @@ private:
     bool Complete = false;
     size_t Taken = 0;   // of the buffer's bytes, by Ready
     bool Moved = false; // bytes were taken out of the buffer's front
+    uint64_t Erased = 0; // the bytes taken out of the buffer's front
+    std::optional<uint64_t> ZeroBeforeMore;
 };
 
 // A text as the file services read it, from its file's reads: whole, or
@@ -81,6 +94,9 @@ public:
 
     // The rest of the text, whole.
     std::string Whole() &&;
+
+    // As TextAssembly::ZeroBeforeText, once the text is read.
+    std::optional<uint64_t> ZeroBeforeText() const { return Text.ZeroBeforeText(); }
 
 private:
     TextAssembly Text;

@@ -42,12 +42,18 @@ std::string Reading(const ReadCommandLine& read)
     if (command.Digits)
         parts.push_back(*command.Digits == DigitsOfTheCount ? "digits of the count"
                                                             : std::to_string(*command.Digits) + " digits");
+    if (command.Start)
+        parts.push_back("from " + std::to_string(*command.Start));
+    if (command.Separator)
+        parts.push_back("separated by " + Quoted(*command.Separator));
     if (command.Renumber)
         parts.push_back("renumbering");
     if (command.Partial)
         parts.push_back("partial");
     if (command.NoPlaylist)
         parts.push_back("no playlist");
+    if (command.RemoveNumbers)
+        parts.push_back("taking numbers off");
     if (command.CopyTarget)
         parts.push_back((command.IntoExisting ? "copy into existing \"" : "copy into \"") + *command.CopyTarget
             + "\" of \"" + command.Playlist + "\"" + (command.FolderGiven ? " from \"" + command.Folder + "\"" : "")
@@ -61,7 +67,8 @@ std::string Reading(const ReadCommandLine& read)
 }
 
 const std::string Fewest = std::to_string(FewestDigits), Most = std::to_string(MostDigits);
-const std::string DigitsFault = "\" for \"--digits\": a number from " + Fewest + " to " + Most + ", or auto";
+const std::string DigitsFault
+    = "\" for \"--digits\": a number from " + std::to_string(OneDigit) + " to " + Most + ", or auto";
 
 } // namespace
 
@@ -85,8 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Runs, ParseCommandLineTest, testing::Values(
         Most + " digits, " + ListInMusic},
     CommandLineCase{"the digits of the count of entries", {"--digits=auto", "list.m3u", "music"},
         "digits of the count, " + ListInMusic},
-    CommandLineCase{"a digit too few", {"--digits=" + std::to_string(FewestDigits - 1), "list.m3u", "music"},
-        "fault: invalid argument \"" + std::to_string(FewestDigits - 1) + DigitsFault},
+    CommandLineCase{"one digit", {"--digits=1", "list.m3u", "music"}, "1 digits, " + ListInMusic},
+    CommandLineCase{"a digit too few", {"--digits=0", "list.m3u", "music"},
+        "fault: invalid argument \"0" + DigitsFault},
     CommandLineCase{"a digit too many", {"--digits", std::to_string(MostDigits + 1), "list.m3u", "music"},
         "fault: invalid argument \"" + std::to_string(MostDigits + 1) + DigitsFault},
     CommandLineCase{"digits that are no number", {"--digits=x", "list.m3u", "music"},
@@ -111,6 +119,10 @@ INSTANTIATE_TEST_SUITE_P(Undos, ParseCommandLineTest, testing::Values(
         "fault: option \"--digits\" is for a run, not --undo"},
     CommandLineCase{"an undo with renumbering", {"--renumber", "--undo", "saved.log"},
         "fault: option \"--renumber\" is for a run, not --undo"},
+    CommandLineCase{"an undo with a start", {"--undo", "saved.log", "--start=5"},
+        "fault: option \"--start\" is for a run, not --undo"},
+    CommandLineCase{"an undo with a separator", {"--separator=_", "--undo", "saved.log"},
+        "fault: option \"--separator\" is for a run, not --undo"},
     CommandLineCase{"an undo with an operand", {"--undo", "saved.log", "music"}, "fault: extra operand \"music\""}),
     CaseName());
 
@@ -150,6 +162,81 @@ INSTANTIATE_TEST_SUITE_P(Copies, ParseCommandLineTest, testing::Values(
     CommandLineCase{"relative paths given twice", {"--relative-to=a", "--relative-to=b", "--copy-to=s", "l.m3u"},
         "fault: option \"--relative-to\" given twice"}),
     CaseName());
+
+const std::string StartFault = "\" for \"--start\": a number from 1 to " + std::to_string(HighestNumber);
+const std::string SeparatorFor = "fault: invalid argument \"";
+const std::string LongestUnderlines(LongestSeparator, '_');
+
+INSTANTIATE_TEST_SUITE_P(Forms, ParseCommandLineTest, testing::Values(
+    CommandLineCase{"a start and a separator", {"--start", "5", "--separator=. ", "l", "m"},
+        "from 5, separated by \". \", run of \"l\" in \"m\""},
+    CommandLineCase{"the highest start", {"--start=" + std::to_string(HighestNumber), "l", "m"},
+        "from " + std::to_string(HighestNumber) + ", run of \"l\" in \"m\""},
+    CommandLineCase{"a start with zeros in front", {"--start=007", "l", "m"}, "from 7, run of \"l\" in \"m\""},
+    CommandLineCase{"a start of zero", {"--start=0", "l", "m"}, "fault: invalid argument \"0" + StartFault},
+    CommandLineCase{"a start past the highest number", {"--start=1000000000", "l", "m"},
+        "fault: invalid argument \"1000000000" + StartFault},
+    CommandLineCase{"a start with a sign", {"--start=+5", "l", "m"}, "fault: invalid argument \"+5" + StartFault},
+    CommandLineCase{"an empty start", {"--start=", "l", "m"}, "fault: invalid argument \"" + StartFault},
+    CommandLineCase{"a blank as the separator", {"--separator", " ", "l", "m"},
+        "separated by \" \", run of \"l\" in \"m\""},
+    CommandLineCase{"a separator of UTF-8 text", {"--separator", " \xE2\x80\x94 ", "l", "m"},
+        "separated by \" \xE2\x80\x94 \", run of \"l\" in \"m\""},
+    CommandLineCase{"a separator of the most bytes", {"--separator", LongestUnderlines, "l", "m"},
+        "separated by \"" + LongestUnderlines + "\", run of \"l\" in \"m\""},
+    CommandLineCase{"an empty separator", {"--separator=", "l", "m"},
+        SeparatorFor + "\" for \"--separator\": it is empty"},
+    CommandLineCase{"a separator too long", {"--separator", LongestUnderlines + "_", "l", "m"},
+        SeparatorFor + LongestUnderlines + "_\" for \"--separator\": it is longer than 16 bytes"},
+    CommandLineCase{"a separator that begins with a digit", {"--separator=1_", "l", "m"},
+        SeparatorFor + "1_\" for \"--separator\": it begins or ends with a digit, which would join the number"},
+    CommandLineCase{"a separator that ends with a digit", {"--separator=_1", "l", "m"},
+        SeparatorFor + "_1\" for \"--separator\": it begins or ends with a digit, which would join the number"},
+    CommandLineCase{"a separator that is not UTF-8", {"--separator=\xE9", "l", "m"},
+        SeparatorFor + "\xE9\" for \"--separator\": it is not UTF-8 text"},
+    CommandLineCase{"a separator with a slash", {"--separator= / ", "l", "m"},
+        SeparatorFor + " / \" for \"--separator\": it holds a path separator"},
+    CommandLineCase{"a separator with a backslash", {"--separator=\\", "l", "m"},
+        SeparatorFor + "\\\" for \"--separator\": it holds a path separator"},
+    CommandLineCase{"a separator with a line break, shown on one line", {"--separator=\n", "l", "m"},
+        SeparatorFor + "\\n\" for \"--separator\": it holds a control character"},
+    CommandLineCase{"a separator with a tab", {"--separator=\t", "l", "m"},
+        SeparatorFor + "\t\" for \"--separator\": it holds a control character"},
+    CommandLineCase{"a separator with DEL", {"--separator=\x7F", "l", "m"},
+        SeparatorFor + "\x7F\" for \"--separator\": it holds a control character"},
+    CommandLineCase{"a separator with a control beyond ASCII", {"--separator=\xC2\x85", "l", "m"},
+        SeparatorFor + "\xC2\x85\" for \"--separator\": it holds a control character"},
+    CommandLineCase{"a separator with a character Windows refuses", {"--separator=:", "l", "m"},
+        SeparatorFor + ":\" for \"--separator\": it holds a character that Windows names can't hold (<>:\"|?*)"},
+    CommandLineCase{"a copy from a start with a separator", {"--start=3", "--separator=_", "--copy-to", "stick", "-"},
+        "from 3, separated by \"_\", copy into \"stick\" of \"-\""},
+    CommandLineCase{"a renumbering from a start", {"--renumber", "--start=3", "l", "m"},
+        "from 3, renumbering, run of \"l\" in \"m\""},
+    CommandLineCase{"numbers taken off in a form", {"--remove-numbers", "--separator=_", "--digits=1", "l", "m"},
+        "1 digits, separated by \"_\", taking numbers off, run of \"l\" in \"m\""},
+    CommandLineCase{"numbers taken off from a start", {"--remove-numbers", "--start=3", "l", "m"},
+        "fault: option \"--start\" is not for --remove-numbers"},
+    CommandLineCase{"numbers taken off and renumbered", {"--remove-numbers", "--renumber", "l", "m"},
+        "fault: option \"--renumber\" is not for --remove-numbers"},
+    CommandLineCase{"numbers taken off in a copy", {"--remove-numbers", "--copy-to", "stick", "l"},
+        "fault: option \"--remove-numbers\" is for a run, not --copy-to"},
+    CommandLineCase{"zero bytes parting a copy's playlist", {"-0", "--copy-to", "stick", "l"},
+        "fault: option \"--null\" is for a run, not --copy-to"},
+    CommandLineCase{"zero bytes parting an undo's log", {"--undo", "saved.log", "--null"},
+        "fault: option \"--null\" is for a run, not --undo"},
+    CommandLineCase{"numbers taken off by an undo", {"--remove-numbers", "--undo", "saved.log"},
+        "fault: option \"--remove-numbers\" is for a run, not --undo"}),
+    CaseName());
+
+// Each character that no Windows name holds is refused.
+TEST(SeparatorFaultTest, RefusesEveryCharacterThatWindowsNamesCanNotHold)
+{
+    for (const char c : std::string_view("<>:\"|?*"))
+        EXPECT_EQ(SeparatorFault(std::string{'_', c, '_'}),
+            "it holds a character that Windows names can't hold (<>:\"|?*)")
+            << c;
+    EXPECT_EQ(SeparatorFault("\xC2\xA0"), "") << "a no-break space is no control";
+}
 
 INSTANTIATE_TEST_SUITE_P(Options, ParseCommandLineTest, testing::Values(
     CommandLineCase{"help ends the reading where it stands", {"--dry-run", "--help", "--force", "more"},

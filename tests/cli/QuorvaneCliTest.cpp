@@ -392,10 +392,90 @@ INSTANTIATE_TEST_SUITE_P(Digits, CommandTest, testing::Values(
         {"--undo", "saved.log"}, 0,
         {UndoLog[0], "", "o -> \"b.mp3\" given back from \"002 - b.mp3\"",
             "o -> \"a.mp3\" given back from \"001 - a.mp3\""}, "", Original},
-    CommandCase{"a digit too few is a usage error", {}, nullptr, {"--digits", "1", "list.m3u", "music"}, 64, {},
-        "quorvane-cli: invalid argument \"1\" for \"--digits\"", Original},
+    CommandCase{"a digit too few is a usage error", {}, nullptr, {"--digits", "0", "list.m3u", "music"}, 64, {},
+        "quorvane-cli: invalid argument \"0\" for \"--digits\"", Original},
     CommandCase{"digits for an undo are a usage error", Run, nullptr, {"--undo", "saved.log", "--digits=3"}, 64, {},
         "quorvane-cli: option \"--digits\" is for a run, not --undo", Numbered}),
+    CaseName());
+
+// A playlist that a zero byte ends: the command says so where more than
+// zeros follow it, after the log, from a file read whole or a pipe read as
+// it comes alike; never for UTF-16, whose zero character is its end.
+std::shared_ptr<void> WriteZeroEndedLists(const TempFolder& temp)
+{
+    temp.Write("zero.m3u", std::string("a.mp3\n\0b.mp3\n", 13));
+    temp.Write("zeros.m3u", std::string("a.mp3\n\0\0\0", 9));
+    temp.Write("utf16.m3u", std::string("\xFF\xFE" "a\0.\0m\0p\0" "3\0\n\0\0\0b\0", 18));
+    return nullptr;
+}
+const Lines OnlyA = {RunLog[0], "", "o -> \"a.mp3\" got index 01"};
+const std::string ZeroEnd = "the playlist ends at a zero byte at offset 6 (from 0); the rest is not read\n";
+
+INSTANTIATE_TEST_SUITE_P(ZeroBytes, CommandTest, testing::Values(
+    CommandCase{"a zero byte before more of the list is said", {}, WriteZeroEndedLists, {"zero.m3u", "music"}, 0,
+        OnlyA, "quorvane-cli: \"zero.m3u\": " + ZeroEnd, {"01 - a.mp3", "b.mp3"}},
+    CommandCase{"so is one in a pipe read as it comes", {}, nullptr, {"--digits=2", "-", "music"}, 0, OnlyA,
+        "quorvane-cli: \"-\": " + ZeroEnd, {"01 - a.mp3", "b.mp3"}, "", std::string("a.mp3\n\0b.mp3\n", 13)},
+    CommandCase{"zeros alone after it are not", {}, WriteZeroEndedLists, {"zeros.m3u", "music"}, 0, OnlyA, "",
+        {"01 - a.mp3", "b.mp3"}},
+    CommandCase{"nor is a UTF-16 list's zero character", {}, WriteZeroEndedLists, {"utf16.m3u", "music"}, 0, OnlyA,
+        "", {"01 - a.mp3", "b.mp3"}}),
+    CaseName());
+
+// Names as find -print0 parts them: with blanks, a dash in front, and a
+// line break, which would part the log's lines.
+std::shared_ptr<void> AddOddNames(const TempFolder& temp)
+{
+    temp.Write("music/a b.mp3", "a b");
+    temp.Write("music/-x.mp3", "-x");
+    return nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(ZeroParted, CommandTest, testing::Values(
+    CommandCase{"zero bytes part the entries", {}, AddOddNames, {"-0", "-", "music"}, 0,
+        {RunLog[0], "", "o -> \"a b.mp3\" got index 01", "o -> \"-x.mp3\" got index 02",
+            "x -> \"li\\nne.mp3\" could not be found or renamed", "o -> \"b.mp3\" got index 03"},
+        "quorvane-cli: \"li\\nne.mp3\": holds a line break, which would part the log's lines\n",
+        {"01 - a b.mp3", "02 - -x.mp3", "03 - b.mp3", "a.mp3"}, "",
+        std::string("./a b.mp3\0-x.mp3\0./li\nne.mp3\0b.mp3\0", 35)},
+    CommandCase{"and name the whole line, breaks and all, with --null", {}, nullptr, {"--null", "-", "music"}, 0,
+        {RunLog[0], "", "x -> \"a.mp3\\r\\nb.mp3\" could not be found or renamed"},
+        "quorvane-cli: \"a.mp3\\r\\nb.mp3\": holds a line break", Original, "", std::string("a.mp3\r\nb.mp3")}),
+    CaseName());
+
+// The form given, and its undo from the log alone.
+const Lines FormRun = {"--start=9", "--separator=. ", "--digits", "1", "list.m3u", "music"};
+
+INSTANTIATE_TEST_SUITE_P(Forms, CommandTest, testing::Values(
+    CommandCase{"a start, a separator and one digit", {}, nullptr, FormRun, 0,
+        {RunLog[0], "", "o -> \"a.mp3\" got index 9 as \"9. a.mp3\"", RunLog[3],
+            "o -> \"b.mp3\" got index 10 as \"10. b.mp3\""},
+        MissingReason, {"10. b.mp3", "9. a.mp3"}},
+    CommandCase{"undo of a run in another form", FormRun, nullptr, {"--undo", "saved.log"}, 0,
+        {UndoLog[0], "", "o -> \"b.mp3\" given back from \"10. b.mp3\"",
+            "o -> \"a.mp3\" given back from \"9. a.mp3\""}, "", Original},
+    CommandCase{"a start alone keeps the log's form", {}, nullptr, {"--start", "98", "list.m3u", "music"}, 0,
+        {RunLog[0], "", "o -> \"a.mp3\" got index 098", RunLog[3], "o -> \"b.mp3\" got index 099"}, MissingReason,
+        {"098 - a.mp3", "099 - b.mp3"}},
+    CommandCase{"numbers taken off after a run", Run, nullptr, {"--remove-numbers", "list.m3u", "music"}, 0,
+        {RunLog[0], "", "o -> \"a.mp3\" took off index 01", RunLog[3], "o -> \"b.mp3\" took off index 02"},
+        MissingReason, Original},
+    CommandCase{"a dry run of taking numbers off", Run, nullptr, {"--dry-run", "--remove-numbers", "list.m3u", "music"},
+        0, {RunLog[0], "", "o -> \"a.mp3\" took off index 01", RunLog[3], "o -> \"b.mp3\" took off index 02"},
+        MissingReason, Numbered},
+    CommandCase{"a file without numbers has nothing to take off", {}, nullptr,
+        {"--remove-numbers", "list.m3u", "music"}, 0,
+        {RunLog[0], "", "x -> \"a.mp3\" could not be found or renamed", RunLog[3],
+            "x -> \"b.mp3\" could not be found or renamed"},
+        "quorvane-cli: \"a.mp3\": has no numbers in front to take off\n", Original},
+    CommandCase{"a refused separator is a usage error", {}, nullptr, {"--separator=a/b", "list.m3u", "music"}, 64, {},
+        "quorvane-cli: invalid argument \"a/b\" for \"--separator\": it holds a path separator", Original},
+    CommandCase{"a copy from a start in a separator", {}, nullptr,
+        {"--start=7", "--separator=_", "--copy-to", "stick", "list.m3u", "music"}, 3,
+        {"Copying into \"{temp}" + Separator + "stick\"", "", "o -> \"a.mp3\" copied as \"07_a.mp3\"",
+            "x -> \"missing.mp3\" could not be found or copied", "o -> \"b.mp3\" copied as \"08_b.mp3\"",
+            "o -> \"list.m3u8\" lists 2 copies"},
+        MissingReason, Original, "", std::nullopt, Lines{"07_a.mp3", "08_b.mp3", "list.m3u8"}}),
     CaseName());
 
 // A script tells a missing file from a clash by what is said on standard

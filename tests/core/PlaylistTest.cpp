@@ -44,10 +44,10 @@ INSTANTIATE_TEST_SUITE_P(Breaks, SplitLinesTest, testing::Values(
     SplitCase{"bytes that are not text stay", "\x01\xFF\x7F", {"\x01\xFF\x7F"}}), CaseName());
 
 // A text as a pipe gives it: `piece` bytes a read.
-TextPieces PiecesOf(const std::string& text, size_t piece)
+TextPieces PiecesOf(const std::string& text, size_t piece, EndingZero zero = EndingZero::Dropped)
 {
     return TextPieces(
-        TextAssembly::ToItsEnd(),
+        TextAssembly::ToItsEnd(zero),
         [rest = std::string_view(text), piece](std::span<char> buffer) mutable {
             const size_t got = std::min({buffer.size(), piece, rest.size()});
             rest.copy(buffer.data(), got);
@@ -85,6 +85,28 @@ TEST(LineReaderTest, ReadsATextInPiecesAsWhole)
         EXPECT_EQ(LinesInPieces("abcdefgh\r\nxyz\nw", piece, 3),
             (std::vector<std::pair<std::string, bool>>{{"fgh", true}, {"xyz", false}, {"w", false}}))
             << piece;
+}
+
+// Where zero bytes end the lines, they alone do, whole or in pieces, and
+// line breaks are the lines' own; a zero at the very end adds no empty line.
+TEST(LineReaderTest, TakesZeroBytesForTheEndsOfLinesWhereAsked)
+{
+    const std::string text = "a b\0-x\r\ny\0\0z\0"s;
+    const Lines expected = {"a b", "-x\r\ny", "", "z"};
+    Lines whole;
+    LineReader reader(text, LineEnd::ZeroBytes);
+    for (std::string_view line; reader.Next(line);)
+        whole.emplace_back(line);
+    EXPECT_EQ(whole, expected);
+    for (size_t piece = 1; piece <= text.size() + 1; ++piece) {
+        TextPieces pieces = PiecesOf(text, piece, EndingZero::None);
+        LineReader pieced(pieces.Next(), pieces, SIZE_MAX, LineEnd::ZeroBytes);
+        Lines read;
+        for (std::string_view line; pieced.Next(line);)
+            read.emplace_back(line);
+        EXPECT_EQ(read, expected) << piece;
+    }
+    EXPECT_EQ(EntryCount(text, LineEnd::ZeroBytes), 3u);
 }
 
 struct EntryCase {

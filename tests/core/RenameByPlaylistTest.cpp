@@ -146,6 +146,56 @@ TEST_F(RenameByPlaylistTest, NumbersHaveTheDigitsOfTheCountOfEntriesByDefault)
     }
 }
 
+// A start, a separator and one digit: the log of the window's form names
+// the number alone, any other the name it gave too.
+struct FormCase {
+    const char* Says;
+    NumberingOptions Options;
+    int Entries; // "t1" to "tN", each there
+    Lines LogOfFirstAndLast;
+    Lines FilesOfFirstAndLast;
+};
+
+class FormTest : public MusicFolderTest, public testing::WithParamInterface<FormCase> {};
+
+TEST_P(FormTest, NumbersFromTheStartInTheFormGiven)
+{
+    const FormCase& row = GetParam();
+    std::string playlist;
+    Lines files;
+    for (int entry = 1; entry <= row.Entries; ++entry) {
+        files.push_back("t" + std::to_string(entry));
+        playlist += files.back() + "\n";
+    }
+    AddFiles(files);
+    const Lines log = Run(playlist, PlatformFileServices(), row.Options);
+    ASSERT_EQ(log.size(), Header().size() + static_cast<size_t>(row.Entries));
+    EXPECT_EQ((Lines{log[2], log.back()}), row.LogOfFirstAndLast);
+    const Listing music = Music();
+    ASSERT_EQ(music.size(), static_cast<size_t>(row.Entries));
+    for (const std::string& name : row.FilesOfFirstAndLast)
+        EXPECT_TRUE(music.contains(name)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, FormTest,
+    testing::Values(FormCase{"a start keeps the log of today", {DefaultDigits, false, false, 5}, 2,
+                        {"o -> \"t1\" got index 05", "o -> \"t2\" got index 06"}, {"05 - t1", "06 - t2"}},
+        FormCase{"a start's last number gives the digits", {DefaultDigits, false, false, 95}, 10,
+            {"o -> \"t1\" got index 095", "o -> \"t10\" got index 104"}, {"095 - t1", "104 - t10"}},
+        FormCase{"fixed digits past their numbers from a start", {FewestDigits, false, false, 95}, 10,
+            {"o -> \"t1\" got index 95", "o -> \"t10\" got index 104"}, {"95 - t1", "104 - t10"}},
+        FormCase{"the highest number as the start", {DefaultDigits, false, false, HighestNumber}, 2,
+            {"o -> \"t1\" got index 999999999", "x -> \"t2\" could not be found or renamed"}, {"999999999 - t1", "t2"}},
+        FormCase{"another separator", {DefaultDigits, false, false, FirstNumber, ". "}, 2,
+            {"o -> \"t1\" got index 01 as \"01. t1\"", "o -> \"t2\" got index 02 as \"02. t2\""}, {"01. t1", "02. t2"}},
+        FormCase{"one digit past 9", {OneDigit, false, false, FirstNumber, "_"}, 10,
+            {"o -> \"t1\" got index 1 as \"1_t1\"", "o -> \"t10\" got index 10 as \"10_t10\""}, {"1_t1", "10_t10"}},
+        FormCase{"one digit in the window's separator", {OneDigit}, 2,
+            {"o -> \"t1\" got index 1 as \"1 - t1\"", "o -> \"t2\" got index 2 as \"2 - t2\""}, {"1 - t1", "2 - t2"}},
+        FormCase{"a blank as the separator, from a start", {FewestDigits, false, false, 99, " "}, 2,
+            {"o -> \"t1\" got index 99 as \"99 t1\"", "o -> \"t2\" got index 100 as \"100 t2\""}, {"99 t1", "100 t2"}}),
+    CaseName());
+
 TEST_F(RenameByPlaylistTest, ASecondRunFindsNoneOfTheRenamedFiles)
 {
     AddFiles({"a", "b"});

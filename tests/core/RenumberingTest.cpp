@@ -53,7 +53,7 @@ TEST_P(NumberingTest, LogsAndNumbers)
     for (const auto& line : log) {
         const auto entry = ReadRenamedLine(line);
         const bool renamed = entry && entry->NewName() != entry->OldName();
-        EXPECT_EQ(entry && entry->File, renamed && row.Options.Renumber) << line;
+        EXPECT_EQ(entry && entry->File, renamed && (row.Options.Renumber || row.Options.RemoveNumbers)) << line;
         if (entry && entry->File) {
             EXPECT_NE(std::find(files.begin(), files.end(), *entry->File), files.end()) << line;
         }
@@ -132,6 +132,63 @@ INSTANTIATE_TEST_SUITE_P(Options, NumberingTest, testing::Values(
     NumberingCase{"renumbering with three digits", {"01 - a", "02 - b"}, "b\na\n", {3, true},
         {"o -> \"b\" got index 001 instead of 02", "o -> \"a\" got index 002 instead of 01"},
         {{"001 - b", "02 - b"}, {"002 - a", "01 - a"}}}),
+    CaseName());
+
+const NumberingOptions InDots{FewestDigits, true, false, FirstNumber, ". "};
+const NumberingOptions TakingOff{DefaultDigits, false, false, FirstNumber, std::string(NumberSeparator), true};
+
+// Numbers taken off as the renumbering finds them, and only where the file
+// has numbers and its name is free.
+INSTANTIATE_TEST_SUITE_P(TakingOff, NumberingTest, testing::Values(
+    NumberingCase{"after a run", {"01 - a", "02 - b", "c"}, "a\nmissing\nb\nc\n", TakingOff,
+        {"o -> \"a\" took off index 01", "x -> \"missing\" could not be found or renamed",
+            "o -> \"b\" took off index 02", "x -> \"c\" could not be found or renamed"},
+        {{"a", "01 - a"}, {"b", "02 - b"}, {"c", "c"}}},
+    NumberingCase{"numbers stacked and given up", {"01 - 03 - a", "00 - b"}, "a\nb\n", TakingOff,
+        {"o -> \"a\" took off index 01 - 03", "o -> \"b\" took off index 00"}, {{"a", "01 - 03 - a"}, {"b", "00 - b"}}},
+    NumberingCase{"a name taken keeps its file numbered", {"01 - a", "a"}, "01 - a\n", TakingOff,
+        {"x -> \"01 - a\" could not be found or renamed"}, {{"01 - a", "01 - a"}, {"a", "a"}}},
+    NumberingCase{"a file under two numbers is left", {"01 - a", "02 - a"}, "a\n", TakingOff,
+        {"x -> \"a\" is there under more than one number"}, {{"01 - a", "01 - a"}, {"02 - a", "02 - a"}}},
+    NumberingCase{"in another separator, either form's", {"01. a", "02 - b"}, "a\nb\n",
+        {DefaultDigits, false, false, FirstNumber, ". ", true},
+        {"o -> \"a\" took off index 01.  as \"a\"", "o -> \"b\" took off index 02 -  as \"b\""},
+        {{"a", "01. a"}, {"b", "02 - b"}}},
+    NumberingCase{"one digit with one digit asked for", {"1 - a"}, "a\n",
+        {OneDigit, false, false, FirstNumber, std::string(NumberSeparator), true},
+        {"o -> \"a\" took off index 1 -  as \"a\""}, {{"a", "1 - a"}}}),
+    CaseName());
+
+// In another form the renumbering takes the window's numbers and the form's
+// alike, and its lines name the numbers it took away with their separator.
+INSTANTIATE_TEST_SUITE_P(Forms, NumberingTest, testing::Values(
+    NumberingCase{"the window's numbers move to another separator", {"01 - a", "02 - b"}, "a\nb\n", InDots,
+        {"o -> \"a\" got index 01 instead of 01 -  as \"01. a\"",
+            "o -> \"b\" got index 02 instead of 02 -  as \"02. b\""},
+        {{"01. a", "01 - a"}, {"02. b", "02 - b"}}},
+    NumberingCase{"a number in the form is kept", {"01. a", "b"}, "a\nb\n", InDots,
+        {"o -> \"a\" kept index 01 as \"01. a\"", "o -> \"b\" got index 02 as \"02. b\""},
+        {{"01. a", "01. a"}, {"02. b", "b"}}},
+    NumberingCase{"numbers of both forms stacked all go", {"01. 03 - a"}, "a\n", InDots,
+        {"o -> \"a\" got index 01 instead of 01. 03 -  as \"01. a\""}, {{"01. a", "01. 03 - a"}}},
+    NumberingCase{"a number held by a file to come is given up for zeros in the form", {"01. x", "02. x"},
+        "02. x\n01. x\n", InDots,
+        {"o -> \"x\" gave up index 01.  for 00 as \"00. x\"", "o -> \"x\" got index 01 instead of 02.  as \"01. x\"",
+            "o -> \"x\" got index 02 instead of 00.  as \"02. x\""},
+        {{"01. x", "02. x"}, {"02. x", "01. x"}}},
+    NumberingCase{"from a start in the window's form", {"01 - a", "02 - b"}, "b\na\n",
+        {FewestDigits, true, false, 5},
+        {"o -> \"b\" got index 05 instead of 02", "o -> \"a\" got index 06 instead of 01"},
+        {{"05 - b", "02 - b"}, {"06 - a", "01 - a"}}},
+    NumberingCase{"one digit counts with one digit asked for", {"1 - a", "2 - b"}, "b\na\n", {OneDigit, true},
+        {"o -> \"b\" got index 1 instead of 2 -  as \"1 - b\"", "o -> \"a\" got index 2 instead of 1 -  as \"2 - a\""},
+        {{"1 - b", "2 - b"}, {"2 - a", "1 - a"}}},
+    NumberingCase{"one digit is no number otherwise", {"1 - a"}, "a\n", Renumbering,
+        {"x -> \"a\" could not be found or renamed"}, {{"1 - a", "1 - a"}}},
+    NumberingCase{"a blank takes a title's number for one", {"99 Luftballons"}, "Luftballons\n",
+        {FewestDigits, true, false, FirstNumber, " "},
+        {"o -> \"Luftballons\" got index 01 instead of 99  as \"01 Luftballons\""},
+        {{"01 Luftballons", "99 Luftballons"}}}),
     CaseName());
 
 // A renumbering finds the file in other letters wherever the plain run

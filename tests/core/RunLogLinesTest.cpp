@@ -170,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Quotes, RunLogLinesTest, testing::Values(
 
 // Lines that no run logs, even where a writer can be made to write them.
 INSTANTIATE_TEST_SUITE_P(Foreign, RunLogLinesTest, testing::Values(
-    LogLineCase{"a number of fewer digits than the fewest", Got + std::string(FewestDigits - 2, '0') + "1",
-        RenamedLine("a", 1, FewestDigits - 1)},
+    LogLineCase{"a number of fewer digits than the fewest, without the name it gave",
+        Got + std::string(FewestDigits - 2, '0') + "1", std::nullopt},
     LogLineCase{"a number of more digits than the most", Got + std::string(MostDigits, '0') + "1",
         RenamedLine("a", 1, MostDigits + 1)},
     LogLineCase{"a renamed file given the zeros", "o -> \"a\" got index 00", RenamedLine("a", 0)},
@@ -196,7 +196,39 @@ INSTANTIATE_TEST_SUITE_P(Foreign, RunLogLinesTest, testing::Values(
     LogLineCase{"a header without its closing quote", "Renaming inside \"C:\\Music", std::nullopt},
     LogLineCase{"a renamed line's end after a not renamed line's start", "x -> \"a\" got index 01", std::nullopt},
     LogLineCase{"a not renamed line's end after a renamed line's start", "o -> \"a\" could not be found or renamed",
-        std::nullopt}),
+        std::nullopt},
+    LogLineCase{"a name given that is not the number's", Got + "05 as \"06. a\"", std::nullopt},
+    LogLineCase{"a name given that is not the name's", Got + "05 as \"05. b\"", std::nullopt},
+    LogLineCase{"a name given without a separator", Got + "5 as \"5a\"", std::nullopt},
+    LogLineCase{"a name given with a separator no run takes", Got + "05 as \"05/a\"", std::nullopt},
+    LogLineCase{"a name given without its closing quote", Got + "05 as \"05. a", std::nullopt},
+    LogLineCase{"a name given for zeros", "o -> \"x\" gave up index 03 for 00 as \"00. x\"", std::nullopt},
+    LogLineCase{"a copy's line", "o -> \"a\" copied as \"01 - a\"", CopiedLine("a", "01 - a")}),
+    CaseName());
+
+// Numbers in another form than the window's name what the file became.
+INSTANTIATE_TEST_SUITE_P(Forms, RunLogLinesTest, testing::Values(
+    LogLineCase{"another separator", Got + "05 as \"05. a\"", RenamedLine("a", 5, 2, ". "), {},
+        RenamedReading{"a", 5, "05", "", "a", "05. a"}},
+    LogLineCase{"one digit", Got + "5 as \"5 - a\"", RenamedLine("a", 5, OneDigit), {},
+        RenamedReading{"a", 5, "5", "", "a", "5 - a"}},
+    LogLineCase{"one digit past 9", Got + "10 as \"10_a\"", RenamedLine("a", 10, OneDigit, "_"), {},
+        RenamedReading{"a", 10, "10", "", "a", "10_a"}},
+    LogLineCase{"the window's separator given", Got + "05", RenamedLine("a", 5, 2, NumberSeparator), {},
+        RenamedReading{"a", 5, "05", "", "a", "05 - a"}},
+    LogLineCase{"a name holding the name given", "o -> \"a\" as \"b\" got index 05 as \"05. a\" as \"b\"",
+        RenamedLine("a\" as \"b", 5, 2, ". "), {},
+        RenamedReading{"a\" as \"b", 5, "05", "", "a\" as \"b", "05. a\" as \"b"}},
+    LogLineCase{"a renumbered file's numbers with their separator", Got + "01 instead of 01 -  as \"01. a\" (file 1:2)",
+        RenumberedLine("a", 1, 2, "01 - ", FileIdentity{1, 2}, ". "), {},
+        RenamedReading{"a", 1, "01", "01", "01 - a", "01. a", FileIdentity{1, 2}}},
+    LogLineCase{"a kept number in the form", "o -> \"a\" kept index 1 as \"1. a\"", KeptIndexLine("a", 1, 1, ". "), {},
+        RenamedReading{"a", 1, "1", "1", "1. a", "1. a"}},
+    LogLineCase{"numbers given up for zeros in the form", "o -> \"x\" gave up index 03.  for 00 as \"00. x\"",
+        GaveUpIndexLine("x", "03. ", 2, std::nullopt, {FewestDigits, ". "}), {},
+        RenamedReading{"x", 0, "00", "03", "03. x", "00. x"}},
+    LogLineCase{"numbers before without their separator", Got + "01 instead of 01 as \"01. a\"", std::nullopt},
+    LogLineCase{"numbers before of neither form", Got + "01 instead of 01_ as \"01. a\"", std::nullopt}),
     CaseName());
 
 // What ReadTaggedLine reads in a tag line: the track set, and the fields

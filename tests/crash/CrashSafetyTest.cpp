@@ -164,7 +164,7 @@ protected:
                         LeftByTheUndoOf(Temp / "killed.log"))
                         << "the undo of the killed run's log gave back all but the one renamed as it was killed, "
                            "and one it took a number from";
-                    Renumber();
+                    Finish(job);
                     EXPECT_EQ(Differences(Listing(Music()), ends.After), "")
                         << "after the undo of the killed run's log";
                 }
@@ -204,6 +204,27 @@ TEST_P(EveryCallTest, TheUndoAgainFinishesAKilledUndo)
         KillAtEveryCall(job, NumbersGoingRound());
         KillAtEveryCall(job, BareAndNumbered());
         KillAtEveryCall(job, NumberedEntries());
+    }
+}
+
+TEST_P(EveryCallTest, TakingNumbersOffAgainFinishesAKilledTakingOff)
+{
+    KillAtEveryCall(Job::RemovingNumbers, SomeNumbered());
+    KillAtEveryCall(Job::RemovingNumbers, NumbersGoingRound());
+}
+
+// In another form, from a start, every job killed anywhere is finished as
+// in the window's.
+TEST_P(EveryCallTest, EveryJobInAnotherFormIsFinishedAsIfWhole)
+{
+    Separator = ". ";
+    for (const Job job : {Job::Run, Job::Renumbering, Job::RemovingNumbers, Job::UndoOfARenumbering}) {
+        // Taking numbers off gives none to start from.
+        Form = {"--separator", Separator};
+        if (job != Job::RemovingNumbers)
+            Form.insert(Form.end(), {"--start", "8"});
+        KillAtEveryCall(job, SomeNumbered());
+        KillAtEveryCall(job, NumbersGoingRound());
     }
 }
 

@@ -113,7 +113,7 @@ inline bool IsWatched(const std::string& call)
 }
 
 // What is killed, and how the command finishes after it.
-enum class Job { Run, Renumbering, UndoOfARun, UndoOfARenumbering };
+enum class Job { Run, Renumbering, RemovingNumbers, UndoOfARun, UndoOfARenumbering };
 
 inline bool IsUndo(Job job) { return job == Job::UndoOfARun || job == Job::UndoOfARenumbering; }
 
@@ -199,14 +199,19 @@ protected:
         std::ofstream(Temp / "list.m3u", std::ios::binary) << start.Playlist;
     }
 
-    // The command's arguments for the job: an undo undoes the log saved as done.log.
+    // The command's arguments for the job: an undo undoes the log saved as
+    // done.log; a run and a renumbering number in the form given.
     std::vector<std::string> CommandArgs(Job job) const
     {
         if (IsUndo(job))
             return {"--undo", Temp / "done.log"};
+        std::vector<std::string> args = Form;
         if (job == Job::Renumbering)
-            return {"--renumber", Temp / "list.m3u", Music().string()};
-        return {Temp / "list.m3u", Music().string()};
+            args.emplace_back("--renumber");
+        if (job == Job::RemovingNumbers)
+            args.emplace_back("--remove-numbers");
+        args.insert(args.end(), {Temp / "list.m3u", Music().string()});
+        return args;
     }
 
     // The real command, run to its end; its log in the output file.
@@ -217,7 +222,6 @@ protected:
         if (!output.empty())
             std::ofstream(Temp / output, std::ios::binary) << run.Out;
     }
-    void Renumber() const { Command(CommandArgs(Job::Renumbering)); }
 
     // For an undo, the run or renumbering it undoes, from the start, with
     // its log; the folder the job starts from, and the one the command
@@ -236,7 +240,7 @@ protected:
             Command(CommandArgs(job));
             return {before, Listing(Music())};
         }
-        Renumber();
+        Finish(job);
         return {start.Files, Listing(Music())};
     }
 
@@ -259,8 +263,9 @@ protected:
         return kept;
     }
 
-    // The job that finishes what a killed one left: the same undo, or a renumbering.
-    static Job Finishing(Job job) { return IsUndo(job) ? job : Job::Renumbering; }
+    // The job that finishes what a killed one left: the same undo or taking
+    // off of numbers, or a renumbering.
+    static Job Finishing(Job job) { return IsUndo(job) || job == Job::RemovingNumbers ? job : Job::Renumbering; }
 
     // The command's finish of what a killed job left.
     void Finish(Job job) const { Command(CommandArgs(Finishing(job))); }
@@ -279,7 +284,7 @@ protected:
         int twice = 0;
         for (const auto& [i, names] : found) {
             for (const auto& name : names)
-                EXPECT_GE(NumbersGained(name, unnumbered[Content(i)]), 0) << "named " << name;
+                EXPECT_GE(NumbersGained(name, unnumbered[Content(i)], Separator), 0) << "named " << name;
             EXPECT_LE(names.size(), 2u) << testing::PrintToString(names);
             twice += names.size() == 2;
         }
@@ -292,5 +297,8 @@ protected:
     }
 
     bool HardLinkFallback = false;
+    // The options of the form that runs and renumberings number in, and its separator.
+    std::vector<std::string> Form;
+    std::string Separator = " - ";
     TempFolder Temp;
 };

@@ -1,5 +1,7 @@
 // Runs one renaming over the playlist and folder its command line names (a
-// renumbering with --renumber), or with --undo the undo of a saved log, as
+// renumbering with --renumber, numbers taken off with --remove-numbers, in a
+// form with --separator TEXT and --start N before all else), or with --undo
+// the undo of a saved log, as
 // quorvane-cli does, and prints each log line as it is written, so that a
 // test can kill a real run part way and still read what it logged. The file
 // system may act as one that keeps RENAME_NOREPLACE ("keeps-flag"), one
@@ -104,16 +106,25 @@ bool ReadFileSystem(const std::string& name)
 
 int main(int argc, char** argv)
 {
-    // "--renumber" may come first; "--undo LOG" takes the two places of "PLAYLIST FOLDER".
-    const bool renumber = argc > 1 && std::strcmp(argv[1], "--renumber") == 0;
-    char** args = argv + renumber;
-    const int count = argc - renumber;
+    const char* const program = argv[0];
+    NumberingOptions options{DefaultDigits, false, true};
+    for (; argc > 2 && std::strcmp(argv[1], "--separator") == 0; argc -= 2, argv += 2)
+        options.Separator = argv[2];
+    for (; argc > 2 && std::strcmp(argv[1], "--start") == 0; argc -= 2, argv += 2)
+        options.Start = std::atoi(argv[2]);
+    // "--renumber" or "--remove-numbers" may come next; "--undo LOG" takes
+    // the two places of "PLAYLIST FOLDER".
+    options.Renumber = argc > 1 && std::strcmp(argv[1], "--renumber") == 0;
+    options.RemoveNumbers = argc > 1 && std::strcmp(argv[1], "--remove-numbers") == 0;
+    const int mode = options.Renumber || options.RemoveNumbers;
+    char** args = argv + mode;
+    const int count = argc - mode;
     const bool undo = count > 1 && std::strcmp(args[1], "--undo") == 0;
     if (count < 3 || count > 5 || (count > 3 && !ReadFileSystem(args[3])) || (count > 4 && !ReadStop(args[4]))) {
         std::fprintf(stderr,
-            "usage: %s ([--renumber] PLAYLIST FOLDER | --undo LOG) "
+            "usage: %s ([--separator TEXT] [--start N] [--renumber|--remove-numbers] PLAYLIST FOLDER | --undo LOG) "
             "[keeps-flag|no-flag|no-links [before|after:CALL:N | count:CALL]]\n",
-            argv[0]);
+            program);
         return 2;
     }
 
@@ -122,7 +133,7 @@ int main(int argc, char** argv)
         if (undo)
             UndoRun(args[2], log);
         else
-            RenameByPlaylist(args[1], args[2], log, PlatformFileServices(), {DefaultDigits, renumber, true});
+            RenameByPlaylist(args[1], args[2], log, PlatformFileServices(), options);
     } catch (const FileOpenError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;
