@@ -1,5 +1,6 @@
 #include "core/CopyByPlaylist.h"
 
+#include "core/LogForm.h"
 #include "core/Playlist.h"
 #include "core/PortableName.h"
 #include "core/RunLogLines.h"
@@ -191,8 +192,11 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
     TargetFolder target = MakeTargetFolder(targetPath, files, options);
     if (!target.Hold)
         return refused(std::move(target.Refusal));
-    log.Append(CopyHeaderLine(targetPath));
-    log.Append("");
+    const std::string header = CopyHeaderLine(targetPath);
+    FormedLog formed(log);
+    formed.SetForm(LogFormFor(playlist.Encoding, header));
+    formed.Append(header);
+    formed.Append("");
     const int digits = options.Digits == DigitsOfTheCount ? DigitsOfCount(sources.size()) : options.Digits;
     Copier copier(finder, *target.Hold, codePage, digits, options);
     copier.Progress = {0, all.Files, 0, all.Bytes};
@@ -203,16 +207,16 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             break;
         }
         if (!source.Size) {
-            log.Append(NotCopiedLine(source.Name));
-            log.AppendReason(source.Name, source.Missing);
+            formed.Append(NotCopiedLine(source.Name));
+            formed.AppendReason(source.Name, source.Missing);
             continue;
         }
         if (copier.Progress.FilesDone + 1 > static_cast<size_t>(HighestNumber)) {
-            log.Append(NotCopiedLine(source.Name));
-            log.AppendReason(source.Name, {Fault::NoNumberLeft});
+            formed.Append(NotCopiedLine(source.Name));
+            formed.AppendReason(source.Name, {Fault::NoNumberLeft});
             continue;
         }
-        if (const Outcome copied = copier.Copy(source, log); copied != Outcome::Done) {
+        if (const Outcome copied = copier.Copy(source, formed); copied != Outcome::Done) {
             result.End = copied;
             break;
         }

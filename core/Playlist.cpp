@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
-
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
-} // namespace
-
 std::string_view LineWithoutMark(std::string_view line)
 {
     return line.starts_with(Utf8Mark) ? line.substr(Utf8Mark.size()) : line;

@@ -2,6 +2,7 @@
 
 #include "core/EntryFinder.h"
 #include "core/FolderRenamer.h"
+#include "core/LogForm.h"
 #include "core/Playlist.h"
 #include "core/Renumbering.h"
 #include "core/RunLogLines.h"
@@ -63,20 +64,24 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     std::string converted;
     const PlaylistEncoding encoding = whole ? playlist.Encoding : DecodedStart(first, playlistPath, converted);
 
-    log.Append(HeaderLine(folder.Path));
-    log.Append("");
+    const std::string header = HeaderLine(folder.Path);
+    const LogForm form = LogFormFor(encoding, header);
+    FormedLog formed(log);
+    formed.SetForm(form);
+    formed.Append(header);
+    formed.Append("");
     const CodePage& codePage = files.AnsiCodePage();
     const size_t longestName = folder.Hold->LongestNameInBytes();
     Spellings names(encoding, codePage, longestName);
     FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options));
-    EntryFinder finder(names, codePage);
+    EntryFinder finder(names, codePage, form);
     if (options.Renumber)
-        Renumber(playlist, finder, renamer, *folder.Hold, log);
+        Renumber(playlist, finder, renamer, *folder.Hold, formed);
     else if (whole)
-        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, log);
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, formed);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
                           std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
-            finder, renamer, log);
+            finder, renamer, formed);
     return RunRefusal::None;
 }

@@ -63,6 +63,12 @@ std::string ReasonText(const EntryReason& reason)
         return "there under more than one number";
     case Fault::NoNumberLeft:
         return "past the highest number a run gives";
+    case Fault::NotInCodePage:
+        return Joined(
+            {"holds characters code page ", reason.SystemReason, " can't hold, and no spelling of it is in the folder"});
+    case Fault::BeyondLogCodePage:
+        return Joined({"found as \"", reason.Numbered,
+            "\", which this log's code page can't name; save the list as UTF-8 (.m3u8)"});
     case Fault::NoSuchFile:
         return "no such file";
     case Fault::WindowsPath:

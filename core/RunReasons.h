@@ -28,14 +28,17 @@ enum class RunRefusal {
 // found or renamed"; the command says which of these it was.
 struct EntryReason {
     enum class Fault {
-        NoFileName,  // its file name is empty, "." or "..", or no name the folder can hold
+        NoFileName, // its file name is empty, "." or "..", or no name the folder can hold
         NotInFolder,
-        NotPlainFile, // a folder, a hidden or system file, or anything but a plain file
-        NameTaken,    // the numbered name names something already
-        NameTooLong,  // the numbered name is longer than the folder's file system takes
-        Refused,      // the system refused the rename, for SystemReason
+        NotPlainFile,    // a folder, a hidden or system file, or anything but a plain file
+        NameTaken,       // the numbered name names something already
+        NameTooLong,     // the numbered name is longer than the folder's file system takes
+        Refused,         // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
         NoNumberLeft,    // past the highest number a run gives
+        // On Windows, where names are UTF-8 and 8-bit text is the ANSI code page's:
+        NotInCodePage,     // an entry that code page SystemReason can't read, and no spelling found
+        BeyondLogCodePage, // found as Numbered, which the 8-bit log can't name
         // A copy's, by the path the entry names:
         NoSuchFile,
         WindowsPath, // a drive's path, on a system that has no drives
@@ -51,8 +54,10 @@ struct EntryReason {
     }
 
     Fault Why;
-    std::string Numbered;     // the numbered name, for NameTaken, NameTooLong and NotCopied
-    std::string SystemReason; // for Refused, Unreadable and NotCopied
+    // The numbered name, for NameTaken, NameTooLong and NotCopied; the name
+    // found for BeyondLogCodePage.
+    std::string Numbered;
+    std::string SystemReason; // for Refused, Unreadable and NotCopied; the code page's number for NotInCodePage
 };
 
 // The refusal and the reason as the command's messages say them, after the

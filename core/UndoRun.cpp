@@ -1,11 +1,14 @@
 #include "core/UndoRun.h"
 
 #include "core/IndexText.h"
+#include "core/LogForm.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
 #include "core/UsableFolder.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
+#include "fileservices/UnicodeText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -73,7 +76,7 @@ ReadLog Refusal(const std::string& why, bool holdsZeroByte = false)
 // A folder must be named by its absolute path, as the command writes it,
 // so that no other folder can be meant, and be there. The lines are read
 // as they come, and the first that is none ends the reading.
-ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& files)
+ReadLog ReadRuns(const std::string& logPath, LineReader& lines, LogForm form, FileServices& files)
 {
     const CodePage& codePage = files.AnsiCodePage();
     ReadLog read;
@@ -85,8 +88,18 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
     const auto notALogLine = [&logPath](int line) {
         return Refusal("line " + std::to_string(line) + " of \"" + logPath + "\" is not a line of a run's log");
     };
+    // An 8-bit log's line in the system's text; one the code page can't
+    // read names no file the run renamed, and stays as it is. An entry's
+    // line names it as the run parted the list, in the code page.
+    const bool convert = form == LogForm::EightBit && !EightBitTextIsSystemText();
+    const CodePage textCodePage = convert ? EightBitCodePage() : codePage;
+    std::string converted;
     for (std::string_view line; lines.Next(line);) {
         ++number;
+        const std::string_view asWritten = line;
+        if (convert)
+            if (auto inSystemText = EightBitToSystem(line))
+                line = converted = std::move(*inSystemText);
         // A text ends at its first zero byte: a log cut there would give
         // back only the files before it.
         if (line.find('\0') != std::string_view::npos)
@@ -150,8 +163,8 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
             continue;
         }
         read.Lines.pop_back();
-        const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
-        if (!inRun || !passedOver || EntryFileName(*passedOver, codePage) != *passedOver)
+        const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(asWritten);
+        if (!inRun || !passedOver || EntryFileName(*passedOver, textCodePage) != *passedOver)
             return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)
@@ -229,26 +242,31 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     }
     const std::unique_ptr<TextPieces> pieces = files.OpenText(logPath, EndingZero::Kept);
     std::string_view first = pieces->Next();
-    // An editor may put a UTF-8 byte order mark before the window's log
-    // pasted into it; no run's log begins with those bytes.
-    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (first.starts_with(byteOrderMark))
-        first.remove_prefix(byteOrderMark.size());
+    // An editor may put a UTF-8 byte-order mark before the window's log
+    // pasted into it, and the command writes one before a Unicode list's
+    // log on Windows: there such a log is UTF-8, any other 8-bit text. On
+    // POSIX systems every log is the system's text.
+    const bool marked = first.starts_with(Utf8Mark);
+    if (marked)
+        first.remove_prefix(Utf8Mark.size());
+    const LogForm form = marked && !EightBitTextIsSystemText() ? LogForm::Utf8 : LogForm::EightBit;
+    FormedLog formed(log);
+    formed.SetForm(form);
     LineReader lines(first, *pieces, SIZE_MAX);
-    const ReadLog read = ReadRuns(logPath, lines, files);
+    const ReadLog read = ReadRuns(logPath, lines, form, files);
     if (!read.Fault.empty()) {
-        log.Append(read.Fault);
+        formed.Append(read.Fault);
         return read.HoldsZeroByte ? UndoResult::HoldsZeroByte : UndoResult::Refused;
     }
 
     bool allGivenBack = true;
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
-        log.Append(UndoHeaderLine(run->Folder));
-        log.Append("");
+        formed.Append(UndoHeaderLine(run->Folder));
+        formed.Append("");
         FolderHold& folder = *run->Hold;
         const GivenBackBy by = HowGivenBack(folder, run->Renamed);
         for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(folder, *entry, by, log) && allGivenBack;
+            allGivenBack = GiveBack(folder, *entry, by, formed) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

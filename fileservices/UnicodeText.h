@@ -8,6 +8,9 @@
 // normal forms of a UTF-8 text: the spellings a name may have besides the
 // one written.
 
+// The UTF-8 byte-order mark, which begins a text that says it is UTF-8.
+inline constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
 // The bytes are UTF-8 as the standard defines it: no overlong forms, no
 // surrogates, nothing past U+10FFFF, no sequence cut short.
 bool IsUtf8(std::string_view bytes);

@@ -1,6 +1,7 @@
 #include "core/RenameByPlaylist.h"
 
 #include "core/IndexText.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/ForwardingFileServices.h"
 
 #include "tests/core/ExistenceTest.h"
@@ -202,7 +203,11 @@ TEST_F(RenameByPlaylistTest, ANameLongerThanTheFileSystemTakesIsNotLookedFor)
 {
     AddFiles({"a"});
     const std::string folder = Folder() + "\\";
-    const size_t longest = PlatformFileServices().HoldFolder(folder)->LongestNameInBytes();
+    // Windows counts a name's UTF-16 units besides its bytes.
+    const auto hold = PlatformFileServices().HoldFolder(folder);
+    size_t longest = hold->LongestNameInBytes();
+    while (!hold->NameFits(std::string(longest, 'm')))
+        --longest;
     const std::string longestName(longest, 'm'), tooLong(longest + 1, 'n');
     NotingFileServices files(PlatformFileServices());
     Lines expected = Header();
@@ -387,9 +392,12 @@ TEST_P(FolderEndingTest, RenamesInTheFolderAndNothingBesideIt)
     StringListLog log;
     // A path in the system's own double-byte code page can't carry a lone
     // lead byte on Windows: the folder of such a row is not there at all.
+    // The path is given as the window and the command give it there, in
+    // UTF-8, and the 8-bit list's log names it in the code page.
     const RunRefusal refusal = row.Ansi.EndsInLeadByte(folder) ? RunRefusal::FolderEndsInLeadByte
                                                                 : RunRefusal::FolderMissing;
-    EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", folder, log, *CreatePlatformFileServices(row.Ansi)),
+    const std::string given = EightBitToSystem(folder).value_or(folder);
+    EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", given, log, *CreatePlatformFileServices(row.Ansi)),
         row.Refused ? refusal : RunRefusal::None);
     const Lines ran = {"Renaming inside \"" + folder + "\"", "", "o -> \"Song.mp3\" got index 01"};
     EXPECT_EQ(log.Lines, row.Refused ? Lines{"Bad parametars, check fields!"} : ran);
