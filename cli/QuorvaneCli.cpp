@@ -199,6 +199,7 @@ public:
     {
         SayOf(name, ReasonText(reason));
     }
+    bool TakesReasons() const override { return true; }
 
 private:
     ProgressLine* const Progress;

@@ -66,6 +66,9 @@ public:
             why = {EntryReason::Fault::NotInCodePage, {}, EightBitCodePageName()};
         else
             why = {EntryReason::Fault::NoFileName};
+        if ((why.Why == EntryReason::Fault::NotInFolder || why.Why == EntryReason::Fault::NoFileName)
+            && IsStreamAddress(entry.Line))
+            why = {EntryReason::Fault::StreamAddress};
         return std::nullopt;
     }
 

@@ -23,6 +23,7 @@ public:
     void SetForm(LogForm form) override;
     void Append(std::string line) override;
     void AppendReason(std::string_view name, const EntryReason& reason) override { Real.AppendReason(name, reason); }
+    bool TakesReasons() const override { return Real.TakesReasons(); }
 
 private:
     RunLog& Real;

@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -22,18 +25,70 @@ int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options)
     return options.Digits == DigitsOfTheCount ? DigitsOfCount(EntryCount(playlist.Text)) : options.Digits;
 }
 
-void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, RunLog& log)
+// Where the log takes reasons, what it says of an entry not in the folder:
+// that an earlier entry of the run numbered its name, or that it stands
+// there only with numbers, as after a first run. The folder is listed once,
+// at the first entry not in it; the names numbered are no more than the
+// numbers a run gives.
+class NotThereReasons {
+public:
+    explicit NotThereReasons(const FolderHold& hold) : Hold(hold) {}
+
+    void Numbered(std::string_view name, std::string_view numbered, size_t line)
+    {
+        ByName.try_emplace(std::string(name), std::string(numbered), line);
+    }
+
+    void Tell(std::string_view written, EntryReason& why)
+    {
+        if (why.Why != Fault::NotInFolder)
+            return;
+        if (const auto earlier = ByName.find(std::string(written)); earlier != ByName.end()) {
+            why = {Fault::NumberedAlready, earlier->second.first, std::to_string(earlier->second.second)};
+            return;
+        }
+        if (!Listed) {
+            Listed.emplace();
+            for (std::string& name : Hold.Names())
+                if (const size_t numbers = NumberPrefixLength(name); numbers > 0)
+                    (*Listed)[name.substr(numbers)].push_back(std::move(name));
+        }
+        const auto there = Listed->find(std::string(written));
+        if (there == Listed->end())
+            return;
+        std::vector<std::string>& numbered = there->second;
+        std::sort(numbered.begin(), numbered.end());
+        why = {Fault::ThereNumbered, numbered.front(), numbered.size() > 1 ? std::to_string(numbered.size() - 1) : ""};
+    }
+
+private:
+    const FolderHold& Hold;
+    std::unordered_map<std::string, std::pair<std::string, size_t>> ByName;
+    std::optional<std::unordered_map<std::string, std::vector<std::string>>> Listed;
+};
+
+void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, const FolderHold& hold,
+    RunLog& log)
 {
     int counter = 1;
     const auto isThere = [&renamer](std::string_view name) { return renamer.IsThere(name); };
     const auto whyNot = [&renamer](std::string_view name) { return renamer.WhyNotThere(name); };
+    std::optional<NotThereReasons> reasons;
+    if (log.TakesReasons())
+        reasons.emplace(hold);
     for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
         const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere, whyNot) : std::nullopt;
-        if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
+        if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why)) {
+            if (reasons)
+                reasons->Numbered(*found, renamer.Numbered(counter, *found), entry.LineNumber);
             log.Append(RenamedLine(*found, counter++, renamer.Digits));
-        else
-            LogNotNumbered(log, finder.Written(entry.FileName), why);
+            continue;
+        }
+        const std::string_view written = finder.Written(entry.FileName);
+        if (reasons)
+            reasons->Tell(written, why);
+        LogNotNumbered(log, written, why);
     }
 }
 
@@ -78,10 +133,10 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, formed);
     else if (whole)
-        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, formed);
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage()), finder, renamer, *folder.Hold, formed);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
                           std::max(LongestPathInBytes(), LongestSpeltInto(longestName))),
-            finder, renamer, formed);
+            finder, renamer, *folder.Hold, formed);
     return RunRefusal::None;
 }

@@ -23,8 +23,10 @@ public:
     virtual void SetForm(LogForm /*form*/) {}
     virtual void Append(std::string line) = 0;
     // Why the entry whose line was appended last got no number, which the
-    // line does not say; a log of lines alone has no use for it.
+    // line does not say; a log of lines alone has no use for it, and says
+    // so, as a reason may take looks of its own.
     virtual void AppendReason(std::string_view /*name*/, const EntryReason& /*reason*/) {}
+    virtual bool TakesReasons() const { return false; }
 };
 
 // A log that keeps its lines in memory.

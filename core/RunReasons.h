@@ -39,6 +39,10 @@ struct EntryReason {
         // On Windows, where names are UTF-8 and 8-bit text is the ANSI code page's:
         NotInCodePage,     // an entry that code page SystemReason can't read, and no spelling found
         BeyondLogCodePage, // found as Numbered, which the 8-bit log can't name
+        // Where the log takes reasons, in place of NotInFolder:
+        NumberedAlready, // an earlier entry, of line SystemReason, numbered the name as Numbered
+        ThereNumbered,   // there only numbered, as Numbered and SystemReason more, or none
+        StreamAddress,   // in place of NoFileName too: the entry is a stream's address
         // A copy's, by the path the entry names:
         NoSuchFile,
         WindowsPath, // a drive's path, on a system that has no drives

@@ -18,11 +18,6 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(BlanksAndTabs) - first + 1);
 }
 
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')

@@ -23,6 +23,9 @@ struct LoggedRun {
     std::string Folder;
     std::unique_ptr<FolderHold> Hold; // from the folder's check to the undo's end, as the run holds its own
     std::vector<RenamedEntry> Renamed;
+    // Of each renamed entry: its line, read in the code page, is UTF-8 beyond
+    // ASCII, as a log re-saved as UTF-8 without its mark is on Windows.
+    std::vector<bool> MaybeUtf8;
     int Numbered = 0; // the number of the last entry that has one
     int Digits = 0;   // as many as its first number has
 };
@@ -160,6 +163,7 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, LogForm form, Fi
             && fits(entry->OldName()) && fits(entry->NewName()) && NumbersOn(read.Runs.back(), *entry);
         if (renamedEntry) {
             read.Runs.back().Renamed.push_back(*entry);
+            read.Runs.back().MaybeUtf8.push_back(convert && !IsAscii(asWritten) && IsUtf8(asWritten));
             continue;
         }
         read.Lines.pop_back();
@@ -203,7 +207,7 @@ GivenBackBy HowGivenBack(FolderHold& folder, const std::vector<RenamedEntry>& re
 // one that kept its number has it. Where the line names its file, and the
 // identities hold, only that file is given back: another at its numbered
 // name was given back already, as a swap's files are, or came in its place.
-bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, RunLog& log)
+bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, bool maybeUtf8, RunLog& log)
 {
     const std::string numbered = entry.NewName();
     const std::string name = entry.OldName();
@@ -215,7 +219,8 @@ bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, Run
         return false;
     }
     if (!folder.IsVisibleFile(numbered)) {
-        log.Append(NumberKeptLine(name, "\"" + numbered + "\" is gone"));
+        log.Append(NumberKeptLine(name, "\"" + numbered + "\" is gone"
+                + (maybeUtf8 ? "; a log saved as UTF-8 is read so only with its mark (UTF-8 with BOM)" : "")));
         return false;
     }
     if (by == GivenBackBy::Identity && entry.File && folder.IdentityOf(numbered) != entry.File) {
@@ -246,6 +251,11 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
     // pasted into it, and the command writes one before a Unicode list's
     // log on Windows: there such a log is UTF-8, any other 8-bit text. On
     // POSIX systems every log is the system's text.
+    // A UTF-16 log, as Notepad's "Unicode" saves one, is none a run writes.
+    if (first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF")) {
+        log.Append(LogRefusedLine("\"" + logPath + "\" is UTF-16, which no run's log is: save it as UTF-8 with a mark"));
+        return UndoResult::Refused;
+    }
     const bool marked = first.starts_with(Utf8Mark);
     if (marked)
         first.remove_prefix(Utf8Mark.size());
@@ -265,8 +275,8 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files)
         formed.Append("");
         FolderHold& folder = *run->Hold;
         const GivenBackBy by = HowGivenBack(folder, run->Renamed);
-        for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(folder, *entry, by, formed) && allGivenBack;
+        for (size_t i = run->Renamed.size(); i-- > 0;)
+            allGivenBack = GiveBack(folder, run->Renamed[i], by, run->MaybeUtf8[i], formed) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

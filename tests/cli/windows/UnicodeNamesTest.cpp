@@ -137,3 +137,23 @@ std::vector<UnicodeNamesCase> RowsOfThisCodePage()
 } // namespace
 
 INSTANTIATE_TEST_SUITE_P(CodePages, UnicodeNamesTest, testing::ValuesIn(RowsOfThisCodePage()), CaseName());
+
+// A UTF-8 list's log re-saved as UTF-8 without its mark reads as the code
+// page's text: a name beyond ASCII is gone so, and its line says why.
+TEST(UnicodeLogTest, AUtf8LogWithoutItsMarkSaysToKeepTheMark)
+{
+    TempFolder temp;
+    fs::create_directories(temp.Path() / "music");
+    std::ofstream(temp.Path() / "music" / Utf8Path("Café.mp3")) << "a";
+    temp.Write("p.m3u8", "Café.mp3\n");
+    const ProgramRun run = RunProgram(QUORVANE_CLI, {"p.m3u8", "music"}, temp.Path().string());
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    ASSERT_TRUE(run.Out.starts_with(Utf8Mark));
+    temp.Write("run.log", run.Out.substr(Utf8Mark.size()));
+
+    const ProgramRun undo = RunProgram(QUORVANE_CLI, {"--undo", "run.log"}, temp.Path().string());
+    EXPECT_EQ(undo.Status, 3);
+    EXPECT_NE(undo.Out.find("; a log saved as UTF-8 is read so only with its mark (UTF-8 with BOM)"), std::string::npos)
+        << undo.Out;
+    EXPECT_EQ(NamesIn(temp.Path() / "music"), std::vector<std::string>{"01 - Café.mp3"});
+}
