@@ -121,6 +121,9 @@ const UnicodeNamesCase UnicodeNames[] = {
     {"932, a file an 8-bit list finds only beyond the code page keeps its name", 932, "p.m3u", "Café.mp3\n",
         {"Café.mp3"}, false, {"x -> \"Café.mp3\" could not be found or renamed"}, {"Café.mp3"},
         "found as \"Café.mp3\", which this log's code page can't name; save the list as UTF-8 (.m3u8)"},
+    {"932, an 8-bit entry that is no text in the code page", 932, "p.m3u", "a\x95.mp3\n", {"a.mp3"}, false,
+        {"x -> \"a\x95.mp3\" could not be found or renamed"}, {"a.mp3"},
+        "holds characters code page 932 can't hold, and no spelling of it is in the folder"},
 };
 
 namespace {
@@ -156,4 +159,19 @@ TEST(UnicodeLogTest, AUtf8LogWithoutItsMarkSaysToKeepTheMark)
     EXPECT_NE(undo.Out.find("; a log saved as UTF-8 is read so only with its mark (UTF-8 with BOM)"), std::string::npos)
         << undo.Out;
     EXPECT_EQ(NamesIn(temp.Path() / "music"), std::vector<std::string>{"01 - Café.mp3"});
+}
+
+// A copy gathers every name a UTF-8 list gives and makes each on the target.
+TEST(UnicodeCopyTest, MakesEveryName)
+{
+    TempFolder temp;
+    fs::create_directories(temp.Path() / "music");
+    for (const char* name : {"春の歌.flac", "🎵.mp3"})
+        std::ofstream(temp.Path() / "music" / Utf8Path(name)) << name;
+    temp.Write("p.m3u8", "春の歌.flac\n🎵.mp3\n");
+
+    const ProgramRun run = RunProgram(QUORVANE_CLI, {"--copy-to", "stick", "p.m3u8", "music"}, temp.Path().string());
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with(Utf8Mark));
+    EXPECT_EQ(NamesIn(temp.Path() / "stick"), (std::vector<std::string>{"01 - 春の歌.flac", "02 - 🎵.mp3"}));
 }
