@@ -19,6 +19,11 @@ FileResult NotBare() { return RefusedFor(ERROR_INVALID_NAME); }
 
 } // namespace
 
+// The wide functions do no best fit, so no name becomes another on its way
+// to the system, and the guard against it lives where names meet the code
+// page (SystemToEightBit). IsBareName's guards stay: the wide functions too
+// take a device's name for the device, wildcards for a search, and drop a
+// trailing dot or blank.
 const wchar_t* WindowsFolderHold::PathOf(std::string_view name, std::wstring& buffer) const
 {
     const std::wstring wide = WideName(name);
