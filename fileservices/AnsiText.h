@@ -56,7 +56,4 @@ std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8);
 // A path in UTF-16, as Windows hands it over, in UTF-8: none where it is no
 // Unicode text, as a lone surrogate is not.
 std::optional<std::string> WideToAnsiPath(std::wstring_view wide);
-
-// The system's text in UTF-16, as Windows' wide functions take it.
-std::wstring AnsiToWide(std::string_view ansi);
 #endif

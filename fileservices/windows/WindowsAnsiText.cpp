@@ -84,5 +84,3 @@ std::optional<std::string> WideToAnsiPath(std::wstring_view wide)
     }
     return Utf8Name(wide);
 }
-
-std::wstring AnsiToWide(std::string_view ansi) { return Widened(ansi, CP_UTF8); }
