@@ -29,12 +29,14 @@ public:
     // What is written stays written; the run clears its log once, before
     // its first line.
     void Clear() override {}
+    void SetForm(LogForm form) override { Form = form; }
     void Append(std::string line) override;
 
     const std::string& FirstLine() const { return First; }
 
 private:
     std::FILE* Stream;
+    LogForm Form = LogForm::EightBit;
     bool Written = false;
     std::string First;
 };

@@ -126,7 +126,15 @@ const char* const VersionText =
     "Copyright " QUORVANE_COPYRIGHT "\n"
     "Released under the MIT licence; it comes with no warranty.\n";
 
-void Say(const std::string& message) { std::fprintf(stderr, "quorvane-cli: %s\n", message.c_str()); }
+// A message of the system's text: on a Windows console as its characters,
+// elsewhere in the code page where it holds them all, as the logs of 8-bit
+// lists are.
+void Say(const std::string& message)
+{
+    const std::string line = "quorvane-cli: " + message;
+    if (!WriteConsoleLine(stderr, line, SystemTextIsUtf8()))
+        std::fprintf(stderr, "%s\n", SystemToEightBit(line).value_or(line).c_str());
+}
 
 // What is wrong with a path or an entry's name.
 void SayOf(std::string_view what, std::string_view why) { Say(Quoted(what) + ": " + std::string(why)); }
@@ -238,6 +246,7 @@ public:
         SayOf(Playlist,
             "the playlist ends at a zero byte at offset " + std::to_string(offset) + " (from 0); the rest is not read");
     }
+    bool TakesReasons() const override { return true; }
 
 private:
     ProgressLine* const Progress;
@@ -372,16 +381,16 @@ int Command(const std::vector<std::string>& args)
 
 #ifdef _WIN32
 // Windows hands the command its line as wide text (-municode). Each argument
-// reaches the run as the ANSI code page spells it, never as a look-alike
-// that the code page has ("..\" for "．．＼" names another folder); one that
-// it can't hold names nothing, and the command refuses the line.
+// reaches the run in UTF-8, every character as given, never a look-alike
+// of it; one that is no Unicode text, as a lone surrogate is not, names
+// nothing, and the command refuses the line.
 int wmain(int argc, wchar_t** argv)
 {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) {
         const auto arg = WideToAnsiPath(argv[i]);
         if (!arg) {
-            Say("argument " + std::to_string(i) + " holds characters that the code page lacks");
+            Say("argument " + std::to_string(i) + " is not valid Unicode");
             return Refused;
         }
         args.push_back(*arg);

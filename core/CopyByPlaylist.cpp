@@ -1,5 +1,6 @@
 #include "core/CopyByPlaylist.h"
 
+#include "core/LogForm.h"
 #include "core/Playlist.h"
 #include "core/PortableName.h"
 #include "core/RunLogLines.h"
@@ -346,8 +347,11 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
     TargetFolder target = MakeTargetFolder(targetPath, files, options, tooSmall);
     if (!target.Hold)
         return refused(std::move(target.Refusal));
-    log.Append(CopyHeaderLine(AbsoluteTarget(targetPath, codePage, options)));
-    log.Append("");
+    const std::string header = CopyHeaderLine(AbsoluteTarget(targetPath, codePage, options));
+    FormedLog formed(log);
+    formed.SetForm(LogFormFor(playlist.Encoding, header));
+    formed.Append(header);
+    formed.Append("");
     const int digits = options.Digits == DigitsOfTheCount
         ? DigitsOfCount(static_cast<size_t>(options.Start) + sources.size() - 1)
         : options.Digits;
@@ -363,11 +367,11 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             break;
         }
         if (!source.Size) {
-            copier.NotCopied(source, source.Missing, Outcome::Done, log);
+            copier.NotCopied(source, source.Missing, Outcome::Done, formed);
             continue;
         }
         if (static_cast<size_t>(options.Start) + copier.Progress.FilesDone > static_cast<size_t>(HighestNumber)) {
-            copier.NotCopied(source, {Fault::NoNumberLeft}, Outcome::Done, log);
+            copier.NotCopied(source, {Fault::NoNumberLeft}, Outcome::Done, formed);
             continue;
         }
         // With Partial the copy stops at the first file that does not fit.
@@ -376,11 +380,11 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             EntryReason why{Fault::DoesNotFit};
             why.Bytes = taken;
             why.Room = *room;
-            result.End = copier.NotCopied(source, why, Outcome::Stopped, log);
+            result.End = copier.NotCopied(source, why, Outcome::Stopped, formed);
             break;
         }
         const size_t copiesBefore = copier.Progress.FilesDone;
-        if (const Outcome copied = copier.Copy(source, log); copied != Outcome::Done) {
+        if (const Outcome copied = copier.Copy(source, formed); copied != Outcome::Done) {
             result.End = copied;
             break;
         }
@@ -397,7 +401,7 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
     }
     // Written last, so that the copies stand first on the device, in order.
     if (result.Copies > 0 && result.End != Outcome::Interrupted && options.WritesPlaylist) {
-        const Outcome written = copier.WritePlaylist(playlistPath, log);
+        const Outcome written = copier.WritePlaylist(playlistPath, formed);
         if (result.End == Outcome::Done)
             result.End = written;
     }

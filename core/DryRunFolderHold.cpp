@@ -61,6 +61,11 @@ public:
         const FolderHold* const there = Real ? Real.get() : Parent.get();
         return there ? there->LongestNameInBytes() : SIZE_MAX;
     }
+    bool NameFits(std::string_view name) const override
+    {
+        const FolderHold* const there = Real ? Real.get() : Parent.get();
+        return !there || there->NameFits(name);
+    }
     std::vector<std::string> Names() const override { return Real ? Real->Names() : std::vector<std::string>(); }
 
     // An entry keeps what it was under its new name. The names the run gives

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/Playlist.h"
+#include "core/RunLog.h"
 #include "core/RunReasons.h"
 #include "core/Spellings.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/CodePage.h"
 #include "fileservices/PathNames.h"
 
@@ -15,7 +17,12 @@
 // look for entries so.
 class EntryFinder {
 public:
-    EntryFinder(Spellings& names, const CodePage& codePage) : Names(names), Code(codePage) {}
+    // A log in the 8-bit code page, where that is not the system's text, can't
+    // name every file found: such a file is not the entry's.
+    EntryFinder(Spellings& names, const CodePage& codePage, LogForm form = LogForm::Utf8)
+        : Names(names), Code(codePage), LogInCodePage(form == LogForm::EightBit && !EightBitTextIsSystemText())
+    {
+    }
 
     const CodePage& TextCodePage() const { return Names.TextCodePage(); }
     // The code page of the names looked for.
@@ -52,18 +59,37 @@ public:
         const auto written = Names.AsWritten(entry);
         const bool bare = written && IsBareName(*written, Code);
         if (bare && look(*written))
-            return written;
+            return Nameable(*written, why);
         for (std::string& other : Names.Others(entry))
             if (look(other)) {
                 Other = std::move(other);
-                return std::string_view(Other);
+                return Nameable(Other, why);
             }
-        why = bare ? whyNot(*written) : EntryReason{EntryReason::Fault::NoFileName};
+        if (bare)
+            why = whyNot(*written);
+        else if (!written && !EightBitCodePageName().empty())
+            why = {EntryReason::Fault::NotInCodePage, {}, EightBitCodePageName()};
+        else
+            why = {EntryReason::Fault::NoFileName};
+        if ((why.Why == EntryReason::Fault::NotInFolder || why.Why == EntryReason::Fault::NoFileName)
+            && IsStreamAddress(entry.Line))
+            why = {EntryReason::Fault::StreamAddress};
         return std::nullopt;
     }
 
 private:
+    // The name found, where the log can name it.
+    std::optional<std::string_view> Nameable(std::string_view found, EntryReason& why) const
+    {
+        if (LogInCodePage && !SystemToEightBit(found)) {
+            why = {EntryReason::Fault::BeyondLogCodePage, std::string(found)};
+            return std::nullopt;
+        }
+        return found;
+    }
+
     Spellings& Names;
     const CodePage& Code;
+    const bool LogInCodePage;
     std::string Other;
 };

@@ -21,12 +21,12 @@ public:
     {
     }
 
-    bool IsThere(std::string_view name) { return name.size() <= LongestName && Hold.IsVisibleFile(name); }
+    bool IsThere(std::string_view name) { return Fits(name) && Hold.IsVisibleFile(name); }
 
     // Why a name is not there: something else may stand at it.
     EntryReason WhyNotThere(std::string_view name)
     {
-        const bool other = name.size() <= LongestName && Hold.Exists(name);
+        const bool other = Fits(name) && Hold.Exists(name);
         return {other ? EntryReason::Fault::NotPlainFile : EntryReason::Fault::NotInFolder};
     }
 
@@ -51,7 +51,7 @@ public:
 
     bool Move(std::string_view from, std::string_view to, EntryReason& why)
     {
-        if (to.size() > LongestName) {
+        if (!Fits(to)) {
             why = {EntryReason::Fault::NameTooLong, std::string(to)};
             return false;
         }
@@ -78,6 +78,8 @@ public:
     const std::string Separator;
 
 private:
+    bool Fits(std::string_view name) const { return name.size() <= LongestName && Hold.NameFits(name); }
+
     FolderHold& Hold;
     const size_t LongestName;
     std::string Given;

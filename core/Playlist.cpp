@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <cctype>
 
-namespace {
-
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
-
-} // namespace
-
 std::string_view LineWithoutMark(std::string_view line)
 {
     return line.starts_with(Utf8Mark) ? line.substr(Utf8Mark.size()) : line;
@@ -100,12 +94,33 @@ std::string_view EntryFileName(std::string_view entry, const CodePage& codePage)
 Entries::Iterator& Entries::Iterator::operator++()
 {
     for (std::string_view line; Lines.Next(line);)
-        if (line = LineWithoutMark(line); IsEntry(line)) {
-            Current = {line, EntryFileName(line, *Code), Lines.Cut()};
+        if (++LineCount, line = LineWithoutMark(line); IsEntry(line)) {
+            Current = {line, EntryFileName(line, *Code), Lines.Cut(), LineCount};
             return *this;
         }
     Ended = true;
     return *this;
+}
+
+bool IsStreamAddress(std::string_view line)
+{
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos)
+        return false;
+    line.remove_prefix(start);
+    const auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const size_t schemeEnd = line.find("://");
+    // One letter before ":" is a drive.
+    if (schemeEnd < 2 || schemeEnd == std::string_view::npos || !isLetter(line[0]))
+        return false;
+    const std::string_view scheme = line.substr(0, schemeEnd);
+    const bool schemeChars = std::all_of(scheme.begin(), scheme.end(), [&](char c) {
+        return isLetter(c) || (c >= '0' && c <= '9') || c == '+' || c == '.' || c == '-';
+    });
+    const bool file = scheme.size() == 4
+        && std::equal(scheme.begin(), scheme.end(), "file",
+            [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    return schemeChars && !file;
 }
 
 size_t EntryCount(std::string_view text, LineEnd ends)

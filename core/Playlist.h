@@ -84,8 +84,13 @@ PlaylistEncoding DecodedStart(std::string_view& first, std::string_view path, st
 struct Entry {
     std::string_view Line;
     std::string_view FileName;
-    bool Cut = false; // the line was too long to keep: only its end is here
+    bool Cut = false;   // the line was too long to keep: only its end is here
+    size_t LineNumber = 0; // counted from 1, every line of the text counting
 };
+
+// The line, blanks and tabs at both ends taken off, begins with a scheme and
+// "://" other than "file://": a stream's address, as a radio's "http://".
+bool IsStreamAddress(std::string_view line);
 
 // The entries of a playlist's text in order, read as the loop asks for
 // them: `for (const Entry entry : Entries(text, codePage))`, or from a text
@@ -115,6 +120,7 @@ public:
     private:
         LineReader Lines;
         const CodePage* Code;
+        size_t LineCount = 0;
         Entry Current;
         bool Ended = false;
     };

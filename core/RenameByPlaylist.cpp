@@ -2,6 +2,7 @@
 
 #include "core/EntryFinder.h"
 #include "core/FolderRenamer.h"
+#include "core/LogForm.h"
 #include "core/Playlist.h"
 #include "core/Renumbering.h"
 #include "core/RunLogLines.h"
@@ -12,6 +13,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -24,18 +28,70 @@ int DigitsFor(const PlaylistText& playlist, const NumberingOptions& options)
         : options.Digits;
 }
 
-void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, int start, RunLog& log)
+// Where the log takes reasons, what it says of an entry not in the folder:
+// that an earlier entry of the run numbered its name, or that it stands
+// there only with numbers, as after a first run. The folder is listed once,
+// at the first entry not in it; the names numbered are no more than the
+// numbers a run gives.
+class NotThereReasons {
+public:
+    explicit NotThereReasons(const FolderHold& hold) : Hold(hold) {}
+
+    void Numbered(std::string_view name, std::string_view numbered, size_t line)
+    {
+        ByName.try_emplace(std::string(name), std::string(numbered), line);
+    }
+
+    void Tell(std::string_view written, EntryReason& why)
+    {
+        if (why.Why != Fault::NotInFolder)
+            return;
+        if (const auto earlier = ByName.find(std::string(written)); earlier != ByName.end()) {
+            why = {Fault::NumberedAlready, earlier->second.first, std::to_string(earlier->second.second)};
+            return;
+        }
+        if (!Listed) {
+            Listed.emplace();
+            for (std::string& name : Hold.Names())
+                if (const size_t numbers = NumberPrefixLength(name); numbers > 0)
+                    (*Listed)[name.substr(numbers)].push_back(std::move(name));
+        }
+        const auto there = Listed->find(std::string(written));
+        if (there == Listed->end())
+            return;
+        std::vector<std::string>& numbered = there->second;
+        std::sort(numbered.begin(), numbered.end());
+        why = {Fault::ThereNumbered, numbered.front(), numbered.size() > 1 ? std::to_string(numbered.size() - 1) : ""};
+    }
+
+private:
+    const FolderHold& Hold;
+    std::unordered_map<std::string, std::pair<std::string, size_t>> ByName;
+    std::optional<std::unordered_map<std::string, std::vector<std::string>>> Listed;
+};
+
+void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& renamer, const FolderHold& hold,
+    int start, RunLog& log)
 {
     int counter = start;
     const auto isThere = [&renamer](std::string_view name) { return renamer.IsThere(name); };
     const auto whyNot = [&renamer](std::string_view name) { return renamer.WhyNotThere(name); };
+    std::optional<NotThereReasons> reasons;
+    if (log.TakesReasons())
+        reasons.emplace(hold);
     for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
         const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere, whyNot) : std::nullopt;
-        if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why))
+        if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why)) {
+            if (reasons)
+                reasons->Numbered(*found, renamer.Numbered(counter, *found), entry.LineNumber);
             log.Append(RenamedLine(*found, counter++, renamer.Digits, renamer.Separator));
-        else
-            LogNotNumbered(log, finder.Written(entry.FileName), why);
+            continue;
+        }
+        const std::string_view written = finder.Written(entry.FileName);
+        if (reasons)
+            reasons->Tell(written, why);
+        LogNotNumbered(log, written, why);
     }
 }
 
@@ -53,6 +109,7 @@ public:
         Log.Append(std::move(line));
     }
     void AppendReason(std::string_view name, const EntryReason& reason) override { Log.AppendReason(name, reason); }
+    bool TakesReasons() const override { return Log.TakesReasons(); }
 
     std::vector<NumberedFile> Files;
 
@@ -89,29 +146,33 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
     std::string converted;
     const PlaylistEncoding encoding = whole ? playlist.Encoding : DecodedStart(first, playlistPath, converted);
 
-    log.Append(HeaderLine(folder.Path));
-    log.Append("");
+    const std::string header = HeaderLine(folder.Path);
+    const LogForm form = LogFormFor(encoding, header);
+    FormedLog formed(log);
+    formed.SetForm(form);
+    formed.Append(header);
+    formed.Append("");
     const CodePage& codePage = files.AnsiCodePage();
     const size_t longestName = folder.Hold->LongestNameInBytes();
     Spellings names(encoding, codePage, longestName);
     FolderRenamer renamer(*folder.Hold, DigitsFor(playlist, options), options.Separator);
-    EntryFinder finder(names, codePage);
-    NumberedFilesLog numbered(log);
-    RunLog& entryLog = options.Tags ? numbered : log;
+    EntryFinder finder(names, codePage, form);
+    NumberedFilesLog numbered(formed);
+    RunLog& entryLog = options.Tags ? numbered : static_cast<RunLog&>(formed);
     if (options.RemoveNumbers)
-        RemoveNumbers(playlist, finder, renamer, *folder.Hold, log);
+        RemoveNumbers(playlist, finder, renamer, *folder.Hold, formed);
     else if (options.Renumber)
         Renumber(playlist, finder, renamer, *folder.Hold, options.Start, entryLog);
     else if (whole)
-        NumberInOrder(
-            Entries(playlist.Text, names.TextCodePage(), playlist.Ends), finder, renamer, options.Start, entryLog);
+        NumberInOrder(Entries(playlist.Text, names.TextCodePage(), playlist.Ends), finder, renamer, *folder.Hold,
+            options.Start, entryLog);
     else
         NumberInOrder(Entries(first, *pieces, names.TextCodePage(),
                           std::max(LongestPathInBytes(), LongestSpeltInto(longestName)), playlist.Ends),
-            finder, renamer, options.Start, entryLog);
+            finder, renamer, *folder.Hold, options.Start, entryLog);
     if (options.Tags)
-        TagNumbered(*folder.Hold, numbered.Files, *options.Tags, log);
+        TagNumbered(*folder.Hold, numbered.Files, *options.Tags, formed);
     if (const auto zero = pieces->ZeroBeforeText())
-        log.AppendZeroEnd(*zero);
+        formed.AppendZeroEnd(*zero);
     return RunRefusal::None;
 }

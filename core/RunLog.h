@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RunReasons.h"
+#include "fileservices/UnicodeText.h"
 
 #include <cstdint>
 #include <string>
@@ -8,25 +9,47 @@
 #include <utility>
 #include <vector>
 
-// The log of one run: 8-bit text lines, in order. Empty lines are allowed.
+// How a log's lines are text: in the 8-bit code page, as every log is on
+// POSIX systems and as an 8-bit playlist's is on Windows; or on Windows in
+// UTF-8, kept after a byte-order mark, which tells its undo so.
+enum class LogForm { EightBit, Utf8 };
+
+// The log of one run: text lines in its form, in order. Empty lines are
+// allowed.
 class RunLog {
 public:
     virtual ~RunLog() = default;
     virtual void Clear() = 0;
+    // Told before the run's header, and so before any line but a refusal's.
+    virtual void SetForm(LogForm /*form*/) {}
     virtual void Append(std::string line) = 0;
     // Why the entry whose line was appended last got no number, which the
-    // line does not say; a log of lines alone has no use for it.
+    // line does not say; a log of lines alone has no use for it, and says
+    // so, as a reason may take looks of its own.
     virtual void AppendReason(std::string_view /*name*/, const EntryReason& /*reason*/) {}
     // After the last line: the playlist's text ended at a zero byte at this
     // offset, with other bytes after it that the run did not read.
     virtual void AppendZeroEnd(uint64_t /*offset*/) {}
+    virtual bool TakesReasons() const { return false; }
 };
 
 // A log that keeps its lines in memory.
 class StringListLog final : public RunLog {
 public:
     void Clear() override { Lines.clear(); }
+    void SetForm(LogForm form) override { Form = form; }
     void Append(std::string line) override { Lines.push_back(std::move(line)); }
 
+    // The log's text as a file keeps it, each line ended by a LF, after the
+    // byte-order mark in a UTF-8 log.
+    std::string Text() const
+    {
+        std::string text(Form == LogForm::Utf8 ? Utf8Mark : "");
+        for (const std::string& line : Lines)
+            text.append(line).push_back('\n');
+        return text;
+    }
+
     std::vector<std::string> Lines;
+    LogForm Form = LogForm::EightBit;
 };

@@ -69,10 +69,23 @@ std::string ReasonText(const EntryReason& reason)
         return "has no numbers in front to take off";
     case Fault::HoldsLineBreak:
         return std::string(RefusalText(RunRefusal::PathHoldsLineBreak));
-    case Fault::NoSuchFile:
-        return reason.Path.empty() ? "no such file" : Joined({"no such file as \"", reason.Path, "\""});
+    case Fault::NotInCodePage:
+        return Joined(
+            {"holds characters code page ", reason.SystemReason, " can't hold, and no spelling of it is in the folder"});
+    case Fault::NumberedAlready:
+        return Joined({"numbered already as \"", reason.Numbered, "\", for line ", reason.SystemReason,
+            " of the playlist"});
+    case Fault::ThereNumbered:
+        return Joined({"there as \"", reason.Numbered, "\"",
+            reason.SystemReason.empty() ? "" : Joined({" and ", reason.SystemReason, " more"}),
+            "; --renumber gives it its new number"});
     case Fault::StreamAddress:
         return "a stream address, not a file";
+    case Fault::BeyondLogCodePage:
+        return Joined({"found as \"", reason.Numbered,
+            "\", which this log's code page can't name; save the list as UTF-8 (.m3u8)"});
+    case Fault::NoSuchFile:
+        return reason.Path.empty() ? "no such file" : Joined({"no such file as \"", reason.Path, "\""});
     case Fault::TooLargeForFat:
         return Joined(
             {"too large for FAT32: ", std::to_string(reason.Bytes), " bytes, at most ", std::to_string(reason.Room)});

@@ -29,19 +29,25 @@ enum class RunRefusal {
 // found or renamed"; the command says which of these it was.
 struct EntryReason {
     enum class Fault {
-        NoFileName,  // its file name is empty, "." or "..", or no name the folder can hold
+        NoFileName, // its file name is empty, "." or "..", or no name the folder can hold
         NotInFolder,
-        NotPlainFile, // a folder, a hidden or system file, or anything but a plain file
-        NameTaken,    // the numbered name names something already
-        NameTooLong,  // the numbered name is longer than the folder's file system takes
-        Refused,      // the system refused the rename, for SystemReason
+        NotPlainFile,    // a folder, a hidden or system file, or anything but a plain file
+        NameTaken,       // the numbered name names something already
+        NameTooLong,     // the numbered name is longer than the folder's file system takes
+        Refused,         // the system refused the rename, for SystemReason
         SeveralNumbered, // renumbering: more than one numbered file could be the entry's
         NoNumberLeft,    // past the highest number a run gives
         NotNumbered,     // taking numbers off: its file has none in front
         HoldsLineBreak,  // of a list that zero bytes part: it would part the log's lines
+        // On Windows, where names are UTF-8 and 8-bit text is the ANSI code page's:
+        NotInCodePage,     // an entry that code page SystemReason can't read, and no spelling found
+        BeyondLogCodePage, // found as Numbered, which the 8-bit log can't name
+        // Where the log takes reasons, in place of NotInFolder:
+        NumberedAlready, // an earlier entry, of line SystemReason, numbered the name as Numbered
+        ThereNumbered,   // there only numbered, as Numbered and SystemReason more, or none
+        StreamAddress,   // in place of NoFileName too: the entry is a stream's address, as "http://"
         // A copy's, by the path the entry names:
         NoSuchFile,     // at Path
-        StreamAddress,  // an address of a stream, such as "http://"
         WindowsPath,    // a drive's path, on a system that has no drives
         TooLargeForFat, // larger than FAT holds a file, by Bytes
         DoesNotFit,     // more than the room left on the target, by Bytes
@@ -57,8 +63,10 @@ struct EntryReason {
     }
 
     Fault Why;
-    std::string Numbered;         // the numbered name, for NameTaken, NameTooLong and NotCopied
-    std::string SystemReason;     // for Refused, Unreadable and NotCopied
+    // The numbered name, for NameTaken, NameTooLong and NotCopied; the name
+    // found for BeyondLogCodePage.
+    std::string Numbered;
+    std::string SystemReason;     // for Refused, Unreadable and NotCopied; the code page's number for NotInCodePage
     std::string Path;             // the path tried, for NoSuchFile
     unsigned long long Bytes = 0; // the file's size, for TooLargeForFat and DoesNotFit
     unsigned long long Room = 0;  // the room there is, for TooLargeForFat and DoesNotFit

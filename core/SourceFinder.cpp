@@ -50,19 +50,6 @@ bool IsAddress(std::string_view line)
             [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
-// An address of another scheme than "file:", as "http://radio/live.mp3":
-// a scheme of two letters or more (one is a drive), then "://".
-bool IsStreamAddress(std::string_view line)
-{
-    const size_t end = line.find("://");
-    if (end == std::string_view::npos || end < 2 || !std::isalpha(static_cast<unsigned char>(line[0])))
-        return false;
-    const std::string_view scheme = line.substr(0, end);
-    return !IsAddress(line) && std::all_of(scheme.begin(), scheme.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-    });
-}
-
 } // namespace
 
 Source SourceFinder::Find(const Entry& entry)

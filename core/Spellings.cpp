@@ -18,11 +18,6 @@ std::string_view Trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(BlanksAndTabs) - first + 1);
 }
 
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 int HexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -60,7 +55,13 @@ std::string PercentDecoded(std::string_view text)
 }
 
 Spellings::Spellings(PlaylistEncoding encoding, const CodePage& codePage, size_t longestName)
-    : Encoding(encoding), Code(codePage), SystemIsUtf8(SystemTextIsUtf8()), LongestName(longestName)
+    : Encoding(encoding),
+      Code(codePage),
+      EightBitCode(EightBitTextIsSystemText() ? codePage : EightBitCodePage()),
+      SystemIsUtf8(SystemTextIsUtf8()),
+      EightBitIsUtf8(EightBitTextIsUtf8()),
+      EightBitIsSystem(EightBitTextIsSystemText()),
+      LongestName(longestName)
 {
 }
 
@@ -69,12 +70,23 @@ const CodePage& Spellings::TextCodePage() const
     // UTF-8 never holds a separator's byte inside a character, where a
     // double-byte code page's stepping could take one for a trail byte.
     static const CodePage utf8 = CodePage::SingleByte();
-    return Encoding == PlaylistEncoding::CodePage ? Code : utf8;
+    return Encoding == PlaylistEncoding::CodePage ? EightBitCode : utf8;
 }
 
 std::optional<std::string_view> Spellings::InCodePage(std::string_view text, std::string& converted) const
 {
-    return Encoding == PlaylistEncoding::CodePage ? text : Utf8InCodePage(text, converted);
+    return Encoding == PlaylistEncoding::CodePage ? EightBitInCodePage(text, converted) : Utf8InCodePage(text, converted);
+}
+
+std::optional<std::string_view> Spellings::EightBitInCodePage(std::string_view text, std::string& converted) const
+{
+    if (EightBitIsSystem)
+        return text;
+    auto inCodePage = EightBitToSystem(text);
+    if (!inCodePage)
+        return std::nullopt;
+    converted = std::move(*inCodePage);
+    return std::string_view(converted);
 }
 
 std::optional<std::string_view> Spellings::Utf8InCodePage(std::string_view text, std::string& converted) const
@@ -111,8 +123,8 @@ std::vector<std::string> Spellings::Others(const Entry& entry) const
             && name->find('\0') == std::string_view::npos && IsBareName(*name, Code))
             names.emplace_back(*name);
     };
-    if (Encoding == PlaylistEncoding::Utf8 && !SystemIsUtf8)
-        add(entry.FileName);
+    if (Encoding == PlaylistEncoding::Utf8 && !EightBitIsUtf8)
+        add(EightBitInCodePage(entry.FileName, converted));
     const std::string_view trimmed = LastName(Trimmed(entry.Line), TextCodePage());
     add(InCodePage(trimmed, converted));
     const std::string decoded = PercentDecoded(trimmed);
@@ -121,7 +133,7 @@ std::vector<std::string> Spellings::Others(const Entry& entry) const
     if (IsAscii(decoded))
         return names;
     const bool utf8 = IsUtf8(decoded);
-    if (!utf8 && !SystemIsUtf8)
+    if (!utf8 && !EightBitIsUtf8)
         return names;
     const std::string from1252 = utf8 ? std::string() : Windows1252ToUtf8(decoded);
     for (const NormalForm form : {NormalForm::Composed, NormalForm::Decomposed})

@@ -1,13 +1,16 @@
 #include "core/UndoRun.h"
 
 #include "core/IndexText.h"
+#include "core/LogForm.h"
 #include "core/Playlist.h"
 #include "core/RunLogLines.h"
 #include "core/TagStep.h"
 #include "core/ToolsUnt.h"
 #include "core/UsableFolder.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
 #include "fileservices/SystemPaths.h"
+#include "fileservices/UnicodeText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +27,9 @@ struct LoggedRun {
     std::vector<RenamedEntry> Renamed;
     std::vector<RemovedName> Removed; // second names a renumbering took off
     std::vector<TaggedEntry> Tagged;
+    // Of each renamed entry: its line, read in the code page, is UTF-8 beyond
+    // ASCII, as a log re-saved as UTF-8 without its mark is on Windows.
+    std::vector<bool> MaybeUtf8;
     int Numbered = 0; // the number of the last entry that has one
     int Digits = 0;   // as many as its first number has
 };
@@ -78,7 +84,7 @@ ReadLog Refusal(const std::string& why, bool holdsZeroByte = false)
 // A folder must be named by its absolute path, as the command writes it,
 // so that no other folder can be meant, and be there. The lines are read
 // as they come, and the first that is none ends the reading.
-ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& files, bool takesTags)
+ReadLog ReadRuns(const std::string& logPath, LineReader& lines, LogForm form, FileServices& files, bool takesTags)
 {
     const CodePage& codePage = files.AnsiCodePage();
     ReadLog read;
@@ -90,8 +96,18 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
     const auto notALogLine = [&logPath](int line) {
         return Refusal("line " + std::to_string(line) + " of \"" + logPath + "\" is not a line of a run's log");
     };
+    // An 8-bit log's line in the system's text; one the code page can't
+    // read names no file the run renamed, and stays as it is. An entry's
+    // line names it as the run parted the list, in the code page.
+    const bool convert = form == LogForm::EightBit && !EightBitTextIsSystemText();
+    const CodePage textCodePage = convert ? EightBitCodePage() : codePage;
+    std::string converted;
     for (std::string_view line; lines.Next(line);) {
         ++number;
+        const std::string_view asWritten = line;
+        if (convert)
+            if (auto inSystemText = EightBitToSystem(line))
+                line = converted = std::move(*inSystemText);
         // A text ends at its first zero byte: a log cut there would give
         // back only the files before it.
         if (line.find('\0') != std::string_view::npos)
@@ -127,7 +143,7 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
                 return Refusal("\"" + folder + "\" is not a folder");
             if (!IsSamePath(usable.Path, folder, files))
                 return Refusal("\"" + folder + "\" is now \"" + usable.Path + "\", not the folder logged");
-            read.Runs.push_back({folder, std::move(usable.Hold), {}, {}, {}});
+            read.Runs.push_back({folder, std::move(usable.Hold), {}, {}, {}, {}});
             inRun = true;
             headerEnded = false;
             continue;
@@ -164,6 +180,7 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
             && fits(entry->OldName()) && fits(entry->NewName()) && NumbersOn(read.Runs.back(), *entry);
         if (renamedEntry) {
             read.Runs.back().Renamed.push_back(*entry);
+            read.Runs.back().MaybeUtf8.push_back(convert && !IsAscii(asWritten) && IsUtf8(asWritten));
             continue;
         }
         const auto removed = inRun && !entry ? ReadSecondNameLine(kept) : std::nullopt;
@@ -173,9 +190,9 @@ ReadLog ReadRuns(const std::string& logPath, LineReader& lines, FileServices& fi
             continue;
         }
         read.Lines.pop_back();
-        const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(line);
+        const auto passedOver = entry ? std::nullopt : ReadNotRenamedLine(asWritten);
         const std::string passedOverName = passedOver ? LineBreaksOf(*passedOver) : std::string();
-        if (!inRun || !passedOver || EntryFileName(passedOverName, codePage) != passedOverName)
+        if (!inRun || !passedOver || EntryFileName(passedOverName, textCodePage) != passedOverName)
             return notALogLine(number);
     }
     if (read.Runs.empty() && !refusedRun)
@@ -214,7 +231,7 @@ GivenBackBy HowGivenBack(FolderHold& folder, const std::vector<RenamedEntry>& re
 // one that kept its number has it. Where the line names its file, and the
 // identities hold, only that file is given back: another at its numbered
 // name was given back already, as a swap's files are, or came in its place.
-bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, RunLog& log)
+bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, bool maybeUtf8, RunLog& log)
 {
     const std::string numbered = entry.NewName();
     const std::string name = entry.OldName();
@@ -226,7 +243,8 @@ bool GiveBack(FolderHold& folder, const RenamedEntry& entry, GivenBackBy by, Run
         return false;
     }
     if (!folder.IsVisibleFile(numbered)) {
-        log.Append(NumberKeptLine(name, "\"" + numbered + "\" is gone"));
+        log.Append(NumberKeptLine(name, "\"" + numbered + "\" is gone"
+                + (maybeUtf8 ? "; a log saved as UTF-8 is read so only with its mark (UTF-8 with BOM)" : "")));
         return false;
     }
     if (by == GivenBackBy::Identity && entry.File && folder.IdentityOf(numbered) != entry.File) {
@@ -308,34 +326,44 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files,
     }
     const std::unique_ptr<TextPieces> pieces = files.OpenText(logPath, EndingZero::Kept);
     std::string_view first = pieces->Next();
-    // An editor may put a UTF-8 byte order mark before the window's log
-    // pasted into it; no run's log begins with those bytes.
-    const std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (first.starts_with(byteOrderMark))
-        first.remove_prefix(byteOrderMark.size());
+    // An editor may put a UTF-8 byte-order mark before the window's log
+    // pasted into it, and the command writes one before a Unicode list's
+    // log on Windows: there such a log is UTF-8, any other 8-bit text. On
+    // POSIX systems every log is the system's text.
+    // A UTF-16 log, as Notepad's "Unicode" saves one, is none a run writes.
+    if (first.starts_with("\xFF\xFE") || first.starts_with("\xFE\xFF")) {
+        log.Append(LogRefusedLine("\"" + logPath + "\" is UTF-16, which no run's log is: save it as UTF-8 with a mark"));
+        return UndoResult::Refused;
+    }
+    const bool marked = first.starts_with(Utf8Mark);
+    if (marked)
+        first.remove_prefix(Utf8Mark.size());
+    const LogForm form = marked && !EightBitTextIsSystemText() ? LogForm::Utf8 : LogForm::EightBit;
+    FormedLog formed(log);
+    formed.SetForm(form);
     LineReader lines(first, *pieces, SIZE_MAX);
-    ReadLog read = ReadRuns(logPath, lines, files, tags != nullptr);
+    ReadLog read = ReadRuns(logPath, lines, form, files, tags != nullptr);
     if (!read.Fault.empty()) {
-        log.Append(read.Fault);
+        formed.Append(read.Fault);
         return read.HoldsZeroByte ? UndoResult::HoldsZeroByte : UndoResult::Refused;
     }
 
     bool allGivenBack = true;
     for (auto run = read.Runs.rbegin(); run != read.Runs.rend(); ++run) {
-        log.Append(UndoHeaderLine(run->Folder));
-        log.Append("");
+        formed.Append(UndoHeaderLine(run->Folder));
+        formed.Append("");
         FolderHold& folder = *run->Hold;
         if (!run->Tagged.empty()) {
-            RemoveLeftTemporaries(folder, *tags, log);
+            RemoveLeftTemporaries(folder, *tags, formed);
             for (auto entry = run->Tagged.rbegin(); entry != run->Tagged.rend(); ++entry)
-                allGivenBack = GiveTrackBack(folder, *entry, *tags, read.Runs, log) && allGivenBack;
+                allGivenBack = GiveTrackBack(folder, *entry, *tags, read.Runs, formed) && allGivenBack;
         }
         const GivenBackBy by = HowGivenBack(folder, run->Renamed);
-        for (auto entry = run->Renamed.rbegin(); entry != run->Renamed.rend(); ++entry)
-            allGivenBack = GiveBack(folder, *entry, by, log) && allGivenBack;
+        for (size_t i = run->Renamed.size(); i-- > 0;)
+            allGivenBack = GiveBack(folder, run->Renamed[i], by, run->MaybeUtf8[i], formed) && allGivenBack;
         // A renumbering takes second names off before it renames anything.
         for (auto removed = run->Removed.rbegin(); removed != run->Removed.rend(); ++removed)
-            allGivenBack = GiveBack(folder, *removed, by, log) && allGivenBack;
+            allGivenBack = GiveBack(folder, *removed, by, formed) && allGivenBack;
     }
     return allGivenBack ? UndoResult::GivenBack : UndoResult::NotAllGivenBack;
 }

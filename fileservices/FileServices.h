@@ -70,7 +70,7 @@ public:
 };
 
 // The file services of the system the program runs on, reading paths in
-// the system's ANSI code page.
+// the system's text (AnsiText.h).
 FileServices& PlatformFileServices();
 
 // How the services read a text that has no size and may never end: a

@@ -37,6 +37,11 @@ public:
     // system takes: a longer name can't be there.
     virtual size_t LongestNameInBytes() const = 0;
 
+    // Where the file system counts a name's length otherwise, as Windows'
+    // do in UTF-16 units, the name is no longer than it takes; elsewhere
+    // LongestNameInBytes alone tells.
+    virtual bool NameFits(std::string_view /*name*/) const { return true; }
+
     // The names of the folder's entries, but "." and "..", as the system
     // lists them; none where it can't.
     virtual std::vector<std::string> Names() const = 0;

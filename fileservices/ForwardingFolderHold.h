@@ -12,6 +12,7 @@ public:
     explicit ForwardingFolderHold(std::unique_ptr<FolderHold> real) : Real(std::move(real)) {}
 
     size_t LongestNameInBytes() const override { return Real->LongestNameInBytes(); }
+    bool NameFits(std::string_view name) const override { return Real->NameFits(name); }
     std::vector<std::string> Names() const override { return Real->Names(); }
     bool IsVisibleFile(std::string_view name) override { return Real->IsVisibleFile(name); }
     bool Exists(std::string_view name) override { return Real->Exists(name); }

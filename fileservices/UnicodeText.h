@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,6 +8,15 @@
 // Text in the Unicode forms that playlists come in, made UTF-8, and the
 // normal forms of a UTF-8 text: the spellings a name may have besides the
 // one written.
+
+// The UTF-8 byte-order mark, which begins a text that says it is UTF-8.
+inline constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
+
+// The bytes are all ASCII, and so UTF-8 and their own normal forms.
+inline bool IsAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 // The bytes are UTF-8 as the standard defines it: no overlong forms, no
 // surrogates, nothing past U+10FFFF, no sequence cut short.

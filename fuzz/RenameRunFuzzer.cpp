@@ -25,6 +25,7 @@
 #include "core/RunLogLines.h"
 #include "core/Spellings.h"
 #include "core/UndoRun.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/PathNames.h"
 #include "fileservices/UnicodeText.h"
 
@@ -241,13 +242,15 @@ bool IsSpelling(std::string_view name, const ListedEntry& entry, bool renumber)
     });
 }
 
-// The list's entries; where the system's text is UTF-8, with their
-// spellings and whether the folder has a visible file of the name as
-// written, as the run looks for it.
+// The list's entries; where the system's text is UTF-8 and an 8-bit list's
+// too, with their spellings and whether the folder has a visible file of
+// the name as written, as the run looks for it. On Windows an 8-bit list
+// is parted in the ANSI code page, its names UTF-8.
 std::vector<ListedEntry> ListedEntries(const ListText& list, FileServices& files, const std::string& folder)
 {
-    static const bool spelt = SystemTextIsUtf8();
-    const CodePage textCodePage = list.Unicode ? CodePage::SingleByte() : files.AnsiCodePage();
+    static const bool spelt = SystemTextIsUtf8() && EightBitTextIsSystemText();
+    const CodePage eightBit = EightBitTextIsSystemText() ? files.AnsiCodePage() : EightBitCodePage();
+    const CodePage textCodePage = list.Unicode ? CodePage::SingleByte() : eightBit;
     const auto hold = files.HoldFolder(folder + "\\");
     Check(hold != nullptr, "the folder is there");
     std::vector<ListedEntry> entries;
@@ -398,10 +401,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(Beside(scratch, folder) == before, "nothing beside the folder moves");
     Check(fs::exists(music / ".hidden"), "a hidden file gains no number");
 
-    std::string saved;
-    for (const auto& line : log.Lines)
-        saved += line + "\n";
-    scratch.Write("run.log", saved);
+    scratch.Write("run.log", log.Text());
     StringListLog undoLog;
     Check(UndoRun(scratch / "run.log", undoLog, files) == UndoResult::GivenBack, "the run's undo gives back all");
     Check(CountNumbers(music, startingFiles, Numbers::Gained) == 0, "the undo gives every name back");

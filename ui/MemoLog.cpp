@@ -1,5 +1,6 @@
 #include "ui/MemoLog.h"
 
+#include "fileservices/AnsiText.h"
 #include "ui/vcl/AnsiString.h"
 
 #include <QPlainTextEdit>
@@ -68,8 +69,13 @@ void MemoLog::Clear()
     Blocks.clear();
 }
 
+void MemoLog::SetForm(LogForm form) { InCodePage = form == LogForm::EightBit && !EightBitTextIsSystemText(); }
+
 void MemoLog::Append(std::string line)
 {
+    if (InCodePage)
+        if (auto inSystemText = EightBitToSystem(line))
+            line = std::move(*inSystemText);
     // Whole lines only, so that no character is cut between two blocks, and
     // a block never grows beyond its first size unless one line does.
     if (Blocks.empty() || Blocks.back().size() + 1 + line.size() > Blocks.back().capacity())

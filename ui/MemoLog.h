@@ -22,10 +22,13 @@ public:
     ~MemoLog() override;
 
     void Clear() override;
+    // The memo shows every name in the system's text, whatever the form.
+    void SetForm(LogForm form) override;
     void Append(std::string line) override;
 
 private:
     QPlainTextEdit& Memo;
+    bool InCodePage = false;
     bool Cleared = false;
     bool HasLines = false;           // tells one empty line from none
     std::vector<std::string> Blocks; // the lines so far, each after a line break but the first

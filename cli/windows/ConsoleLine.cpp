@@ -1,6 +1,6 @@
 #include "cli/ConsoleLine.h"
 
-#include "fileservices/AnsiText.h"
+#include "fileservices/windows/WideText.h"
 
 #include <windows.h>
 
@@ -10,9 +10,9 @@
 
 namespace {
 
-bool WriteToConsole(HANDLE console, std::string_view line)
+bool WriteToConsole(HANDLE console, std::string_view line, bool utf8)
 {
-    const std::wstring wide = AnsiToWide(line) + L'\n';
+    const std::wstring wide = Widened(line, utf8 ? CP_UTF8 : CP_ACP) + L'\n';
     // A console may take a long line in parts.
     for (size_t done = 0; done < wide.size();) {
         DWORD written = 0;
@@ -35,8 +35,8 @@ bool IsTerminal(std::FILE* stream)
     return GetConsoleMode(HandleOf(stream), &mode);
 }
 
-std::optional<bool> WriteConsoleLine(std::FILE* stream, std::string_view line)
+std::optional<bool> WriteConsoleLine(std::FILE* stream, std::string_view line, bool utf8)
 {
-    return IsTerminal(stream) ? std::optional(std::fflush(stream) == 0 && WriteToConsole(HandleOf(stream), line))
+    return IsTerminal(stream) ? std::optional(std::fflush(stream) == 0 && WriteToConsole(HandleOf(stream), line, utf8))
                               : std::nullopt;
 }

@@ -85,3 +85,15 @@ std::optional<std::string> Utf8ToAnsiPath(std::string_view utf8)
     const std::string charset = SystemCharset();
     return charset == Utf8 ? std::string(utf8) : Convert(charset.c_str(), Utf8, utf8, nullptr);
 }
+
+CodePage EightBitCodePage() { return SystemCodePage(); }
+
+bool EightBitTextIsUtf8() { return SystemTextIsUtf8(); }
+
+std::string EightBitCodePageName() { return {}; }
+
+std::optional<std::string> EightBitToSystem(std::string_view text) { return std::string(text); }
+
+std::optional<std::string> SystemToEightBit(std::string_view text) { return std::string(text); }
+
+bool EightBitTextIsSystemText() { return true; }

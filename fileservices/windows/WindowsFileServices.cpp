@@ -1,5 +1,5 @@
-// The file services on Windows: the ANSI functions of kernel32, with paths
-// passed on exactly as given. The names inside a held folder are its
+// The file services on Windows: the wide functions of kernel32, with paths
+// in UTF-8 passed on exactly as given. The names inside a held folder are its
 // hold's (WindowsFolderHold).
 
 #include "fileservices/FileServices.h"
@@ -59,7 +59,7 @@ public:
 
     bool IsFolder(const std::string& path) override
     {
-        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const DWORD attributes = GetFileAttributesW(WideName(path).c_str());
         return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
     }
 
@@ -67,8 +67,8 @@ public:
     {
         // Listing access, since only a handle with some access to the
         // folder's contents keeps others from deleting it.
-        const HANDLE folder = CreateFileA(prefix.empty() ? "." : prefix.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        const HANDLE folder = CreateFileW(WideName(prefix.empty() ? "." : prefix).c_str(), FILE_LIST_DIRECTORY,
+            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
         if (folder == INVALID_HANDLE_VALUE)
             return nullptr;
         return std::make_unique<WindowsFolderHold>(folder, prefix, Ansi);
@@ -77,7 +77,7 @@ public:
     std::unique_ptr<TextPieces> OpenText(const std::string& path, EndingZero zero) override
     {
         // Others may read meanwhile, but not write.
-        const auto file = std::make_shared<const UniqueHandle>(CreateFileA(path.c_str(), GENERIC_READ,
+        const auto file = std::make_shared<const UniqueHandle>(CreateFileW(WideName(path).c_str(), GENERIC_READ,
             FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file->Get() == INVALID_HANDLE_VALUE)
             ThrowOpenError(path, GetLastError());
@@ -96,7 +96,7 @@ public:
     }
 
     // Windows takes a symbolic link on NTFS, a reparse point, as itself: the
-    // search above judges it by its own attributes, and MoveFileA moves it.
+    // search above judges it by its own attributes, and MoveFileW moves it.
     // Wine shows a Unix link as no reparse point and follows it, as POSIX
     // systems do, but tells only where it ends: the final path of an entry
     // whose name or folder is not its own. A target in the link's folder is
@@ -121,7 +121,7 @@ public:
 
     FileResult MakeFolder(const std::string& path) override
     {
-        if (CreateDirectoryA(path.c_str(), nullptr))
+        if (CreateDirectoryW(WideName(path).c_str(), nullptr))
             return {};
         const DWORD error = GetLastError();
         return error == ERROR_ALREADY_EXISTS ? FileResult::TakenName() : RefusedFor(error);
@@ -137,7 +137,7 @@ public:
     // Its UTF-16 in capitals by the system's table, as IsSameName compares.
     std::string NameKey(const std::string& path) override
     {
-        std::wstring wide = Widened(path);
+        std::wstring wide = WideName(path);
         CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
         return std::string(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
     }

@@ -4,6 +4,7 @@
 #include "fileservices/windows/WindowsFolderHold.h"
 
 #include "fileservices/PathNames.h"
+#include "fileservices/windows/WideText.h"
 #include "fileservices/windows/WindowsLookUp.h"
 #include "fileservices/windows/WindowsOpenFile.h"
 
@@ -18,25 +19,32 @@ FileResult NotBare() { return RefusedFor(ERROR_INVALID_NAME); }
 
 } // namespace
 
-const std::string* WindowsFolderHold::PathOf(std::string_view name, std::string& buffer) const
+// The wide functions do no best fit, so no name becomes another on its way
+// to the system, and the guard against it lives where names meet the code
+// page (SystemToEightBit). IsBareName's guards stay: the wide functions too
+// take a device's name for the device, wildcards for a search, and drop a
+// trailing dot or blank.
+const wchar_t* WindowsFolderHold::PathOf(std::string_view name, std::wstring& buffer) const
 {
-    if (!IsBareName(name, Ansi))
+    const std::wstring wide = WideName(name);
+    if (!IsBareName(name, Ansi) || wide.empty())
         return nullptr;
-    buffer.assign(Prefix).append(name);
-    return &buffer;
+    buffer.assign(WidePrefix).append(wide);
+    return buffer.c_str();
 }
 
 std::vector<std::string> WindowsFolderHold::Names() const
 {
     std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((Prefix + "*").c_str(), &found);
+    WIN32_FIND_DATAW found;
+    const HANDLE search
+        = FindFirstFileExW((WidePrefix + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do
-        if (std::string_view name = found.cFileName; name != "." && name != "..")
-            names.emplace_back(name);
-    while (FindNextFileA(search, &found));
+        if (std::wstring_view name = found.cFileName; name != L"." && name != L"..")
+            names.push_back(Utf8Name(name));
+    while (FindNextFileW(search, &found));
     FindClose(search);
     return names;
 }
@@ -46,10 +54,9 @@ std::vector<std::string> WindowsFolderHold::Names() const
 // renamed under another's name, nor loses its long name.
 bool WindowsFolderHold::IsVisibleFile(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
-    if (!path)
+    if (!PathOf(name, First))
         return false;
-    FindSearch search(*path);
+    FindSearch search(Prefix + std::string(name));
     while (search.HasEntry() && ((search.Attributes() & NotAVisibleFile) || !IsSameName(search.Name(), name)))
         search.Next();
     return search.HasEntry();
@@ -57,37 +64,37 @@ bool WindowsFolderHold::IsVisibleFile(std::string_view name)
 
 bool WindowsFolderHold::Exists(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
-    return path && GetFileAttributesA(path->c_str()) != INVALID_FILE_ATTRIBUTES;
+    const wchar_t* path = PathOf(name, First);
+    return path && GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES;
 }
 
-// MoveFileA never replaces an existing file or folder. A new name that
+// MoveFileW never replaces an existing file or folder. A new name that
 // is already a second name of the very file, as a rename by hard link
 // cut off before its unlink leaves it (on a POSIX system, say), finishes
 // that rename: only the old name goes.
 FileResult WindowsFolderHold::Rename(std::string_view from, std::string_view to)
 {
-    const std::string* source = PathOf(from, First);
-    const std::string* target = PathOf(to, Second);
+    const wchar_t* source = PathOf(from, First);
+    const wchar_t* target = PathOf(to, Second);
     if (!source || !target)
         return NotBare();
-    if (MoveFileA(source->c_str(), target->c_str()))
+    if (MoveFileW(source, target))
         return {};
     if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
         return RefusedFor(error);
     if (!AreOneFile(from, to))
         return FileResult::TakenName();
-    return DeleteFileA(PathOf(from, First)->c_str()) ? FileResult{} : RefusedFor(GetLastError());
+    return DeleteFileW(PathOf(from, First)) ? FileResult{} : RefusedFor(GetLastError());
 }
 
 bool WindowsFolderHold::AreOneFile(std::string_view a, std::string_view b)
 {
-    const std::string* first = PathOf(a, First);
-    const std::string* second = PathOf(b, Second);
+    const wchar_t* first = PathOf(a, First);
+    const wchar_t* second = PathOf(b, Second);
     if (!first || !second)
         return false;
-    const auto infoA = FileInformation(*first);
-    const auto infoB = FileInformation(*second);
+    const auto infoA = FileInformation(first);
+    const auto infoB = FileInformation(second);
     return infoA && infoB && infoA->nNumberOfLinks > 1 && infoA->dwVolumeSerialNumber == infoB->dwVolumeSerialNumber
         && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
 }
@@ -107,8 +114,8 @@ FileResult WindowsFolderHold::Link(std::string_view existing, std::string_view n
 
 std::optional<FileIdentity> WindowsFolderHold::IdentityOf(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
-    const auto info = path ? FileInformation(*path) : std::nullopt;
+    const wchar_t* path = PathOf(name, First);
+    const auto info = path ? FileInformation(path) : std::nullopt;
     if (!info)
         return std::nullopt;
     return FileIdentity{info->dwVolumeSerialNumber,
@@ -117,28 +124,28 @@ std::optional<FileIdentity> WindowsFolderHold::IdentityOf(std::string_view name)
 
 OpenedFile WindowsFolderHold::OpenToRead(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
+    const wchar_t* path = PathOf(name, First);
     if (!path)
         return {nullptr, NotBare()};
-    return Opened(CreateFileA(path->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    return Opened(
+        CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
 OpenedFile WindowsFolderHold::CreateNewFile(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
+    const wchar_t* path = PathOf(name, First);
     if (!path)
         return {nullptr, NotBare()};
-    return Opened(CreateFileA(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Opened(
+        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileResult WindowsFolderHold::RemoveFile(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
+    const wchar_t* path = PathOf(name, First);
     if (!path)
         return NotBare();
-    return DeleteFileA(path->c_str()) ? FileResult{} : RefusedFor(GetLastError());
+    return DeleteFileW(path) ? FileResult{} : RefusedFor(GetLastError());
 }
 
 // A folder's handle opened for writing flushes its entries, where the file
@@ -146,7 +153,7 @@ FileResult WindowsFolderHold::RemoveFile(std::string_view name)
 // handle. The held handle lists the folder only.
 FileResult WindowsFolderHold::Flush()
 {
-    UniqueHandle folder(CreateFileA(Prefix.empty() ? "." : Prefix.c_str(), GENERIC_WRITE,
+    UniqueHandle folder(CreateFileW(WidePrefix.empty() ? L"." : WidePrefix.c_str(), GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (folder.Get() == INVALID_HANDLE_VALUE)
         return RefusedFor(GetLastError());
@@ -158,9 +165,9 @@ FileResult WindowsFolderHold::Flush()
 
 std::optional<uint64_t> WindowsFolderHold::SizeOf(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
+    const wchar_t* path = PathOf(name, First);
     WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!path || !GetFileAttributesExA(path->c_str(), GetFileExInfoStandard, &info)
+    if (!path || !GetFileAttributesExW(path, GetFileExInfoStandard, &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return std::nullopt;
     return static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
@@ -170,43 +177,42 @@ std::optional<uint64_t> WindowsFolderHold::SizeOf(std::string_view name)
 // cluster of its volume's root, which alone GetDiskFreeSpace takes.
 std::optional<FolderSpace> WindowsFolderHold::Space()
 {
-    const std::string folder = Prefix.empty() ? "." : Prefix;
+    const std::wstring folder = WidePrefix.empty() ? L"." : WidePrefix;
     ULARGE_INTEGER free, total;
-    char root[MAX_PATH + 1];
+    wchar_t root[MAX_PATH + 1];
     DWORD sectorsPerCluster, bytesPerSector, freeClusters, clusters;
-    if (!GetDiskFreeSpaceExA(folder.c_str(), &free, &total, nullptr) || total.QuadPart == 0
-        || !GetVolumePathNameA(folder.c_str(), root, sizeof root)
-        || !GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
+    if (!GetDiskFreeSpaceExW(folder.c_str(), &free, &total, nullptr) || total.QuadPart == 0
+        || !GetVolumePathNameW(folder.c_str(), root, MAX_PATH + 1)
+        || !GetDiskFreeSpaceW(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters))
         return std::nullopt;
     return FolderSpace{free.QuadPart, static_cast<uint64_t>(sectorsPerCluster) * bytesPerSector};
 }
 
 std::string WindowsFolderHold::FileSystemKind()
 {
-    char root[MAX_PATH + 1];
-    char kind[MAX_PATH + 1];
-    if (!GetVolumePathNameA(Prefix.empty() ? "." : Prefix.c_str(), root, sizeof root)
-        || !GetVolumeInformationA(root, nullptr, 0, nullptr, nullptr, nullptr, kind, sizeof kind))
+    wchar_t root[MAX_PATH + 1];
+    wchar_t kind[MAX_PATH + 1];
+    if (!GetVolumePathNameW(WidePrefix.empty() ? L"." : WidePrefix.c_str(), root, MAX_PATH + 1)
+        || !GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, kind, MAX_PATH + 1))
         return {};
-    return kind;
+    return Utf8Name(kind);
 }
 
 OpenedFile WindowsFolderHold::OpenToWrite(std::string_view name)
 {
-    const std::string* path = PathOf(name, First);
+    const wchar_t* path = PathOf(name, First);
     if (!path)
         return {nullptr, NotBare()};
-    return Opened(CreateFileA(path->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-        FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Opened(
+        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 FileResult WindowsFolderHold::ReplacingRename(std::string_view from, std::string_view to)
 {
-    const std::string* source = PathOf(from, First);
-    const std::string* target = PathOf(to, Second);
+    const wchar_t* source = PathOf(from, First);
+    const wchar_t* target = PathOf(to, Second);
     if (!source || !target)
         return NotBare();
-    return MoveFileExA(source->c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        ? FileResult{}
-        : RefusedFor(GetLastError());
+    return MoveFileExW(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? FileResult{}
+                                                                                           : RefusedFor(GetLastError());
 }

@@ -4,6 +4,7 @@
 
 #include "fileservices/CodePage.h"
 #include "fileservices/FolderHold.h"
+#include "fileservices/windows/WideText.h"
 #include "fileservices/windows/WindowsSystem.h"
 
 #include <windows.h>
@@ -19,13 +20,14 @@
 class WindowsFolderHold final : public FolderHold {
 public:
     WindowsFolderHold(HANDLE folder, std::string prefix, const CodePage& ansi)
-        : Folder(folder), Prefix(std::move(prefix)), Ansi(ansi)
+        : Folder(folder), Prefix(std::move(prefix)), WidePrefix(WideName(Prefix)), Ansi(ansi)
     {
     }
 
-    // NTFS, FAT and exFAT take 255 UTF-16 units in a name, and no ANSI code
-    // page spends more than 3 bytes on one.
-    size_t LongestNameInBytes() const override { return 3 * 255; }
+    // NTFS, FAT and exFAT take 255 UTF-16 units in a name, and UTF-8 spends
+    // no more than 3 bytes on one.
+    size_t LongestNameInBytes() const override { return 3 * LongestNameInUnits; }
+    bool NameFits(std::string_view name) const override { return WideName(name).size() <= LongestNameInUnits; }
 
     std::vector<std::string> Names() const override;
     bool IsVisibleFile(std::string_view name) override;
@@ -45,15 +47,19 @@ public:
     FileResult ReplacingRename(std::string_view from, std::string_view to) override;
 
 private:
-    // The name's path in the buffer given; none for a name that is not a
-    // bare name Windows can hold (IsBareName), which could lead out of the
-    // folder or name another file.
-    const std::string* PathOf(std::string_view name, std::string& buffer) const;
+    static constexpr size_t LongestNameInUnits = 255;
+
+    // The name's path in the buffer given, as the wide functions take it;
+    // none for a name that is not a bare name Windows can hold (IsBareName),
+    // which could lead out of the folder or name another file, or is not
+    // UTF-8.
+    const wchar_t* PathOf(std::string_view name, std::wstring& buffer) const;
 
     UniqueHandle Folder;
     const std::string Prefix;
+    const std::wstring WidePrefix;
     const CodePage Ansi;
-    // Where the paths asked about are built, so that a look takes no new memory.
-    std::string First;
-    std::string Second;
+    // Where the paths asked about are built.
+    std::wstring First;
+    std::wstring Second;
 };

@@ -1,10 +1,11 @@
-// The folder services on Windows: the ANSI functions of kernel32, and the
-// drives by their letters.
+// The folder services on Windows: the wide functions of kernel32, with
+// paths in UTF-8, and the drives by their letters.
 
 #include "fileservices/FolderServices.h"
 
 #include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/windows/WideText.h"
 
 #include <windows.h>
 
@@ -20,12 +21,12 @@ public:
 
     std::string CurrentFolder() override
     {
-        std::string folder(GetCurrentDirectoryA(0, nullptr), '\0');
-        folder.resize(GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data()));
-        return folder;
+        std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
+        folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
+        return Utf8Name(folder);
     }
 
-    bool SetCurrentFolder(const std::string& path) override { return SetCurrentDirectoryA(path.c_str()); }
+    bool SetCurrentFolder(const std::string& path) override { return SetCurrentDirectoryW(WideName(path).c_str()); }
 
     std::vector<std::string> Drives() override
     {
@@ -38,7 +39,7 @@ public:
     }
 
 private:
-    void CreateFolder(const std::string& path) override { CreateDirectoryA(path.c_str(), nullptr); }
+    void CreateFolder(const std::string& path) override { CreateDirectoryW(WideName(path).c_str(), nullptr); }
 
     bool IsFolder(const std::string& path) override { return Files->IsFolder(path); }
 

@@ -2,7 +2,10 @@
 
 // How the Windows file services and the held folder look a name up: the
 // system's search of a folder's entries, names compared as its file
-// systems compare them, and what tells a file from every other.
+// systems compare them, and what tells a file from every other. Names are
+// UTF-8, given to the wide functions.
+
+#include "fileservices/windows/WideText.h"
 
 #include <windows.h>
 
@@ -12,7 +15,11 @@
 
 class FindSearch {
 public:
-    explicit FindSearch(const std::string& path) : Handle(FindFirstFileA(path.c_str(), &Found)) {}
+    // FindExInfoBasic: the short name, never looked at, is not asked for.
+    explicit FindSearch(const std::string& path)
+        : Handle(FindFirstFileExW(WideName(path).c_str(), FindExInfoBasic, &Found, FindExSearchNameMatch, nullptr, 0))
+    {
+    }
     FindSearch(const FindSearch&) = delete;
     FindSearch& operator=(const FindSearch&) = delete;
     ~FindSearch()
@@ -23,11 +30,11 @@ public:
 
     bool HasEntry() const { return Handle != INVALID_HANDLE_VALUE && !Done; }
     DWORD Attributes() const { return Found.dwFileAttributes; }
-    const char* Name() const { return Found.cFileName; }
-    void Next() { Done = !FindNextFileA(Handle, &Found); }
+    std::string Name() const { return Utf8Name(Found.cFileName); }
+    void Next() { Done = !FindNextFileW(Handle, &Found); }
 
 private:
-    WIN32_FIND_DATAA Found{};
+    WIN32_FIND_DATAW Found{};
     HANDLE Handle;
     bool Done = false;
 };
@@ -39,4 +46,4 @@ bool IsSameName(std::string_view a, std::string_view b);
 
 // What tells a file from every other: its volume and its number there,
 // and how many names it has. Asks for no access, so a file in use answers.
-std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const std::string& path);
+std::optional<BY_HANDLE_FILE_INFORMATION> FileInformation(const wchar_t* path);

@@ -4,9 +4,11 @@
 // handle closed with its owner, and a refusal in the system's words.
 
 #include "fileservices/FileResult.h"
+#include "fileservices/windows/WideText.h"
 
 #include <windows.h>
 
+#include <iterator>
 #include <string>
 
 class UniqueHandle {
@@ -25,13 +27,14 @@ private:
     HANDLE Handle;
 };
 
-// The system's text for an error code, in the user's language.
+// The system's text for an error code, in the user's language, in UTF-8
+// as the system's text is.
 inline std::string SystemMessage(DWORD error)
 {
-    char text[1024];
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        error, 0, text, sizeof text, nullptr);
-    return length > 0 ? std::string(text, length) : "System error " + std::to_string(error);
+    wchar_t text[1024];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+        text, static_cast<DWORD>(std::size(text)), nullptr);
+    return length > 0 ? Utf8Name(std::wstring_view(text, length)) : "System error " + std::to_string(error);
 }
 
 inline FileResult RefusedFor(DWORD error, bool ofOneFile = false)

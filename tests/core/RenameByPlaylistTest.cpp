@@ -1,6 +1,7 @@
 #include "core/RenameByPlaylist.h"
 
 #include "core/IndexText.h"
+#include "fileservices/AnsiText.h"
 #include "fileservices/ForwardingFileServices.h"
 
 #include "tests/core/ExistenceTest.h"
@@ -252,7 +253,11 @@ TEST_F(RenameByPlaylistTest, ANameLongerThanTheFileSystemTakesIsNotLookedFor)
 {
     AddFiles({"a"});
     const std::string folder = Folder() + "\\";
-    const size_t longest = PlatformFileServices().HoldFolder(folder)->LongestNameInBytes();
+    // Windows counts a name's UTF-16 units besides its bytes.
+    const auto hold = PlatformFileServices().HoldFolder(folder);
+    size_t longest = hold->LongestNameInBytes();
+    while (!hold->NameFits(std::string(longest, 'm')))
+        --longest;
     const std::string longestName(longest, 'm'), tooLong(longest + 1, 'n');
     NotingFileServices files(PlatformFileServices());
     Lines expected = Header();
@@ -437,9 +442,12 @@ TEST_P(FolderEndingTest, RenamesInTheFolderAndNothingBesideIt)
     StringListLog log;
     // A path in the system's own double-byte code page can't carry a lone
     // lead byte on Windows: the folder of such a row is not there at all.
+    // The path is given as the window and the command give it there, in
+    // UTF-8, and the 8-bit list's log names it in the code page.
     const RunRefusal refusal = row.Ansi.EndsInLeadByte(folder) ? RunRefusal::FolderEndsInLeadByte
                                                                 : RunRefusal::FolderMissing;
-    EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", folder, log, *CreatePlatformFileServices(row.Ansi)),
+    const std::string given = EightBitToSystem(folder).value_or(folder);
+    EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", given, log, *CreatePlatformFileServices(row.Ansi)),
         row.Refused ? refusal : RunRefusal::None);
     const Lines ran = {"Renaming inside \"" + folder + "\"", "", "o -> \"Song.mp3\" got index 01"};
     EXPECT_EQ(log.Lines, row.Refused ? Lines{"Bad parametars, check fields!"} : ran);
@@ -515,8 +523,10 @@ public:
     {
         Reasons.push_back(std::string(name) + ": " + ReasonText(reason));
     }
+    bool TakesReasons() const override { return Takes; }
 
     Lines Reasons;
+    bool Takes = false; // as the command's log does, which may look for them
 };
 
 // Each entry that gets no number says why, numbering or renumbering alike:
@@ -552,3 +562,55 @@ TEST(EntryReasonsTest, EachEntryWithoutANumberSaysWhy)
         EXPECT_TRUE(fs::exists(temp.Path() / "music/01 - a")) << (renumber ? "renumbering" : "numbering");
     }
 }
+
+// Where the log takes reasons, as the command's does, an entry not in the
+// folder says what stands in its way: an earlier entry that numbered its
+// name, or its file there only numbered; and a stream's address says it
+// is one. The window's log takes none, and says only that it is not there.
+struct TrueReasonCase {
+    const char* Says;
+    std::vector<std::string> Files;
+    std::string Playlist;
+    Lines Reasons;
+    std::vector<std::string> After;
+};
+
+class TrueReasonTest : public testing::TestWithParam<TrueReasonCase> {};
+
+TEST_P(TrueReasonTest, SaysWhatStandsInTheEntrysWay)
+{
+    const TrueReasonCase& row = GetParam();
+    TempFolder temp;
+    fs::create_directories(temp.Path() / "music");
+    for (const std::string& name : row.Files)
+        temp.Write("music/" + name, name);
+    temp.Write("list.m3u", row.Playlist);
+
+    ReasonsLog log;
+    log.Takes = true;
+    EXPECT_EQ(RenameByPlaylist(temp / "list.m3u", temp / "music", log), RunRefusal::None);
+    EXPECT_EQ(log.Reasons, row.Reasons);
+    std::vector<std::string> after;
+    for (const auto& [name, content] : temp.Listing())
+        if (name.starts_with("music/"))
+            after.push_back(name.substr(6));
+    EXPECT_EQ(after, row.After);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, TrueReasonTest, testing::Values(
+    TrueReasonCase{"two albums' 06.mp3: the second's name is numbered already", {"first.mp3", "06.mp3"},
+        "#EXTM3U\nfirst.mp3\nA/06.mp3\nB/06.mp3\n",
+        {"06.mp3: numbered already as \"02 - 06.mp3\", for line 3 of the playlist"},
+        {"01 - first.mp3", "02 - 06.mp3"}},
+    TrueReasonCase{"a file there only numbered, as after a first run", {"01 - c.mp3"}, "c.mp3\n",
+        {"c.mp3: there as \"01 - c.mp3\"; --renumber gives it its new number"}, {"01 - c.mp3"}},
+    TrueReasonCase{"of several numbered, the first in byte order", {"03 - c.mp3", "01 - c.mp3", "02 - 05 - c.mp3"},
+        "c.mp3\n", {"c.mp3: there as \"01 - c.mp3\" and 2 more; --renumber gives it its new number"},
+        {"01 - c.mp3", "02 - 05 - c.mp3", "03 - c.mp3"}},
+    TrueReasonCase{"a stream's address", {}, "http://radio.example/live\n \tRTSP+tcp://cam.example:554/feed\n",
+        {"live: a stream address, not a file", "feed: a stream address, not a file"}, {}},
+    TrueReasonCase{"a stream's address that names a file of the folder finds it", {"live.mp3"},
+        "https://radio.example/live.mp3\n", {}, {"01 - live.mp3"}},
+    TrueReasonCase{"a file address is no stream", {}, "file:///music/lost.mp3\n1http://x/y.mp3\n",
+        {"lost.mp3: not in the folder", "y.mp3: not in the folder"}, {}}),
+    CaseName());

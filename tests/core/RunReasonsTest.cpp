@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -41,7 +43,13 @@ TEST(RunReasonsTest, EveryEntrysReasonHasATextOfItsOwnInTheManual)
         std::string text = ReasonText(reason);
         EXPECT_TRUE(texts.insert(text).second) << text;
         std::erase(text, '"');
-        EXPECT_TRUE(manual.find(text) != std::string::npos) << "not in the manual: " << text;
+        // The system's words, a line's number or a count show as a word in
+        // capitals there.
+        std::string pattern;
+        for (const char c : text)
+            pattern += std::string(std::strchr(".^$|()[]{}*+?\\", c) ? "\\" : "") + c;
+        pattern = std::regex_replace(pattern, std::regex("REASON"), "[A-Z]+");
+        EXPECT_TRUE(std::regex_search(manual, std::regex(pattern))) << "not in the manual: " << text;
     }
 }
 

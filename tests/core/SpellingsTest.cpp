@@ -1,6 +1,7 @@
 // Playlists as players write them: an entry not found as written is looked
 // for in its other likely spellings, the first found winning.
 
+#include "core/Playlist.h"
 #include "core/RenameByPlaylist.h"
 #include "core/Spellings.h"
 #include "core/UndoRun.h"
@@ -32,7 +33,10 @@ bool WhereTheCodePageIsUtf8(const std::string&) { return SystemTextIsUtf8(); }
 bool Nowhere(const std::string&) { return false; }
 // A Windows-1252 list is read right in that code page itself, and read
 // again as 1252 where the code page is UTF-8.
-bool WhereReadAs1252(const std::string&) { return SystemTextIsUtf8() || AnsiToUtf8("\xE9") == "\xC3\xA9"; }
+bool WhereReadAs1252(const std::string&)
+{
+    return EightBitTextIsUtf8() || AnsiToUtf8(EightBitToSystem("\xE9").value_or("")) == "\xC3\xA9";
+}
 
 std::string Utf16(const std::u16string& text, bool bigEndian)
 {
@@ -68,10 +72,15 @@ TEST_P(SpellingsTest, NumbersTheFileUnderTheFirstSpellingFound)
 
     StringListLog log;
     RenameByPlaylist(temp / row.ListName, temp / "music", log);
-    const bool found = row.Found(row.File);
+    // An 8-bit list's log, in the code page on Windows, names only a file
+    // that the code page holds.
+    const bool eightBit = DecodedPlaylist(row.List, row.ListName).Encoding == PlaylistEncoding::CodePage;
+    const auto inSystemText = Utf8ToAnsiPath(row.File);
+    const auto inLog = inSystemText && eightBit ? SystemToEightBit(*inSystemText) : inSystemText;
+    const bool found = row.Found(row.File) && inLog;
     EXPECT_EQ(fs::exists(temp.Path() / "music" / Utf8Path("01 - " + row.File)), found) << testing::PrintToString(log.Lines);
     if (found) {
-        EXPECT_EQ(log.Lines.back(), "o -> \"" + *Utf8ToAnsiPath(row.File) + "\" got index 01");
+        EXPECT_EQ(log.Lines.back(), "o -> \"" + *inLog + "\" got index 01");
     }
 }
 

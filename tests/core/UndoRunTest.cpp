@@ -403,9 +403,24 @@ INSTANTIATE_TEST_SUITE_P(Texts, ZeroByteLogTest, testing::Values(
         }},
     ZeroByteCase{"a zero byte first", [](const std::string& log) { return '\0' + log; }},
     ZeroByteCase{"a zero byte at the end", [](const std::string& log) { return log + '\0'; }},
-    ZeroByteCase{"a log saved as UTF-16", [](const std::string&) { return std::string("R\0e\0n\0", 6); }},
-    ZeroByteCase{"a log saved as UTF-16 after its mark",
-        [](const std::string&) { return std::string("\xFF\xFER\0e\0n\0", 8); }}), CaseName());
+    ZeroByteCase{"a log saved as UTF-16", [](const std::string&) { return std::string("R\0e\0n\0", 6); }}),
+    CaseName());
+
+// A log saved as UTF-16 after its mark, either way round, as Notepad's
+// "Unicode" saves it, is refused as what it is.
+TEST_F(UndoRunTest, AUtf16LogIsRefusedAsOne)
+{
+    AddFiles({"a"});
+    Run("a\n");
+    for (const std::string mark : {"\xFF\xFE", "\xFE\xFF"}) {
+        Temp.Write("saved.log", mark + std::string("R\0e\0n\0", 6));
+        const Listing before = Temp.Listing();
+        EXPECT_EQ(Undo(), UndoResult::Refused);
+        EXPECT_EQ(UndoLog, Lines{"Nothing given back: \"" + SavedLog()
+                                 + "\" is UTF-16, which no run's log is: save it as UTF-8 with a mark"});
+        EXPECT_EQ(Temp.Listing(), before);
+    }
+}
 
 // Windows holds no name with a quote, so that no run there logs one.
 TEST_F(UndoRunTest, ANameWithQuotesIsReadUpToItsLastQuote)

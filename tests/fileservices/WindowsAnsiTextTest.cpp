@@ -9,12 +9,12 @@
 #include <string>
 
 // The lead bytes the program knows by name agree with the system's, and
-// the system's own code page, where it is one of them, is read as that one.
+// the 8-bit code page, where it is one of them, is read as that one.
 TEST(WindowsCodePageTest, NamedPagesAgreeWithTheSystem)
 {
     const std::pair<UINT, CodePage> pages[] = {{932, CodePage::ShiftJis()}, {936, CodePage::Gbk()},
         {949, CodePage::Uhc()}, {950, CodePage::Big5()}, {1252, CodePage::SingleByte()}};
-    const CodePage system = SystemCodePage();
+    const CodePage system = EightBitCodePage();
     for (const auto& [number, named] : pages)
         for (int byte = 0; byte <= 0xFF; ++byte) {
             const unsigned char b = static_cast<unsigned char>(byte);
@@ -25,48 +25,45 @@ TEST(WindowsCodePageTest, NamedPagesAgreeWithTheSystem)
         }
 }
 
-// Windows takes "COM¹" for a port wherever the code page has "¹": the
-// system's code page spells the superscript digits as the system converts
-// them, and Windows-1252 by name as the system does.
+// Windows takes "COM¹" for a port wherever the code page has "¹": the 8-bit
+// code page spells the superscript digits as the system converts them, and
+// Windows-1252 by name as the system does. The system's text, UTF-8, holds
+// them all.
 TEST(WindowsCodePageTest, SpellsTheSuperscriptDigitsAsTheSystemDoes)
 {
-    const CodePage system = SystemCodePage();
+    const CodePage eightBit = EightBitCodePage();
     const std::string superscripts[] = {"¹", "²", "³"};
     for (int digit = 1; digit <= 3; ++digit) {
-        const std::string ansi = Utf8ToAnsi(superscripts[digit - 1]);
-        EXPECT_EQ(system.SuperscriptDigit(ansi), ansi == "?" ? 0 : digit) << digit;
+        const auto ansi = SystemToEightBit(superscripts[digit - 1]);
+        EXPECT_EQ(ansi ? eightBit.SuperscriptDigit(*ansi) : 0, ansi ? digit : 0) << digit;
+        EXPECT_EQ(SystemCodePage().SuperscriptDigit(superscripts[digit - 1]), digit);
         const std::string in1252 = Narrowed(1252, Widened(superscripts[digit - 1], CP_UTF8));
         EXPECT_EQ(CodePage::Windows1252().SuperscriptDigit(in1252), digit);
     }
 }
 
-// A UTF-8 text in the system's code page and back; what the code page
-// lacks becomes "?". Each run of the suite checks the row of its own.
-TEST(WindowsCodePageTest, ConvertsBetweenUtf8AndTheSystemsCodePage)
+// The system's text is UTF-8: the window's text and the command's arguments
+// reach the run as they are, every character of them.
+TEST(WindowsCodePageTest, TheSystemsTextIsUtf8)
 {
-    struct Row {
-        UINT CodePage;
-        std::string Utf8;
-        std::string Ansi;
-        std::string Back;
-    };
-    const Row rows[] = {
-        {0, "a.mp3", "a.mp3", "a.mp3"},
-        {1252, "Mü 表", "M\xFC ?", "Mü ?"},
-        {1252, "Ｔｒｉｐ", "????", "????"},
-        {932, "a 表", "a \x95\\", "a 表"},
-    };
-    for (const auto& row : rows)
-        if (row.CodePage == 0 || row.CodePage == GetACP()) {
-            EXPECT_EQ(Utf8ToAnsi(row.Utf8), row.Ansi) << row.Utf8;
-            EXPECT_EQ(AnsiToUtf8(row.Ansi), row.Back) << row.Utf8;
-        }
+    EXPECT_TRUE(SystemTextIsUtf8());
+    for (const std::string text : {"a.mp3", "Mü 表", "Ｔｒｉｐ", "\U0001F3B5.mp3"}) {
+        EXPECT_EQ(Utf8ToAnsi(text), text);
+        EXPECT_EQ(AnsiToUtf8(text), text);
+        EXPECT_EQ(Utf8ToAnsiPath(text), text);
+    }
+    EXPECT_EQ(WideToAnsiPath(L"Caf\u00E9 \U0001F3B5"), "Café \U0001F3B5");
+    EXPECT_EQ(WideToAnsiPath(std::wstring(L"a\xD800") + L"b"), std::nullopt);
+    EXPECT_EQ(WideToAnsiPath(std::wstring(L"a\xDC00")), std::nullopt);
 }
 
-// A path converts only where the code page holds each of its characters,
-// for best fit would put a look-alike that it has in the place of one it
-// lacks: "．．＼Trip" would be "..\Trip", the folder's sibling.
-TEST(WindowsCodePageTest, APathTheCodePageCantHoldIsNone)
+// A text of the system converts to the 8-bit code page, as a log of an
+// 8-bit list is written, only where the code page holds each of its
+// characters, for best fit would put a look-alike that it has in the place
+// of one it lacks: "．．＼Trip" would be "..\Trip", the folder's sibling.
+// An 8-bit text converts back only where each byte is a character there.
+// Each run of the suite checks the rows of its own code page.
+TEST(WindowsCodePageTest, ConvertsExactlyBetweenTheSystemsTextAndTheCodePage)
 {
     struct Row {
         UINT CodePage;
@@ -76,6 +73,7 @@ TEST(WindowsCodePageTest, APathTheCodePageCantHoldIsNone)
     const Row rows[] = {
         {0, "C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
         {0, "\U0001F3B5.mp3", std::nullopt},
+        {0, "caf\xFF", std::nullopt},
         {1252, "Café", "Caf\xE9"},
         {1252, "．．＼Trip", std::nullopt},
         {1252, "Ｔｒｉｐ", std::nullopt},
@@ -88,6 +86,13 @@ TEST(WindowsCodePageTest, APathTheCodePageCantHoldIsNone)
     };
     for (const auto& row : rows)
         if (row.CodePage == 0 || row.CodePage == GetACP()) {
-            EXPECT_EQ(Utf8ToAnsiPath(row.Utf8), row.Ansi) << row.Utf8;
+            EXPECT_EQ(SystemToEightBit(row.Utf8), row.Ansi) << row.Utf8;
+            if (row.Ansi) {
+                EXPECT_EQ(EightBitToSystem(*row.Ansi), row.Utf8) << row.Utf8;
+            }
         }
+    // A lead byte with no second byte is no character of Shift_JIS.
+    if (GetACP() == 932) {
+        EXPECT_EQ(EightBitToSystem("a\x95"), std::nullopt);
+    }
 }

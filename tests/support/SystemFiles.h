@@ -9,8 +9,9 @@
 // What the tests need of the system beneath the file services, where the
 // platforms differ; posix/ and windows/ implement it.
 
-// Between the program's 8-bit paths in the ANSI code page and the paths of
-// std::filesystem, which on Windows would read them otherwise.
+// Between the tests' 8-bit paths, on Windows in the ANSI code page as an
+// 8-bit playlist spells them, and the paths of std::filesystem, which on
+// Windows would read them otherwise.
 std::filesystem::path AnsiPath(const std::string& path);
 std::string AnsiText(const std::filesystem::path& path);
 

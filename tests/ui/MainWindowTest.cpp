@@ -97,6 +97,7 @@ TEST_F(MainWindowTest, TabRunsThroughFieldsButtonsAndLogInTheirOrder)
 // A word beyond ASCII that the system's code page spells: a Western one,
 // or a Japanese one whose first character's second byte in Shift_JIS has
 // the value of "\".
+// A word and its 8-bit text, as an 8-bit list and the test's files spell it.
 struct SpelledWord {
     QString Text;
     std::string Ansi;
@@ -105,8 +106,8 @@ struct SpelledWord {
 SpelledWord SpelledWordOfTheCodePage()
 {
     for (const QString& word : {QString("Café"), QString("表示")}) {
-        const std::string ansi = Utf8ToAnsi(word.toStdString());
-        if (AnsiToUtf8(ansi) == word.toStdString())
+        const std::string ansi = SystemToEightBit(Utf8ToAnsi(word.toStdString())).value_or("?");
+        if (AnsiToUtf8(EightBitToSystem(ansi).value_or("")) == word.toStdString())
             return {word, ansi};
     }
     ADD_FAILURE() << "the system's code page spells neither word";
@@ -317,7 +318,7 @@ TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
     // Characters at which the memo would begin a new line, in file names
     // and in a folder name that a picker may bring: each shows as a
     // pilcrow, and the files still get their numbers under their own names.
-    // Those the system's 8-bit text lacks can't come (Windows' code pages
+    // Those the list's 8-bit text lacks can't come (Windows' code pages
     // have none of Unicode's own breaks), and a name the system refuses
     // (Windows takes no control character) is not found.
     const std::string breaks[] = {"\v", "\f", "\u0085", "\u2028", "\u2029", "\uFDD0", "\uFDD1"};
@@ -329,8 +330,8 @@ TEST_F(MainWindowTest, EachLogLineIsOneLineOfTheMemo)
     std::vector<std::string> numbered;
     std::string playlist;
     for (const auto& character : breaks) {
-        const std::string ansi = Utf8ToAnsi(character);
-        if (AnsiToUtf8(ansi) != character)
+        const std::string ansi = SystemToEightBit(Utf8ToAnsi(character)).value_or("?");
+        if (AnsiToUtf8(EightBitToSystem(ansi).value_or("")) != character)
             continue;
         const std::string name = "a" + ansi + "b";
         Temp.Write(folder + "/" + name, "");

@@ -11,6 +11,9 @@
 #include <QStorageInfo>
 #include <QTreeWidget>
 
+#include <filesystem>
+#include <fstream>
+
 struct MissingFolderCase {
     const char* Says;
     const char* Name;
@@ -91,6 +94,28 @@ TEST_F(PickersTest, PlaylistPickerFillsTheFieldAndReopensOnTheChosenFile)
     WhenOpenDialogShown([](OpenDialogView& dialog) { dialog.Open(); });
     Click(Form.Browse1);
     EXPECT_EQ(Form.EdM3U.text(), chosen);
+}
+
+// A folder whose name no Western code page holds, its list picked and the
+// folder typed: the run finds its file, and the memo shows every name.
+TEST_F(PickersTest, AJapaneseFolderPickedAndTypedIsNumberedIn)
+{
+    const auto inUtf8 = [](std::string_view text) { return std::filesystem::path(std::u8string(text.begin(), text.end())); };
+    std::filesystem::create_directories(Temp.Path() / inUtf8("春の歌"));
+    std::ofstream(Temp.Path() / inUtf8("春の歌/Жёлтый.mp3")) << "a";
+    std::ofstream(Temp.Path() / inUtf8("春の歌/list.m3u8")) << "Жёлтый.mp3\n";
+    WhenOpenDialogShown([&](OpenDialogView& dialog) {
+        dialog.TypeFileName(Folder("春の歌/list.m3u8"));
+        dialog.Open();
+    });
+    Click(Form.Browse1);
+    EXPECT_EQ(Form.EdM3U.text(), Folder("春の歌/list.m3u8"));
+    Type(Form.EdDir, Folder("春の歌"));
+
+    Click(Form.DoIt);
+    EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("春の歌") + "\"", "",
+                              "o -> \"Жёлтый.mp3\" got index 01"}));
+    EXPECT_TRUE(std::filesystem::exists(Temp.Path() / inUtf8("春の歌/01 - Жёлтый.mp3")));
 }
 
 TEST_F(PickersTest, FolderChooserLeavesTheFolderItOpenedCurrentAlsoAfterACancel)

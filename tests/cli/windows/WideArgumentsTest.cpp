@@ -1,7 +1,8 @@
 // The command's line as Windows hands it over, in wide text: an argument
-// reaches the run as the ANSI code page spells it, never as a look-alike
-// that best fit would choose, and one the code page can't hold is refused.
-// Each run of the suite takes the rows of its own code page.
+// reaches the run with every character as given, beyond the code page too,
+// never as a look-alike that best fit would choose, and one that is not
+// Unicode is refused. Each run of the suite takes the rows of its own code
+// page.
 
 #include "tests/support/CaseName.h"
 #include "tests/support/SplitLines.h"
@@ -19,12 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string InAnsi(const std::wstring& wide)
+// The log's text: in the code page where it holds the folder, else UTF-8
+// after the byte-order mark.
+std::string InLogText(const std::wstring& wide, bool utf8)
 {
-    std::string text(wide.size() * 2, '\0');
-    text.resize(WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+    std::string text(wide.size() * 3, '\0');
+    text.resize(WideCharToMultiByte(utf8 ? CP_UTF8 : CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
         static_cast<int>(text.size()), nullptr, nullptr));
     return text;
+}
+
+bool CodePageHolds(const std::wstring& wide)
+{
+    BOOL lacked = FALSE;
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+        &lacked);
+    return !lacked;
 }
 
 } // namespace
@@ -43,7 +54,7 @@ struct WideArgumentsCase {
 
 class WideArgumentsTest : public testing::TestWithParam<WideArgumentsCase> {};
 
-TEST_P(WideArgumentsTest, ReachTheRunAsTheCodePageSpellsThemOrNotAtAll)
+TEST_P(WideArgumentsTest, ReachTheRunAsGivenOrNotAtAll)
 {
     const WideArgumentsCase& row = GetParam();
     TempFolder temp;
@@ -58,12 +69,13 @@ TEST_P(WideArgumentsTest, ReachTheRunAsTheCodePageSpellsThemOrNotAtAll)
     for (const auto line : SplitLines(run.Out))
         out.emplace_back(line);
     // The log names the folder by its absolute path.
-    const std::string made = temp.Path().string() + "\\" + InAnsi(row.Made);
+    const bool utf8 = !CodePageHolds(row.Made);
+    const std::string made = temp.Path().string() + "\\" + InLogText(row.Made, utf8);
     for (const auto& line : row.Out) {
-        std::string ansi = InAnsi(line);
-        if (const size_t at = ansi.find("{made}"); at != std::string::npos)
-            ansi.replace(at, 6, made);
-        expected.push_back(ansi);
+        std::string text = InLogText(line, utf8);
+        if (const size_t at = text.find("{made}"); at != std::string::npos)
+            text.replace(at, 6, made);
+        expected.push_back(expected.empty() && utf8 ? "\xEF\xBB\xBF" + text : text);
     }
     EXPECT_EQ(out, expected);
     if (row.ErrStart.empty())
@@ -76,24 +88,29 @@ TEST_P(WideArgumentsTest, ReachTheRunAsTheCodePageSpellsThemOrNotAtAll)
 const std::wstring Playlist = L"..\\list.m3u";
 
 const WideArgumentsCase WideArguments[] = {
-    {"1252, a folder the code page spells is renamed in", 1252, L"Caf\u00E9",
-        {Playlist, L"..\\Caf\u00E9"}, 0,
+    {"1252, a folder the code page spells is renamed in", 1252, L"Caf\u00E9", {Playlist, L"..\\Caf\u00E9"}, 0,
         {L"Renaming inside \"{made}\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
-    {"1252, a fullwidth dot and backslash lead nowhere", 1252, L"Trip",
-        {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"}, 1, {}, "quorvane-cli: argument 2 "},
-    {"1252, fullwidth letters are not the plain ones", 1252, L"Trip",
-        {Playlist, L"..\\\uFF34\uFF52\uFF49\uFF50"}, 1, {}, "quorvane-cli: argument 2 "},
-    {"932, a folder the code page spells is renamed in", 932, L"\u8868\u793A",
-        {Playlist, L"..\\\u8868\u793A"}, 0,
+    {"1252, a fullwidth dot and backslash lead nowhere", 1252, L"Trip", {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"}, 1,
+        {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
+    {"1252, fullwidth letters are not the plain ones", 1252, L"Trip", {Playlist, L"..\\\uFF34\uFF52\uFF49\uFF50"}, 1,
+        {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
+    {"a folder beyond the code page is renamed in, its log in UTF-8", 0, L"\u6625\u306E\u6B4C \U0001F3B5",
+        {Playlist, L"..\\\u6625\u306E\u6B4C \U0001F3B5"}, 0,
         {L"Renaming inside \"{made}\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
-    {"932, a yen sign is no backslash", 932, L"Trip", {Playlist, L"..\u00A5Trip"}, 1, {},
-        "quorvane-cli: argument 2 "},
-    {"932, a fullwidth dot and backslash are a name of their own", 932, L"Trip",
-        {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"}, 1, {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
-    {"a playlist that no code page holds is argument 1", 0, L"Trip",
-        {L"..\\\U0001F3B5.m3u", L"..\\Trip"}, 1, {}, "quorvane-cli: argument 1 "},
-    {"an option counts among the arguments", 0, L"Trip",
-        {L"--dry-run", Playlist, L"..\\Trip\u2215"}, 1, {}, "quorvane-cli: argument 3 "},
+    {"932, a folder the code page spells is renamed in", 932, L"\u8868\u793A", {Playlist, L"..\\\u8868\u793A"}, 0,
+        {L"Renaming inside \"{made}\"", L"", L"o -> \"a.mp3\" got index 01"}, ""},
+    {"932, a yen sign is no backslash", 932, L"Trip", {Playlist, L"..\u00A5Trip"}, 1,
+        {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
+    {"932, a fullwidth dot and backslash are a name of their own", 932, L"Trip", {Playlist, L"\uFF0E\uFF0E\uFF3CTrip"},
+        1, {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
+    {"a playlist that no code page holds is looked for", 0, L"Trip", {L"..\\\U0001F3B5.m3u", L"..\\Trip"}, 1,
+        {L"Bad parametars, check fields!"}, "quorvane-cli: \"..\\\xF0\x9F\x8E\xB5.m3u\": no such file"},
+    {"a division slash is no separator", 0, L"Trip", {L"--dry-run", Playlist, L"..\\Trip\u2215"}, 1,
+        {L"Bad parametars, check fields!"}, "quorvane-cli: \""},
+    {"a lone surrogate is no Unicode", 0, L"Trip", {Playlist, std::wstring(L"..\\Trip\xD800")}, 1, {},
+        "quorvane-cli: argument 2 is not valid Unicode"},
+    {"an option counts among the arguments", 0, L"Trip", {L"--dry-run", Playlist, std::wstring(L"\xDC00")}, 1, {},
+        "quorvane-cli: argument 3 is not valid Unicode"},
 };
 
 std::vector<WideArgumentsCase> RowsOfThisCodePage()

@@ -73,10 +73,10 @@ std::shared_ptr<void> HoldFile(const std::string& path) { return Opened<GENERIC_
 
 std::string HeldFileReason()
 {
-    char text[1024];
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        ERROR_SHARING_VIOLATION, 0, text, sizeof text, nullptr);
-    return std::string(text, length);
+    wchar_t text[1024];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        ERROR_SHARING_VIOLATION, 0, text, 1024, nullptr);
+    return Utf8Name(std::wstring_view(text, length));
 }
 
 bool TakesPathsIn(const CodePage& codePage)

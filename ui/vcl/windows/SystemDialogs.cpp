@@ -1,5 +1,5 @@
-// Windows' own open-file dialog and message box, with the ANSI functions
-// the rest of the program's texts go through.
+// Windows' own open-file dialog and message box, with the wide functions,
+// so that every name a folder holds can be picked and shown.
 
 #include "ui/vcl/SystemDialogs.h"
 
@@ -29,14 +29,14 @@ HWND SystemWindow(QWidget* owner)
 std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& filter, int filterIndex, const QString& file)
 {
     // The common dialog takes the choices with a zero for each bar, and two at the end.
-    std::string choices = ToAnsi(filter);
-    std::ranges::replace(choices, '|', '\0');
-    choices.append(2, '\0');
+    std::wstring choices = filter.toStdWString();
+    std::ranges::replace(choices, L'|', L'\0');
+    choices.append(2, L'\0');
     // The name the dialog opens with, in a buffer that takes any path it returns.
-    std::string name = ToAnsi(file);
-    name.resize(std::max<size_t>(name.size() + 1, 32 * 1024), '\0');
+    std::wstring name = file.toStdWString();
+    name.resize(std::max<size_t>(name.size() + 1, 32 * 1024), L'\0');
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = SystemWindow(owner);
     dialog.lpstrFilter = choices.c_str();
@@ -45,12 +45,13 @@ std::optional<QString> ChooseFileToOpen(QWidget* owner, const QString& filter, i
     dialog.nMaxFile = static_cast<DWORD>(name.size());
     // Neither the file nor its folder needs to exist.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
-    if (!GetOpenFileNameA(&dialog))
+    if (!GetOpenFileNameW(&dialog))
         return std::nullopt;
-    return FromAnsi(name.c_str());
+    return QString::fromWCharArray(name.c_str());
 }
 
 void ShowErrorBox(QWidget* owner, const QString& caption, const std::string& text)
 {
-    MessageBoxA(SystemWindow(owner), text.c_str(), ToAnsi(caption).c_str(), MB_OK | MB_ICONSTOP);
+    MessageBoxW(SystemWindow(owner), FromAnsi(text).toStdWString().c_str(), caption.toStdWString().c_str(),
+        MB_OK | MB_ICONSTOP);
 }
