@@ -282,11 +282,17 @@ int CheckLog(const std::vector<std::string>& log, const std::string& folder, con
         "the header names the folder");
 
     int renamed = 0;
-    size_t gaveUp = 0, next = 0;
+    size_t gaveUp = 0, secondNames = 0, next = 0;
     // In order, the folder is as it began until the first rename; a
     // renumbering finds every entry's file before it renames any.
     bool asItBegan = true;
     for (size_t i = 2; i < log.size(); ++i) {
+        // A renumbering takes a second name off a file, as a rename cut off
+        // between its link and its unlink leaves two, before it renames any.
+        if (options.Renumber && next == 0 && gaveUp == 0 && ReadSecondNameLine(log[i])) {
+            ++secondNames;
+            continue;
+        }
         // A renumbering's renamed files are named by identities, which the undo checks.
         const std::string line(WithoutIdentity(log[i]));
         const std::string number = IndexText(renamed + 1, digits);
@@ -325,8 +331,8 @@ int CheckLog(const std::vector<std::string>& log, const std::string& folder, con
             "an entry whose file is there as written is numbered as written");
         asItBegan = options.Renumber;
     }
-    Check(next == entries.size() && log.size() == 2 + entries.size() + gaveUp,
-        "one log line per entry after the header, and one per number given up");
+    Check(next == entries.size() && log.size() == 2 + entries.size() + gaveUp + secondNames,
+        "one log line per entry after the header, one per number given up and one per second name taken off");
     return renamed;
 }
 

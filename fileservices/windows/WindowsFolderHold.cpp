@@ -99,14 +99,14 @@ bool WindowsFolderHold::AreOneFile(std::string_view a, std::string_view b)
         && infoA->nFileIndexHigh == infoB->nFileIndexHigh && infoA->nFileIndexLow == infoB->nFileIndexLow;
 }
 
-// CreateHardLinkA never replaces.
+// CreateHardLinkW never replaces.
 FileResult WindowsFolderHold::Link(std::string_view existing, std::string_view name)
 {
-    const std::string* file = PathOf(existing, First);
-    const std::string* link = PathOf(name, Second);
+    const wchar_t* file = PathOf(existing, First);
+    const wchar_t* link = PathOf(name, Second);
     if (!file || !link)
         return NotBare();
-    if (CreateHardLinkA(link->c_str(), file->c_str(), nullptr))
+    if (CreateHardLinkW(link, file, nullptr))
         return {};
     const DWORD error = GetLastError();
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? FileResult::TakenName() : RefusedFor(error);

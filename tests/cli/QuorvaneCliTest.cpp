@@ -409,6 +409,15 @@ std::shared_ptr<void> WriteZeroEndedLists(const TempFolder& temp)
     return nullptr;
 }
 const Lines OnlyA = {RunLog[0], "", "o -> \"a.mp3\" got index 01"};
+// A Unicode list's log: on Windows UTF-8 after its mark, as the 8-bit
+// lists' logs are in the code page; elsewhere as any.
+Lines OfAUnicodeList(Lines log)
+{
+#ifdef _WIN32
+    log.front().insert(0, "\xEF\xBB\xBF");
+#endif
+    return log;
+}
 const std::string ZeroEnd = "the playlist ends at a zero byte at offset 6 (from 0); the rest is not read\n";
 
 INSTANTIATE_TEST_SUITE_P(ZeroBytes, CommandTest, testing::Values(
@@ -418,8 +427,8 @@ INSTANTIATE_TEST_SUITE_P(ZeroBytes, CommandTest, testing::Values(
         "quorvane-cli: \"-\": " + ZeroEnd, {"01 - a.mp3", "b.mp3"}, "", std::string("a.mp3\n\0b.mp3\n", 13)},
     CommandCase{"zeros alone after it are not", {}, WriteZeroEndedLists, {"zeros.m3u", "music"}, 0, OnlyA, "",
         {"01 - a.mp3", "b.mp3"}},
-    CommandCase{"nor is a UTF-16 list's zero character", {}, WriteZeroEndedLists, {"utf16.m3u", "music"}, 0, OnlyA,
-        "", {"01 - a.mp3", "b.mp3"}}),
+    CommandCase{"nor is a UTF-16 list's zero character", {}, WriteZeroEndedLists, {"utf16.m3u", "music"}, 0,
+        OfAUnicodeList(OnlyA), "", {"01 - a.mp3", "b.mp3"}}),
     CaseName());
 
 // Names as find -print0 parts them: with blanks, a dash in front, and a

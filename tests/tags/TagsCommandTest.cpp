@@ -2,6 +2,7 @@
 // the dry run's, a second run that writes nothing, and the undo that gives
 // every value back before the names.
 
+#include "fileservices/AnsiText.h"
 #include "fileservices/FileServices.h"
 #include "tags/TrackTags.h"
 
@@ -53,10 +54,11 @@ protected:
     }
 
     // The file's main track field, as the tags read it.
+    // The track of a file named as an 8-bit list and its log name it.
     std::string TrackOf(const std::string& name) const
     {
         const auto hold = PlatformFileServices().HoldFolder(Temp / "music/");
-        return PlatformTrackTags().Foresee(*hold, name, {}).Before.Main;
+        return PlatformTrackTags().Foresee(*hold, EightBitToSystem(name).value(), {}).Before.Main;
     }
 
     TempFolder Temp;

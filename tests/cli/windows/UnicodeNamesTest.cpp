@@ -173,5 +173,7 @@ TEST(UnicodeCopyTest, MakesEveryName)
     const ProgramRun run = RunProgram(QUORVANE_CLI, {"--copy-to", "stick", "p.m3u8", "music"}, temp.Path().string());
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_TRUE(run.Out.starts_with(Utf8Mark));
-    EXPECT_EQ(NamesIn(temp.Path() / "stick"), (std::vector<std::string>{"01 - 春の歌.flac", "02 - 🎵.mp3"}));
+    EXPECT_EQ(NamesIn(temp.Path() / "stick"),
+        (std::vector<std::string>{"01 - 春の歌.flac", "02 - 🎵.mp3", "p.m3u8"}));
+    EXPECT_EQ(TempFolder::Read(temp.Path() / "stick" / "p.m3u8"), "#EXTM3U\r\n01 - 春の歌.flac\r\n02 - 🎵.mp3\r\n");
 }
