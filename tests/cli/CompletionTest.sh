@@ -42,10 +42,12 @@ expect "fish's playlists and folders" "$(fish_completes "quorvane-cli ")" "Trip/
 # zsh completes in its line editor alone: a shell on a pseudo-terminal
 # takes a Tab after the words, and the line it shows is read back; each
 # mark it waits for is printed as no echo of its command shows it.
+# compinit -D keeps no dump file: it writes one by renaming a new file over
+# the name given, which would put a plain file in /dev/null's place.
 zsh_line=$(zsh -f -c '
     zmodload zsh/zpty
     zpty z "zsh -f -i"
-    zpty -w z "fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -d /dev/null; PROMPT=\">\"; print READ\${:-Y}"
+    zpty -w z "fpath=($1 \$fpath); autoload -Uz compinit; compinit -u -D; PROMPT=\">\"; print READ\${:-Y}"
     zpty -r z line "*READY*"
     zpty -n -w z $'"'"'quorvane-cli --ren\t'"'"'
     zpty -w z $'"'"'\nprint DON${:-E}'"'"'
