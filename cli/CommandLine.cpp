@@ -145,8 +145,7 @@ std::string OperandFault(const CommandLine& command, const std::vector<std::stri
             return std::string("option \"") + name + "\" is not for --remove-numbers";
     if (command.UndoLog && command.CopyTarget)
         return "option \"--copy-to\" is not for --undo";
-    for (const auto& [given, name] : {std::pair{command.Renumber, "--renumber"},
-             {command.RemoveNumbers, "--remove-numbers"}, {command.ZeroSeparated, "--null"}})
+    for (const auto& [given, name] : {std::pair{command.Renumber, "--renumber"}, {command.RemoveNumbers, "--remove-numbers"}})
         if (command.CopyTarget && given)
             return std::string("option \"") + name + "\" is for a run, not --copy-to";
     for (const auto& [given, name] :

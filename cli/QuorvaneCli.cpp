@@ -268,7 +268,7 @@ int Copy(const CommandLine& command, FileServices& files, TrackTags& tags)
     std::optional<ProgressLine> progress;
     if (IsTerminal(stderr))
         progress.emplace();
-    CommandLog log(stdout, progress ? &*progress : nullptr);
+    CommandLog log(stdout, progress ? &*progress : nullptr, command.Playlist);
     CopyOptions options;
     options.Digits = command.Digits.value_or(DefaultDigits);
     options.IntoExisting = command.IntoExisting;
@@ -278,6 +278,7 @@ int Copy(const CommandLine& command, FileServices& files, TrackTags& tags)
     options.Interrupted = [] { return CopyInterruptedBy != 0; };
     options.Start = command.Start.value_or(FirstNumber);
     options.Separator = command.Separator.value_or(std::string(NumberSeparator));
+    options.Ends = command.ZeroSeparated ? LineEnd::ZeroBytes : LineEnd::Breaks;
     options.Tags = command.Tags ? &tags : nullptr;
     if (progress)
         options.Progress = [&progress](const CopyProgress& done) { progress->Show(done); };

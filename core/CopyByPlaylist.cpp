@@ -307,7 +307,10 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
     const CodePage& codePage = files.AnsiCodePage();
     if (codePage.EndsInLeadByte(targetPath))
         return refused({Outcome::Refused, RunRefusal::FolderEndsInLeadByte, targetPath, {}});
-    const PlaylistText playlist = DecodedPlaylist(files.ReadWholeFile(playlistPath), playlistPath);
+    const std::unique_ptr<TextPieces> pieces
+        = files.OpenText(playlistPath, options.Ends == LineEnd::ZeroBytes ? EndingZero::None : EndingZero::Dropped);
+    PlaylistText playlist = DecodedPlaylist(std::move(*pieces).Whole(), playlistPath);
+    playlist.Ends = options.Ends;
 
     // Every entry's file is found before the first copy, for the digits of
     // their count and the bytes of them all, and the room they take.
@@ -321,7 +324,7 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
     // and name, as UTF-8 from any code page, and its line's end.
     const unsigned long long utf8Bytes = SystemTextIsUtf8() ? 1 : 3;
     unsigned long long listBytes = 0;
-    for (const Entry entry : Entries(playlist.Text, finder.TextCodePage())) {
+    for (const Entry entry : Entries(playlist.Text, finder.TextCodePage(), playlist.Ends)) {
         Source& source = sources.emplace_back(finder.Find(entry));
         if (onto.IsFat && source.Size > LargestFatFile) {
             source.Missing = {Fault::TooLargeForFat};
@@ -392,6 +395,8 @@ CopyResult CopyByPlaylist(const std::string& playlistPath, const std::optional<s
             *room -= taken;
     }
     result.Copies = copier.Progress.FilesDone;
+    if (const auto zero = pieces->ZeroBeforeText())
+        formed.AppendZeroEnd(*zero);
     if (result.Copies == 0 && !options.IntoExisting) {
         // Nothing to keep; a folder that can't be removed stays empty.
         target.Hold.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/IndexText.h"
+#include "core/Playlist.h"
 #include "core/RunLog.h"
 #include "core/RunReasons.h"
 #include "fileservices/FileServices.h"
@@ -36,9 +37,11 @@ struct CopyOptions {
     std::function<void(const CopyProgress&)> Progress;
     // Asked before every piece: true once the copy is to stop.
     std::function<bool()> Interrupted;
-    // As NumberingOptions::Start and NumberingOptions::Separator.
+    // As NumberingOptions::Start, NumberingOptions::Separator and
+    // NumberingOptions::Ends.
     int Start = FirstNumber;
     std::string Separator{NumberSeparator};
+    LineEnd Ends = LineEnd::Breaks;
     // Each copy gets its number as its track, and the count of the files
     // found as the total, in place, before it is flushed.
     TrackTags* Tags = nullptr;

@@ -212,7 +212,10 @@ std::string CopiedLine(std::string_view name, std::string_view copyName)
     return Joined({RenamedStart, name, "\" copied as \"", copyName, "\""});
 }
 
-std::string NotCopiedLine(std::string_view name) { return Joined({NotRenamedStart, name, NotCopiedEnd}); }
+std::string NotCopiedLine(std::string_view name)
+{
+    return Joined({NotRenamedStart, LineBreaksShown(name), NotCopiedEnd});
+}
 
 std::string PlaylistWrittenLine(std::string_view name, size_t copies)
 {

@@ -67,6 +67,11 @@ Source SourceFinder::Find(const Entry& entry)
             return source;
     } else {
         source.Name = Finder.Written(entry.FileName);
+        // Only a list that zero bytes part has them.
+        if (entry.Line.find_first_of("\r\n") != std::string_view::npos) {
+            source.Missing = {Fault::HoldsLineBreak};
+            return source;
+        }
         const auto path = PathOf(entry, source.Missing);
         if (!path)
             return source;

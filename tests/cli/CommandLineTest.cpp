@@ -54,6 +54,8 @@ std::string Reading(const ReadCommandLine& read)
         parts.push_back("no playlist");
     if (command.RemoveNumbers)
         parts.push_back("taking numbers off");
+    if (command.ZeroSeparated)
+        parts.push_back("zero-parted");
     if (command.CopyTarget)
         parts.push_back((command.IntoExisting ? "copy into existing \"" : "copy into \"") + *command.CopyTarget
             + "\" of \"" + command.Playlist + "\"" + (command.FolderGiven ? " from \"" + command.Folder + "\"" : "")
@@ -220,8 +222,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParseCommandLineTest, testing::Values(
         "fault: option \"--renumber\" is not for --remove-numbers"},
     CommandLineCase{"numbers taken off in a copy", {"--remove-numbers", "--copy-to", "stick", "l"},
         "fault: option \"--remove-numbers\" is for a run, not --copy-to"},
+    CommandLineCase{"zero bytes parting a run's playlist", {"-0", "l", "m"}, "zero-parted, run of \"l\" in \"m\""},
     CommandLineCase{"zero bytes parting a copy's playlist", {"-0", "--copy-to", "stick", "l"},
-        "fault: option \"--null\" is for a run, not --copy-to"},
+        "zero-parted, copy into \"stick\" of \"l\""},
     CommandLineCase{"zero bytes parting an undo's log", {"--undo", "saved.log", "--null"},
         "fault: option \"--null\" is for a run, not --undo"},
     CommandLineCase{"numbers taken off by an undo", {"--remove-numbers", "--undo", "saved.log"},

@@ -428,7 +428,11 @@ INSTANTIATE_TEST_SUITE_P(ZeroBytes, CommandTest, testing::Values(
     CommandCase{"zeros alone after it are not", {}, WriteZeroEndedLists, {"zeros.m3u", "music"}, 0, OnlyA, "",
         {"01 - a.mp3", "b.mp3"}},
     CommandCase{"nor is a UTF-16 list's zero character", {}, WriteZeroEndedLists, {"utf16.m3u", "music"}, 0,
-        OfAUnicodeList(OnlyA), "", {"01 - a.mp3", "b.mp3"}}),
+        OfAUnicodeList(OnlyA), "", {"01 - a.mp3", "b.mp3"}},
+    CommandCase{"a copy says it too", {}, WriteZeroEndedLists, {"--copy-to", "stick", "zero.m3u", "music"}, 0,
+        {"Copying into \"{temp}" + Separator + "stick\"", "", "o -> \"a.mp3\" copied as \"01 - a.mp3\"",
+            "o -> \"zero.m3u8\" lists 1 copy"},
+        "quorvane-cli: \"zero.m3u\": " + ZeroEnd, Original, "", std::nullopt, Lines{"01 - a.mp3", "zero.m3u8"}}),
     CaseName());
 
 // Names as find -print0 parts them: with blanks, a dash in front, and a
@@ -449,7 +453,15 @@ INSTANTIATE_TEST_SUITE_P(ZeroParted, CommandTest, testing::Values(
         std::string("./a b.mp3\0-x.mp3\0./li\nne.mp3\0b.mp3\0", 35)},
     CommandCase{"and name the whole line, breaks and all, with --null", {}, nullptr, {"--null", "-", "music"}, 0,
         {RunLog[0], "", "x -> \"a.mp3\\r\\nb.mp3\" could not be found or renamed"},
-        "quorvane-cli: \"a.mp3\\r\\nb.mp3\": holds a line break", Original, "", std::string("a.mp3\r\nb.mp3")}),
+        "quorvane-cli: \"a.mp3\\r\\nb.mp3\": holds a line break", Original, "", std::string("a.mp3\r\nb.mp3")},
+    CommandCase{"a copy takes them too, by their names in FOLDER or by their paths", {}, AddOddNames,
+        {"-0", "--copy-to", "stick", "-", "music"}, 3,
+        {"Copying into \"{temp}" + Separator + "stick\"", "", "o -> \"a b.mp3\" copied as \"01 - a b.mp3\"",
+            "o -> \"-x.mp3\" copied as \"02 - -x.mp3\"", "x -> \"li\\nne.mp3\" could not be found or copied",
+            "o -> \"b.mp3\" copied as \"03 - b.mp3\"", "o -> \"stdin.m3u8\" lists 3 copies"},
+        "quorvane-cli: \"li\\nne.mp3\": holds a line break, which would part the log's lines\n",
+        {"-x.mp3", "a b.mp3", "a.mp3", "b.mp3"}, "", std::string("./a b.mp3\0-x.mp3\0./li\nne.mp3\0b.mp3\0", 35),
+        Lines{"01 - a b.mp3", "02 - -x.mp3", "03 - b.mp3", "stdin.m3u8"}}),
     CaseName());
 
 // The form given, and its undo from the log alone.
