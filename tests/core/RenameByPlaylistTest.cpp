@@ -50,7 +50,7 @@ TEST_F(RenameByPlaylistTest, FinishesARenameThatLeftTheFileUnderBothNames)
     EXPECT_EQ(log, expected);
     Listing after{
         {"01 - a.mp3", "content of a.mp3"}, {"02 - b.mp3", "content of 02 - b.mp3"}, {"b.mp3", "content of b.mp3"}};
-    // Wine's MoveFileA takes another name of the same file for the file's
+    // Wine's MoveFileW takes another name of the same file for the file's
     // own in other letters' case and succeeds, leaving both names.
     if (UnderWine())
         after["a.mp3"] = "content of a.mp3";

@@ -238,7 +238,7 @@ TEST_F(RenumberingTest, FinishesAFileLeftUnderItsNameAndANumber)
     Lines expected{Header()[0], "", "o -> \"y\" removed, a second name of \"02 - y\"",
         "o -> \"y\" got index 01 instead of 02", "o -> \"b\" got index 02"};
     Listing after{{"01 - y", "content of y"}, {"02 - b", "content of b"}, {"07 - y", "content of 07 - y"}};
-    // Wine's MoveFileA takes another name of the same file for the file's
+    // Wine's MoveFileW takes another name of the same file for the file's
     // own and succeeds, leaving both names.
     if (UnderWine()) {
         after["y"] = "content of y";
@@ -259,7 +259,7 @@ TEST_F(RenumberingTest, FinishesAFileLeftUnderTwoNumbers)
     Lines expected{Header()[0], "", "o -> \"03 - y\" removed, a second name of \"01 - y\"",
         "o -> \"b\" got index 01", "o -> \"y\" got index 02 instead of 01"};
     Listing after{{"01 - b", "content of b"}, {"02 - y", "content of 03 - y"}};
-    // Wine's MoveFileA takes another name of the same file for the file's
+    // Wine's MoveFileW takes another name of the same file for the file's
     // own and succeeds, leaving both names.
     if (UnderWine()) {
         after["03 - y"] = "content of 03 - y";

@@ -271,7 +271,7 @@ TEST_F(UndoRunTest, GivesBackASecondNameARenumberingTookOff)
     Lines expected = UndoHeader();
     expected.insert(expected.end(), {"o -> \"05 - c\" given back from \"01 - c\"",
                                         "o -> \"c\" given back as a second name of \"05 - c\""});
-    // Wine's MoveFileA takes another name of the same file for the file's
+    // Wine's MoveFileW takes another name of the same file for the file's
     // own and succeeds, leaving both names: the renumbering took none off.
     if (UnderWine())
         expected.pop_back();

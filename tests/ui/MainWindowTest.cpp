@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, DoItFinishesARenameThatLeftTheFileUnderBothNames)
     EXPECT_EQ(LogLines(), QStringList({"Renaming inside \"" + Folder("music") + "\"", "", "o -> \"a.mp3\" got index 01"}));
     std::map<std::string, std::string> after{
         {"music", "<dir>"}, {"music/01 - a.mp3", "a"}, {"trip.m3u", TempFolder::Read(Temp / "trip.m3u")}};
-    // Wine's MoveFileA takes another name of the same file for the file's
+    // Wine's MoveFileW takes another name of the same file for the file's
     // own in other letters' case and succeeds, leaving both names.
     if (UnderWine())
         after["music/a.mp3"] = "a";
