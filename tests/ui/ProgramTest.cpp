@@ -141,7 +141,8 @@ TEST_P(DoubleClickTest, RunsOnce)
     };
     const QStringList lines = QString::fromStdString(seen["log"]).split('|');
     EXPECT_EQ(lines.size(), files + 2) << "the screen showed at the button " << seen["at the button"]
-                                       << "; presses taken: " << seen["presses"];
+                                       << "; presses taken: " << seen["presses"]
+                                       << "; the focus in a field: " << seen["focus in a field"];
     EXPECT_EQ(lines.value(2), numbered(1));
     EXPECT_EQ(lines.back(), numbered(files));
 }

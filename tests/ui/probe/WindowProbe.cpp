@@ -63,6 +63,11 @@ private:
             WritePlacement(reinterpret_cast<HWND>(Window->winId()));
 #endif
 
+        // The first field takes the focus once the system has activated the
+        // window, which a loaded machine may do well after showing it.
+        const bool focused
+            = QTest::qWaitFor([this] { return qobject_cast<QLineEdit*>(Window->focusWidget()) != nullptr; }, 60000);
+        Write("focus in a field", focused ? "yes" : "no");
         TypeIntoFocus(Playlist);
         QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
         QTest::keyClick(Window->focusWidget(), Qt::Key_Tab);
