@@ -15,18 +15,13 @@ LogForm LogFormFor(PlaylistEncoding encoding, const std::string& header);
 // reasons on as they are. A line that the 8-bit code page can't hold names
 // an 8-bit list's entry by the list's own bytes, which the code page reads
 // as no text: they are what it keeps.
-class FormedLog final : public RunLog {
+class FormedLog final : public ForwardingRunLog {
 public:
-    explicit FormedLog(RunLog& real) : Real(real) {}
+    using ForwardingRunLog::ForwardingRunLog;
 
-    void Clear() override { Real.Clear(); }
     void SetForm(LogForm form) override;
     void Append(std::string line) override;
-    void AppendReason(std::string_view name, const EntryReason& reason) override { Real.AppendReason(name, reason); }
-    bool TakesReasons() const override { return Real.TakesReasons(); }
-    void AppendZeroEnd(uint64_t offset) override { Real.AppendZeroEnd(offset); }
 
 private:
-    RunLog& Real;
     bool InCodePage = false;
 };

@@ -97,24 +97,18 @@ void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& r
 
 // The run's log, passed on, keeping every file its lines number for the
 // tag step, the files that kept their numbers too.
-class NumberedFilesLog final : public RunLog {
+class NumberedFilesLog final : public ForwardingRunLog {
 public:
-    explicit NumberedFilesLog(RunLog& log) : Log(log) {}
+    using ForwardingRunLog::ForwardingRunLog;
 
-    void Clear() override { Log.Clear(); }
     void Append(std::string line) override
     {
         if (const auto entry = ReadRenamedLine(line); entry && entry->Index > 0)
             Files.push_back({entry->NewName(), entry->Index});
-        Log.Append(std::move(line));
+        Real.Append(std::move(line));
     }
-    void AppendReason(std::string_view name, const EntryReason& reason) override { Log.AppendReason(name, reason); }
-    bool TakesReasons() const override { return Log.TakesReasons(); }
 
     std::vector<NumberedFile> Files;
-
-private:
-    RunLog& Log;
 };
 
 } // namespace

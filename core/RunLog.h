@@ -33,6 +33,23 @@ public:
     virtual bool TakesReasons() const { return false; }
 };
 
+// Another log, call for call: logs in front of it override only the calls
+// they change.
+class ForwardingRunLog : public RunLog {
+public:
+    explicit ForwardingRunLog(RunLog& real) : Real(real) {}
+
+    void Clear() override { Real.Clear(); }
+    void SetForm(LogForm form) override { Real.SetForm(form); }
+    void Append(std::string line) override { Real.Append(std::move(line)); }
+    void AppendReason(std::string_view name, const EntryReason& reason) override { Real.AppendReason(name, reason); }
+    void AppendZeroEnd(uint64_t offset) override { Real.AppendZeroEnd(offset); }
+    bool TakesReasons() const override { return Real.TakesReasons(); }
+
+protected:
+    RunLog& Real;
+};
+
 // A log that keeps its lines in memory.
 class StringListLog final : public RunLog {
 public:
