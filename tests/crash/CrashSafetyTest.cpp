@@ -14,17 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
 #include <random>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,12 +37,6 @@ public:
             posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), flags, 0644);
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stop.c_str(), flags, 0644);
         });
-    }
-
-    void Kill()
-    {
-        kill(Pid, SIGKILL);
-        Wait();
     }
 
     int Wait()
@@ -240,10 +230,9 @@ const auto FileSystems = testing::Values(
 INSTANTIATE_TEST_SUITE_P(FileSystems, EveryCallTest, FileSystems, CaseName());
 
 // Kills jobs over many files, each time from the same start: in turn right
-// before one of their renames after the first, and at a random moment,
-// which may fall between any two calls. QUORVANE_CRASH_SEED=N repeats the
-// start, the renames and the moments' delays of a seed printed; where in a
-// job a moment falls depends on the machine's speed.
+// before one of their renames after the first, and right before or after
+// any of their calls that change a name or write a line, picked at random.
+// QUORVANE_CRASH_SEED=N repeats the start and the kills of a seed printed.
 class RandomKillTest : public CrashTest {
 protected:
     static constexpr int FileCount = 3000;
@@ -266,26 +255,27 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
         {Job::UndoOfARenumbering, &withOlder}};
     std::map<Job, Ends> ends;
     std::map<Job, Folder> wholeJob;
-    std::map<Job, int> renamesOf;
-    std::map<Job, std::chrono::steady_clock::duration> took;
+    std::map<Job, int> renamesOf, callsOf;
+    // What a whole job makes of the calls counted.
+    const auto counted = [&](Job job, const std::string& calls) {
+        Lay(ends[job].Before);
+        EXPECT_EQ(Driver(DriverArgs(job, "count:" + calls), "/dev/null", Temp / "count").Wait(), 0);
+        return std::atoi(TempFolder::Read(Temp / "count").c_str());
+    };
     for (const Job job : jobs) {
         ends[job] = EndsOf(job, *starts[job]);
-        // A whole job counts its renames, and shows how long one takes, to
-        // spread the kills at moments over.
-        Lay(ends[job].Before);
-        const auto begun = std::chrono::steady_clock::now();
-        EXPECT_EQ(Driver(DriverArgs(job, "count:" + renames), "/dev/null", Temp / "count").Wait(), 0);
-        took[job] = std::chrono::steady_clock::now() - begun;
+        callsOf[job] = counted(job, "any");
+        renamesOf[job] = counted(job, renames);
         wholeJob[job] = Listing(Music());
-        renamesOf[job] = std::atoi(TempFolder::Read(Temp / "count").c_str());
         ASSERT_GE(renamesOf[job], 2);
     }
 
-    const auto killedAtAMoment = [&](Job job) {
-        Driver driver(DriverArgs(job));
-        std::this_thread::sleep_for(
-            std::uniform_int_distribution<std::chrono::nanoseconds::rep>(0, took[job].count())(random) * 1ns);
-        driver.Kill();
+    // Killed before or after a call of the job's, if it comes to it.
+    const auto killedAtACall = [&](Job job) {
+        const std::string stop = std::string(std::uniform_int_distribution(0, 1)(random) ? "before" : "after")
+            + ":any:" + std::to_string(std::uniform_int_distribution(1, callsOf[job])(random));
+        SCOPED_TRACE(stop);
+        Driver(DriverArgs(job, stop)).Wait();
     };
     for (int round = 0; round < Rounds && !HasFailure(); ++round) {
         const Job job = jobs[round % std::size(jobs)];
@@ -303,11 +293,11 @@ TEST_P(RandomKillTest, AJobKilledAtAnyMomentIsFinishedAsIfWhole)
             EXPECT_TRUE(left != ends[job].Before && left != wholeJob[job])
                 << "the kill came before or after the renames";
         } else {
-            killedAtAMoment(job);
+            killedAtACall(job);
             ExpectEveryFileOnce(start);
         }
         // What finishes the job may be killed too, over what the kill left.
-        killedAtAMoment(Finishing(job));
+        killedAtACall(Finishing(job));
         ExpectEveryFileOnce(start);
         Finish(job);
         EXPECT_EQ(Differences(Listing(Music()), ends[job].After), "");
