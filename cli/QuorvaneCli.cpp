@@ -14,6 +14,7 @@
 #include "core/UndoRun.h"
 #include "fileservices/AnsiText.h"
 #include "tags/DryRunTrackTags.h"
+#include "tags/TagRecord.h"
 
 #include <cerrno>
 #include <csignal>
@@ -353,12 +354,15 @@ int Run(const CommandLine& command)
     DryRunFileServices dryRun(system);
     FileServices& files = command.DryRun ? dryRun : static_cast<FileServices&>(system);
     DryRunTrackTags dryRunTags(PlatformTrackTags());
-    TrackTags& tags = command.DryRun ? dryRunTags : PlatformTrackTags();
+    // A dry run's holds stamp no file, and it keeps no record.
+    RecordedTrackTags tags(command.DryRun ? dryRunTags : PlatformTrackTags(), files);
     CommandLog log(stdout, nullptr, command.Playlist);
     try {
         if (command.CopyTarget)
             return Copy(command, files, tags);
-        return command.UndoLog ? Undo(command, log, files, tags) : Rename(command, log, files, tags);
+        const int status = command.UndoLog ? Undo(command, log, files, tags) : Rename(command, log, files, tags);
+        tags.Save();
+        return status;
     } catch (const FileOpenError& error) {
         Say(error.what());
         return CannotOpen;

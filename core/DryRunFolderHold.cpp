@@ -193,6 +193,12 @@ public:
         return Renamed(from, to, true);
     }
 
+    // A dry run's names are not the real ones': no file is stamped, so its
+    // tag step reads every file.
+    std::optional<FileIdentity> FolderIdentity() override { return std::nullopt; }
+    std::optional<FileStamp> StampOf(std::string_view) override { return std::nullopt; }
+    void KeepStamps() override {}
+
 private:
     // A name the real holds take: one that would lead out of the folder is
     // refused as they refuse it, before it is made a path.

@@ -85,7 +85,9 @@ void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& r
         if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why)) {
             if (reasons)
                 reasons->Numbered(*found, renamer.Numbered(counter, *found), entry.LineNumber);
-            log.Append(RenamedLine(*found, counter++, renamer.Digits, renamer.Separator));
+            log.Append(RenamedLine(*found, counter, renamer.Digits, renamer.Separator));
+            log.AppendNumbered(renamer.Numbered(counter, *found), counter);
+            ++counter;
             continue;
         }
         const std::string_view written = finder.Written(entry.FileName);
@@ -101,12 +103,7 @@ class NumberedFilesLog final : public ForwardingRunLog {
 public:
     using ForwardingRunLog::ForwardingRunLog;
 
-    void Append(std::string line) override
-    {
-        if (const auto entry = ReadRenamedLine(line); entry && entry->Index > 0)
-            Files.push_back({entry->NewName(), entry->Index});
-        Real.Append(std::move(line));
-    }
+    void AppendNumbered(std::string_view name, int number) override { Files.push_back({std::string(name), number}); }
 
     std::vector<NumberedFile> Files;
 };
@@ -127,6 +124,9 @@ RunRefusal RenameByPlaylist(const std::string& playlistPath, const std::string& 
         log.Append(BadParametersLine);
         return refusal;
     }
+    // The tag step asks again of the files the entries find.
+    if (options.Tags)
+        folder.Hold->KeepStamps();
     // A renumbering and the digits of the count need every entry first;
     // fixed digits take the entries as they come, from a pipe that never
     // ends too, keeping no more of a line than the longest path, or than a

@@ -265,7 +265,8 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
             continue;
         }
         if (numbered == part.Current) {
-            log.Append(KeptIndexLine(part.Name(), counter++, renamer.Digits, renamer.Separator));
+            log.Append(KeptIndexLine(part.Name(), counter, renamer.Digits, renamer.Separator));
+            log.AppendNumbered(numbered, counter++);
             continue;
         }
         EntryReason why;
@@ -286,7 +287,7 @@ void Renumber(const PlaylistText& playlist, EntryFinder& entries, FolderRenamer&
         }
         log.Append(RenumberedLine(part.Name(), counter, renamer.Digits, NumbersBefore(part, renamer.Form()),
             renamer.Identity(numbered), renamer.Separator));
-        ++counter;
+        log.AppendNumbered(numbered, counter++);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // line does not say; a log of lines alone has no use for it, and says
     // so, as a reason may take looks of its own.
     virtual void AppendReason(std::string_view /*name*/, const EntryReason& /*reason*/) {}
+    // The file that the line appended last numbered, by its name now, with
+    // its number, for a step after the renames; the line says so too.
+    virtual void AppendNumbered(std::string_view /*name*/, int /*number*/) {}
     // After the last line: the playlist's text ended at a zero byte at this
     // offset, with other bytes after it that the run did not read.
     virtual void AppendZeroEnd(uint64_t /*offset*/) {}
@@ -43,6 +46,7 @@ public:
     void SetForm(LogForm form) override { Real.SetForm(form); }
     void Append(std::string line) override { Real.Append(std::move(line)); }
     void AppendReason(std::string_view name, const EntryReason& reason) override { Real.AppendReason(name, reason); }
+    void AppendNumbered(std::string_view name, int number) override { Real.AppendNumbered(name, number); }
     void AppendZeroEnd(uint64_t offset) override { Real.AppendZeroEnd(offset); }
     bool TakesReasons() const override { return Real.TakesReasons(); }
 

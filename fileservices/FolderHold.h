@@ -19,6 +19,18 @@ struct FolderSpace {
     uint64_t Cluster = 0;
 };
 
+// A file's identity with its size and the time of its last change, where
+// its file system keeps a change time that no program can set: any change
+// to the file's bytes, names or rights gives it a later one.
+struct FileStamp {
+    FileIdentity File;
+    int64_t ChangeSeconds = 0;
+    int64_t ChangeNanoseconds = 0;
+    uint64_t Size = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A hold on a folder, taken right after the folder's check and kept to the
 // job's end: while it lives, every name asked about is looked for in the
 // very folder that was checked, even if that is renamed or swapped for
@@ -108,4 +120,19 @@ public:
     // one rename that replaces, kept for a file's rewritten copy taking the
     // place of the file it was copied from, once checked to be still there.
     virtual FileResult ReplacingRename(std::string_view from, std::string_view to) = 0;
+
+    // The identity of the held folder itself; nothing where the system
+    // gives none.
+    virtual std::optional<FileIdentity> FolderIdentity() = 0;
+
+    // The stamp of the plain file the name is of, through a link, where the
+    // file system keeps a true change time and the file is on it; nothing
+    // elsewhere (FAT, network and FUSE file systems, Windows).
+    virtual std::optional<FileStamp> StampOf(std::string_view name) = 0;
+
+    // From now on, the stamp of each file found visible is kept and given
+    // by StampOf until the hold itself changes that name, so that no file
+    // is looked at twice: a change made by another meanwhile counts as made
+    // after the look.
+    virtual void KeepStamps() = 0;
 };

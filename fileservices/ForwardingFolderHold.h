@@ -32,6 +32,9 @@ public:
     {
         return Real->ReplacingRename(from, to);
     }
+    std::optional<FileIdentity> FolderIdentity() override { return Real->FolderIdentity(); }
+    std::optional<FileStamp> StampOf(std::string_view name) override { return Real->StampOf(name); }
+    void KeepStamps() override { Real->KeepStamps(); }
 
 protected:
     const std::unique_ptr<FolderHold> Real;

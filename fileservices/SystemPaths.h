@@ -27,3 +27,9 @@ std::string_view SystemSeparator();
 // separator on POSIX systems; a drive's "C:\..." or a share's "\\server\..."
 // on Windows.
 bool IsAbsolutePath(std::string_view path);
+
+// The folder where the program keeps what it could always find out again,
+// to save the time that takes: $XDG_CACHE_HOME/quorvane, or else
+// ~/.cache/quorvane, as the XDG base directories have it; nothing where
+// neither is set, and on Windows, whose file services stamp no file.
+std::optional<std::string> CacheFolder();

@@ -31,13 +31,6 @@ using TagLib::String;
 const std::string TemporaryStart = ".quorvane-tag-";
 const std::string TemporaryEnd = ".tmp";
 
-// The temporary that a file's tagged copy is made in, named by the file's
-// identity, so that no two files' copies meet.
-std::string TemporaryName(const FileIdentity& file)
-{
-    return TemporaryStart + std::to_string(file.Device) + "-" + std::to_string(file.Number) + TemporaryEnd;
-}
-
 // A track field as a number, or a number and a total: one to nine digits each.
 bool IsTrackText(std::string_view text)
 {
@@ -454,7 +447,7 @@ private:
         if (read.What != TagOutcome::Done::Written || !write)
             return read;
 
-        const std::string temporary = TemporaryName(*identity);
+        const std::string temporary = TagTemporaryName(*identity);
         OpenedFile copy = hold.CreateNewFile(temporary);
         if (!copy.File)
             return SystemRefusal(std::move(copy.Result), read.Before);
@@ -512,6 +505,11 @@ std::string TagRefusalText(TagRefusal refusal)
     case TagRefusal::Refused: break;
     }
     return {};
+}
+
+std::string TagTemporaryName(const FileIdentity& file)
+{
+    return TemporaryStart + std::to_string(file.Device) + "-" + std::to_string(file.Number) + TemporaryEnd;
 }
 
 bool IsTagTemporary(std::string_view name)

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -55,7 +57,17 @@ bool PosixFolderHold::IsVisibleFile(std::string_view name)
     const auto file = Locate(name, First);
     struct stat info;
     // A symlink counts as what it points to; the rename moves the link itself.
-    return file && name.front() != '.' && fstatat(file->Folder, file->Name, &info, 0) == 0 && S_ISREG(info.st_mode);
+    if (!file || name.front() == '.' || fstatat(file->Folder, file->Name, &info, 0) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (const auto stamp = Kept ? StampFrom(info) : std::nullopt) {
+        if (const auto kept = Kept->Stamps.find(name); kept != Kept->Stamps.end()) {
+            kept->second = *stamp;
+        } else {
+            char* const copy = static_cast<char*>(Kept->Memory.allocate(name.size(), 1));
+            Kept->Stamps.emplace(std::string_view(copy, name.copy(copy, name.size())), *stamp);
+        }
+    }
+    return true;
 }
 
 bool PosixFolderHold::Exists(std::string_view name)
@@ -71,6 +83,7 @@ FileResult PosixFolderHold::Rename(std::string_view from, std::string_view to)
     const auto target = Locate(to, Second);
     if (!source || !target)
         return RefusedFor(EINVAL);
+    Forget(from, to);
     return RenameWithoutReplacing(*source, *target, Refused);
 }
 
@@ -89,6 +102,7 @@ FileResult PosixFolderHold::Link(std::string_view existing, std::string_view nam
     const auto link = Locate(name, Second);
     if (!file || !link)
         return RefusedFor(EINVAL);
+    Forget(existing, name);
     if (linkat(file->Folder, file->Name, link->Folder, link->Name, 0) == 0)
         return {};
     return errno == EEXIST ? FileResult::TakenName() : RefusedFor(errno);
@@ -114,6 +128,7 @@ OpenedFile PosixFolderHold::OpenToRead(std::string_view name)
 OpenedFile PosixFolderHold::CreateNewFile(std::string_view name)
 {
     const auto file = Locate(name, First);
+    Forget(name);
     return file ? Opened(openat(file->Folder, file->Name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666))
                 : OpenedFile{nullptr, RefusedFor(EINVAL)};
 }
@@ -123,6 +138,7 @@ FileResult PosixFolderHold::RemoveFile(std::string_view name)
     const auto file = Locate(name, First);
     if (!file)
         return RefusedFor(EINVAL);
+    Forget(name);
     return unlinkat(file->Folder, file->Name, 0) == 0 ? FileResult{} : RefusedFor(errno);
 }
 
@@ -185,6 +201,7 @@ std::string PosixFolderHold::FileSystemKind()
 OpenedFile PosixFolderHold::OpenToWrite(std::string_view name)
 {
     const auto file = Locate(name, First);
+    Forget(name);
     return file ? Opened(openat(file->Folder, file->Name, O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
                 : OpenedFile{nullptr, RefusedFor(EINVAL)};
 }
@@ -195,6 +212,69 @@ FileResult PosixFolderHold::ReplacingRename(std::string_view from, std::string_v
     const auto target = Locate(to, Second);
     if (!source || !target)
         return RefusedFor(EINVAL);
+    Forget(from, to);
     return renameat(source->Folder, source->Name, target->Folder, target->Name) == 0 ? FileResult{}
                                                                                       : RefusedFor(errno);
+}
+
+// The local file systems whose change times are the kernel's own clock to
+// the second or finer, set on every change and by no call: not FAT's or
+// exFAT's (no change time, and no lasting inode numbers), nor a network's
+// or a FUSE program's (another clock, or none).
+std::optional<dev_t> PosixFolderHold::StampedDevice()
+{
+    if (!Stamped) {
+        struct statfs system;
+        struct stat folder;
+        const bool keeps = fstatfs(Fd.Get(), &system) == 0 && fstat(Fd.Get(), &folder) == 0
+            && (system.f_type == EXT4_SUPER_MAGIC || system.f_type == XFS_SUPER_MAGIC
+                || system.f_type == BTRFS_SUPER_MAGIC || system.f_type == TMPFS_MAGIC
+                || system.f_type == F2FS_SUPER_MAGIC);
+        Stamped = keeps ? std::optional<dev_t>(folder.st_dev) : std::nullopt;
+    }
+    return *Stamped;
+}
+
+std::optional<FileIdentity> PosixFolderHold::FolderIdentity()
+{
+    struct stat info;
+    if (!StampedDevice() || fstat(Fd.Get(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
+std::optional<FileStamp> PosixFolderHold::StampFrom(const struct stat& info)
+{
+    if (info.st_dev != StampedDevice() || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return FileStamp{{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)},
+        static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec),
+        static_cast<uint64_t>(info.st_size)};
+}
+
+std::optional<FileStamp> PosixFolderHold::StampOf(std::string_view name)
+{
+    if (Kept)
+        if (const auto kept = Kept->Stamps.find(name); kept != Kept->Stamps.end())
+            return kept->second;
+    const auto file = Locate(name, First);
+    struct stat info;
+    if (!file || fstatat(file->Folder, file->Name, &info, 0) != 0)
+        return std::nullopt;
+    return StampFrom(info);
+}
+
+void PosixFolderHold::KeepStamps()
+{
+    if (!Kept)
+        Kept = std::make_unique<KeptStamps>();
+}
+
+void PosixFolderHold::Forget(std::string_view a, std::string_view b)
+{
+    if (!Kept)
+        return;
+    for (const std::string_view name : {a, b})
+        if (const auto kept = Kept->Stamps.find(name); kept != Kept->Stamps.end())
+            Kept->Stamps.erase(kept);
 }

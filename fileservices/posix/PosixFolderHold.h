@@ -7,9 +7,12 @@
 #include "fileservices/FolderHold.h"
 #include "fileservices/posix/PosixSystem.h"
 
+#include <memory>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // What a folder's file system has refused once, and so is not asked again:
@@ -51,6 +54,9 @@ public:
     std::string FileSystemKind() override;
     OpenedFile OpenToWrite(std::string_view name) override;
     FileResult ReplacingRename(std::string_view from, std::string_view to) override;
+    std::optional<FileIdentity> FolderIdentity() override;
+    std::optional<FileStamp> StampOf(std::string_view name) override;
+    void KeepStamps() override;
 
 private:
     // The name beside the folder, ended by a zero byte in the buffer given;
@@ -58,9 +64,29 @@ private:
     // can't take ("", ".", "..", a "/" or a zero byte in it).
     std::optional<Location> Locate(std::string_view name, std::string& buffer) const;
 
+    // The folder's device, where its file system keeps true change times.
+    std::optional<dev_t> StampedDevice();
+    // The stamp of what the stat found, where that is a plain file on it.
+    std::optional<FileStamp> StampFrom(const struct stat& info);
+    // The hold changes what has the names: their kept stamps go.
+    void Forget(std::string_view a, std::string_view b = {});
+
     UniqueFd Fd;
     RefusedCalls Refused;
     // Where the names asked about are ended, so that a look takes no new memory.
     std::string First;
     std::string Second;
+    // The stamps of the files found visible since KeepStamps, by name, in
+    // memory taken in large pieces and given back all at once: a look at a
+    // file costs little more with them.
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    struct KeptStamps {
+        std::pmr::monotonic_buffer_resource Memory;
+        std::pmr::unordered_map<std::string_view, FileStamp, NameHash> Stamps{&Memory}; // names in Memory
+    };
+    std::unique_ptr<KeptStamps> Kept;
+    // StampedDevice, once asked.
+    std::optional<std::optional<dev_t>> Stamped;
 };

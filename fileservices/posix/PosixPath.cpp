@@ -80,3 +80,13 @@ bool IsAbsolutePath(std::string_view path)
 {
     return path.starts_with(PosixSeparator) || path.starts_with(WindowsSeparator);
 }
+
+// A relative $XDG_CACHE_HOME is to be ignored, as one that is not set.
+std::optional<std::string> CacheFolder()
+{
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        return std::string(cache) + "/quorvane";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + "/.cache/quorvane";
+    return std::nullopt;
+}

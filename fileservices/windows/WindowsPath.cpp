@@ -62,3 +62,5 @@ bool IsAbsolutePath(std::string_view path)
     const bool share = path.size() >= 2 && IsPathSeparator(path.substr(0, 1)) && IsPathSeparator(path.substr(1, 1));
     return IsDrivePath(path) || share;
 }
+
+std::optional<std::string> CacheFolder() { return std::nullopt; }

@@ -1,0 +1,292 @@
+// The record of files tagged: a line a file, with its stamp, the fields
+// asked of it and those it held, and a last line that counts them, so that
+// a record cut short is no record.
+
+#include "tags/TagRecord.h"
+
+#include "fileservices/SystemPaths.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+
+namespace {
+
+const std::string FirstLine = "quorvane tag record 1";
+const std::string LastLine = "files ";
+const std::string RecordFolder = "tagged";
+
+// The record's order: by device, then inode.
+bool ComesBefore(const FileIdentity& a, const FileIdentity& b)
+{
+    return a.Device < b.Device || (a.Device == b.Device && a.Number < b.Number);
+}
+
+// A field none has is "-"; one with a text "=" and the text, which holds
+// digits and "/" alone.
+std::string FieldText(const std::optional<std::string>& field) { return field ? "=" + *field : "-"; }
+
+std::string FieldsText(const TrackFields& fields)
+{
+    return FieldText(fields.Main) + " " + FieldText(fields.Id3v1) + " " + FieldText(fields.Ape);
+}
+
+// A field's word at the text's start, and the blank after it, taken off
+// the text into the field's text: false for a word that is none.
+bool TakeWord(std::string_view& text, std::string& field, bool& has)
+{
+    size_t end = 0;
+    while (end < text.size() && text[end] != ' ')
+        ++end;
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end == text.size() ? end : end + 1);
+    if ((has = word != "-")) {
+        if (word.empty() || word[0] != '=')
+            return false;
+        for (const char c : word.substr(1))
+            if ((c < '0' || c > '9') && c != '/')
+                return false;
+        field.assign(word.substr(1));
+    }
+    return true;
+}
+
+bool TakeField(std::string_view& text, std::optional<std::string>& field)
+{
+    std::string word;
+    bool has = false;
+    if (!TakeWord(text, word, has))
+        return false;
+    if (has)
+        field = std::move(word);
+    else
+        field.reset();
+    return true;
+}
+
+// Three fields' words, as FieldsText writes them.
+bool TakeFields(std::string_view& text, TrackFields& fields)
+{
+    bool has = false;
+    return TakeWord(text, fields.Main, has) && has && TakeField(text, fields.Id3v1) && TakeField(text, fields.Ape);
+}
+
+// The words of the fields given, as FieldsText writes them, at the text's
+// start, taken off it; false where other words stand there.
+bool TakeWordOf(std::string_view& text, const std::string* field)
+{
+    const bool taken = field ? text.size() > field->size() && text[0] == '=' && text.substr(1).starts_with(*field)
+                             : text.starts_with('-');
+    const size_t end = taken ? (field ? field->size() + 1 : 1) : 0;
+    if (!taken || (end < text.size() && text[end] != ' '))
+        return false;
+    text.remove_prefix(std::min(text.size(), end + 1));
+    return true;
+}
+
+bool TakeFieldsOf(std::string_view& text, const TrackFields& fields)
+{
+    return TakeWordOf(text, &fields.Main) && TakeWordOf(text, fields.Id3v1 ? &*fields.Id3v1 : nullptr)
+        && TakeWordOf(text, fields.Ape ? &*fields.Ape : nullptr);
+}
+
+// A number and the blank after it, taken off the text's start.
+template <class Number> bool TakeNumber(std::string_view& text, Number& number)
+{
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (fault != std::errc() || end == text.data() + text.size() || *end != ' ')
+        return false;
+    text.remove_prefix(static_cast<size_t>(end - text.data()) + 1);
+    return true;
+}
+
+// The record of a folder is named by the folder's identity.
+std::optional<std::string> RecordName(FolderHold& hold)
+{
+    const auto folder = hold.FolderIdentity();
+    if (!folder)
+        return std::nullopt;
+    return std::to_string(folder->Device) + "-" + std::to_string(folder->Number);
+}
+
+// The folder the records are in, made where asked and not there yet, with
+// the folders above it: a new account has no ~/.cache.
+std::unique_ptr<FolderHold> HoldRecords(FileServices& files, bool make)
+{
+    const auto cache = CacheFolder();
+    if (!cache)
+        return nullptr;
+    const std::string folder = *cache + "/" + RecordFolder;
+    if (make && !files.IsFolder(folder))
+        for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+            files.MakeFolder(folder.substr(0, slash));
+            if (slash == std::string::npos)
+                break;
+        }
+    return files.HoldFolder(folder + "/");
+}
+
+// The whole text, as large as the file said it was when opened, or none.
+std::optional<std::string> ReadText(FolderHold& records, const std::string& name)
+{
+    OpenedFile opened = records.OpenToRead(name);
+    const auto size = opened.File ? opened.File->Size() : std::nullopt;
+    if (!size)
+        return std::nullopt;
+    std::string text(*size, '\0');
+    for (size_t done = 0; done < text.size();) {
+        size_t got = 0;
+        if (!opened.File->Read(text.data() + done, text.size() - done, got) || got == 0)
+            return std::nullopt;
+        done += got;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string RecordText(std::vector<RecordedTrackTags::Entry> entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return ComesBefore(a.Stamp.File, b.Stamp.File);
+    });
+    std::string text = FirstLine + "\n";
+    for (const RecordedTrackTags::Entry& entry : entries) {
+        const FileStamp& stamp = entry.Stamp;
+        text.append(std::to_string(stamp.File.Device)).append(" ").append(std::to_string(stamp.File.Number));
+        text.append(" ").append(std::to_string(stamp.ChangeSeconds));
+        text.append(" ").append(std::to_string(stamp.ChangeNanoseconds));
+        text.append(" ").append(std::to_string(stamp.Size)).append(" ").append(entry.Fields).append("\n");
+    }
+    return text.append(LastLine).append(std::to_string(entries.size())).append("\n");
+}
+
+// The stamps are read here, the fields only when a step asks of a file.
+std::optional<std::vector<RecordedTrackTags::Entry>> ReadRecord(std::string_view text)
+{
+    if (!text.starts_with(FirstLine + "\n"))
+        return std::nullopt;
+    std::vector<RecordedTrackTags::Entry> entries;
+    entries.reserve(text.size() / 64); // about the length of a line
+    for (size_t start = FirstLine.size() + 1; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (line.starts_with(LastLine)) {
+            size_t count = 0;
+            line.remove_prefix(LastLine.size());
+            const auto [last, fault] = std::from_chars(line.data(), line.data() + line.size(), count);
+            if (start != text.size() || fault != std::errc() || last != line.data() + line.size()
+                || count != entries.size())
+                return std::nullopt;
+            return entries;
+        }
+        RecordedTrackTags::Entry& entry = entries.emplace_back();
+        FileStamp& stamp = entry.Stamp;
+        if (!TakeNumber(line, stamp.File.Device) || !TakeNumber(line, stamp.File.Number)
+            || !TakeNumber(line, stamp.ChangeSeconds) || !TakeNumber(line, stamp.ChangeNanoseconds)
+            || !TakeNumber(line, stamp.Size)
+            || (entries.size() > 1 && !ComesBefore(entries[entries.size() - 2].Stamp.File, stamp.File)))
+            return std::nullopt;
+        entry.Fields = line;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> RecordedTrackTags::RemoveLeftTemporaries(FolderHold& hold)
+{
+    Save();
+    Step& step = Current.emplace();
+    step.Hold = &hold;
+    // A change made a whole second before the step has a change time that
+    // no later change can share, whatever the file system's granularity,
+    // up to a second, and wherever its clock stood within that second.
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    step.StartSecond = std::chrono::duration_cast<std::chrono::seconds>(now).count() - 1;
+    step.Name = RecordName(hold);
+    if (step.Name)
+        if (const auto records = HoldRecords(Files, false))
+            if (auto text = ReadText(*records, *step.Name))
+                if (auto read = ReadRecord(step.Text = std::move(*text))) {
+                    step.Read = std::move(*read);
+                    step.Found = true;
+                    return {};
+                }
+    return Real.RemoveLeftTemporaries(hold);
+}
+
+void RecordedTrackTags::Forget(Step& step)
+{
+    if (step.Removed || !step.Found)
+        return;
+    step.Removed = true;
+    if (const auto records = HoldRecords(Files, false))
+        records->RemoveFile(*step.Name);
+}
+
+TagOutcome RecordedTrackTags::Tag(FolderHold& hold, std::string_view name, const TrackFields& fields)
+{
+    if (!Current || Current->Hold != &hold) {
+        // Outside a step: its record is no longer sure.
+        Step other;
+        other.Name = RecordName(hold);
+        other.Found = other.Name.has_value();
+        Forget(other);
+        return Real.Tag(hold, name, fields);
+    }
+    Step& step = *Current;
+    const std::optional<FileStamp> stamp = step.Name ? hold.StampOf(name) : std::nullopt;
+    if (stamp) {
+        const auto read = std::lower_bound(step.Read.begin(), step.Read.end(), stamp->File,
+            [](const Entry& entry, const FileIdentity& file) { return ComesBefore(entry.Stamp.File, file); });
+        TrackFields before;
+        if (std::string_view words = read != step.Read.end() ? read->Fields : std::string_view();
+            read != step.Read.end() && read->Stamp == *stamp && TakeFieldsOf(words, fields)
+            && TakeFields(words, before) && words.empty()) {
+            step.Holding += read->Holds ? 0 : 1;
+            read->Holds = true;
+            return {TagOutcome::Done::Unchanged, std::move(before), TagRefusal::None, {}, std::nullopt, std::nullopt};
+        }
+    }
+    Forget(step);
+    TagOutcome outcome = Real.Tag(hold, name, fields);
+    // By the stamp it had before it was read: one changed meanwhile has
+    // another. A file just written is recorded once a later step reads it.
+    if (outcome.What == TagOutcome::Done::Unchanged) {
+        if (stamp && stamp->ChangeSeconds < step.StartSecond)
+            step.Added.emplace_back(*stamp, FieldsText(fields) + " " + FieldsText(outcome.Before));
+    } else if (!stamp || hold.Exists(TagTemporaryName(stamp->File))) {
+        step.MayHaveLeft = true;
+    }
+    return outcome;
+}
+
+void RecordedTrackTags::Save()
+{
+    if (!Current)
+        return;
+    const Step& step = *Current;
+    if (step.Name && !step.MayHaveLeft
+        && !(step.Found && !step.Removed && step.Added.empty() && step.Holding == step.Read.size()))
+        if (const auto records = HoldRecords(Files, true)) {
+            std::vector<Entry> entries;
+            for (const Entry& entry : step.Read)
+                if (entry.Holds)
+                    entries.push_back(entry);
+            for (const auto& [stamp, fields] : step.Added)
+                entries.push_back({stamp, fields});
+            const std::string text = RecordText(std::move(entries)), written = *step.Name + ".new";
+            OpenedFile file = records->CreateNewFile(written);
+            if (!file.File && file.Result.Done == FileResult::Outcome::Taken && records->RemoveFile(written))
+                file = records->CreateNewFile(written); // left by a step cut short
+            if (file.File) {
+                const bool whole = static_cast<bool>(file.File->Write(text.data(), text.size()));
+                file.File.reset();
+                if (!whole || !records->ReplacingRename(written, *step.Name))
+                    records->RemoveFile(written);
+            }
+        }
+    Current.reset();
+}
