@@ -648,8 +648,8 @@ void TagAll(const TempFolder& scratch, int count)
     const auto hold = PlatformFileServices().HoldFolder((scratch.Path() / "music/").string());
     const std::string total = std::to_string(count);
     for (int i = 1; i <= count; ++i) {
-        const std::string number = std::to_string(i), track = number + "/" + total;
-        if (PlatformTrackTags().Tag(*hold, TagName(i), {track, number, track}).What != TagOutcome::Done::Written)
+        if (PlatformTrackTags().Tag(*hold, TagName(i), FieldsOfTrack(std::to_string(i) + "/" + total)).What
+            != TagOutcome::Done::Written)
             throw std::runtime_error("a file was not tagged");
     }
 }
@@ -770,8 +770,8 @@ int MemoryTag(const fs::path& file)
 {
     const auto hold = PlatformFileServices().HoldFolder(file.parent_path().string() + "/");
     const std::string large(16384, '7');
-    if (PlatformTrackTags().Tag(*hold, file.filename().string(), {large + "/" + large, std::nullopt, std::nullopt}).What
-        != TagOutcome::Done::Written)
+    const TrackFields fields{large + "/" + large, std::nullopt, std::nullopt, std::nullopt};
+    if (PlatformTrackTags().Tag(*hold, file.filename().string(), fields).What != TagOutcome::Done::Written)
         return 1;
     return PrintPeak();
 }

@@ -244,9 +244,8 @@ private:
         if (Options.Tags) {
             // A copy the system failed to tag may be part written: it goes.
             // The total is the highest number the files found take.
-            const std::string index = std::to_string(number),
-                              track = index + "/" + std::to_string(Options.Start - 1 + Progress.Files);
-            const TagOutcome tagged = Options.Tags->TagCopy(*to.File, from, name, {track, index, track});
+            const std::string track = std::to_string(number) + "/" + std::to_string(Options.Start - 1 + Progress.Files);
+            const TagOutcome tagged = Options.Tags->TagCopy(*to.File, from, name, FieldsOfTrack(track));
             if (tagged.Why == TagRefusal::Refused)
                 return fail({Fault::NotCopied, name, tagged.Reason}, Outcome::Stopped);
             if (tagged.What == TagOutcome::Done::Written)

@@ -29,6 +29,7 @@ const std::string TrackEnd = "\" track ";
 const std::string WasStart = ", was ";
 const std::string Id3v1Start = " (ID3v1 was ";
 const std::string ApeStart = " (APE was ";
+const std::string InfoStart = " (RIFF INFO was ";
 const std::string NoTrack = "none";
 const std::string Became = " became ";
 const std::string FileStart = " (file ";
@@ -419,6 +420,8 @@ std::string TaggedLine(std::string_view name, std::string_view track, const Trac
         line += Joined({Id3v1Start, TrackShown(*before.Id3v1), ")"});
     if (before.Ape && *before.Ape != before.Main)
         line += Joined({ApeStart, TrackShown(*before.Ape), ")"});
+    if (before.Info && *before.Info != number)
+        line += Joined({InfoStart, TrackShown(*before.Info), ")"});
     if (was && now)
         line += Joined({FileStart, IdentityText(*was), Became, IdentityText(*now), FileEnd});
     return line;
@@ -457,6 +460,7 @@ std::optional<TaggedEntry> ReadTaggedLine(std::string_view line)
             return std::nullopt;
         rest = rest.substr(0, files);
     }
+    const auto info = ReadApart(rest, InfoStart);
     const auto ape = ReadApart(rest, ApeStart);
     const auto id3v1 = ReadApart(rest, Id3v1Start);
     const size_t was = rest.find(WasStart);
@@ -467,10 +471,11 @@ std::optional<TaggedEntry> ReadTaggedLine(std::string_view line)
     const std::string number = entry.Before.Main.substr(0, entry.Before.Main.find('/'));
     entry.Before.Id3v1 = id3v1.value_or(number);
     entry.Before.Ape = ape.value_or(entry.Before.Main);
+    entry.Before.Info = info.value_or(number);
     const auto isTrack
         = [](std::string_view text) { return text.find_first_not_of("0123456789/") == std::string_view::npos; };
     if (!isTrack(entry.Track) || entry.Track.empty() || !isTrack(entry.Before.Main) || !isTrack(*entry.Before.Id3v1)
-        || !isTrack(*entry.Before.Ape))
+        || !isTrack(*entry.Before.Ape) || !isTrack(*entry.Before.Info))
         return std::nullopt;
     return entry;
 }

@@ -105,10 +105,10 @@ std::string_view WithoutIdentity(std::string_view line);
 std::optional<std::string_view> ReadNotRenamedLine(std::string_view line);
 
 // The tag step's lines, after a run's: a file's track set, with what its
-// fields held before ("none" where nothing; ID3v1's and APE's where they
-// held another value than the main field), or the file left as it was, and
-// why; a temporary that a tagging cut short left, removed. A script tells
-// them from the rename lines by their "t".
+// fields held before ("none" where nothing; ID3v1's, APE's and RIFF
+// INFO's where they held another value than the main field), or the file
+// left as it was, and why; a temporary that a tagging cut short left,
+// removed. A script tells them from the rename lines by their "t".
 // A tagged file's line ends in the identities of the file before and of
 // the one that took its place, " (file 2049:1837261 became 2049:1837270)",
 // so that the undo knows the file that a rename line names in its new one.
@@ -121,7 +121,8 @@ std::string TemporaryRemovedLine(std::string_view name);
 struct TaggedEntry {
     std::string_view Name;
     std::string_view Track;
-    TrackFields Before; // ID3v1's and APE's as the main field's, where the line names none apart
+    // ID3v1's, APE's and RIFF INFO's as the main field's, where the line names none apart.
+    TrackFields Before;
     std::optional<FileIdentity> Was, Now;
 };
 

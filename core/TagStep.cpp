@@ -18,9 +18,8 @@ void TagNumbered(FolderHold& hold, const std::vector<NumberedFile>& files, Track
         total = std::max(total, file.Index);
     const std::string totalText = std::to_string(total);
     for (const NumberedFile& file : files) {
-        const std::string number = std::to_string(file.Index);
-        const std::string track = number + "/" + totalText;
-        const TagOutcome outcome = tags.Tag(hold, file.Name, {track, number, track});
+        const std::string track = std::to_string(file.Index) + "/" + totalText;
+        const TagOutcome outcome = tags.Tag(hold, file.Name, FieldsOfTrack(track));
         if (outcome.What == TagOutcome::Done::Written)
             log.Append(TaggedLine(file.Name, track, outcome.Before, outcome.Was, outcome.Now));
         else if (outcome.What == TagOutcome::Done::Refused)

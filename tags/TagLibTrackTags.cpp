@@ -12,6 +12,7 @@
 #include <taglib/flacfile.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
@@ -55,7 +56,7 @@ unsigned NumberValue(std::string_view digits)
 }
 
 // Fields of a format that has no other tags than its own.
-TrackFields MainField(std::string main) { return {std::move(main), std::nullopt, std::nullopt}; }
+TrackFields MainField(std::string main) { return {std::move(main), std::nullopt, std::nullopt, std::nullopt}; }
 
 String Text(std::string_view text) { return String(std::string(text), String::Latin1); }
 
@@ -114,7 +115,7 @@ public:
 
     TrackFields Read() override
     {
-        TrackFields fields{ReadTrackFrame(File.ID3v2Tag()), std::nullopt, std::nullopt};
+        TrackFields fields = MainField(ReadTrackFrame(File.ID3v2Tag()));
         if (File.hasID3v1Tag())
             fields.Id3v1 = File.ID3v1Tag()->track() ? std::to_string(File.ID3v1Tag()->track()) : std::string();
         if (File.hasAPETag()) {
@@ -128,7 +129,7 @@ public:
     // its one byte can't hold the number.
     TrackFields Written(const TrackFields& fields, const TrackFields& before) override
     {
-        TrackFields written{fields.Main, before.Id3v1, before.Ape};
+        TrackFields written{fields.Main, before.Id3v1, before.Ape, std::nullopt};
         if (before.Id3v1 && fields.Id3v1 && TakesId3v1(*fields.Id3v1))
             written.Id3v1 = fields.Id3v1;
         if (before.Ape && fields.Ape)
@@ -167,20 +168,47 @@ private:
     TagLib::MPEG::File File;
 };
 
+// The ID3 chunk's TRCK, and the RIFF INFO chunk's IPRT, the field that
+// TagLib reads as the track, where the file has that chunk.
 class WavFile final : public FormatFile {
 public:
     explicit WavFile(FileStream& stream) : File(&stream, false) {}
     bool IsValid() const override { return File.isValid(); }
-    TrackFields Read() override { return MainField(ReadTrackFrame(File.hasID3v2Tag() ? File.ID3v2Tag() : nullptr)); }
-    TrackFields Written(const TrackFields& fields, const TrackFields&) override { return MainField(fields.Main); }
+
+    TrackFields Read() override
+    {
+        TrackFields fields = MainField(ReadTrackFrame(File.hasID3v2Tag() ? File.ID3v2Tag() : nullptr));
+        if (File.hasInfoTag())
+            fields.Info = File.InfoTag()->fieldText(InfoTrack).to8Bit();
+        return fields;
+    }
+
+    TrackFields Written(const TrackFields& fields, const TrackFields& before) override
+    {
+        TrackFields written = MainField(fields.Main);
+        written.Info = before.Info && fields.Info ? fields.Info : before.Info;
+        return written;
+    }
+
     bool Write(const TrackFields& fields) override
     {
+        const TrackFields before = Read();
+        const TrackFields written = Written(fields, before);
         const bool hadTag = File.hasID3v2Tag();
-        WriteTrackFrame(*File.ID3v2Tag(), fields.Main);
-        return File.save(TagLib::RIFF::WAV::File::ID3v2, TagLib::File::StripNone, VersionToSave(hadTag, File.ID3v2Tag()));
+        WriteTrackFrame(*File.ID3v2Tag(), written.Main);
+        int tags = TagLib::RIFF::WAV::File::ID3v2;
+        if (written.Info != before.Info) {
+            // An empty text removes the field.
+            File.InfoTag()->setFieldText(InfoTrack, Text(*written.Info));
+            tags |= TagLib::RIFF::WAV::File::Info;
+        }
+        return File.save(static_cast<TagLib::RIFF::WAV::File::TagTypes>(tags), TagLib::File::StripNone,
+            VersionToSave(hadTag, File.ID3v2Tag()));
     }
 
 private:
+    static inline const TagLib::ByteVector InfoTrack = "IPRT";
+
     TagLib::RIFF::WAV::File File;
 };
 
@@ -408,7 +436,7 @@ private:
         if (!read->IsValid() || !reading.Failure())
             return Refusal(TagRefusal::Unreadable);
         const TrackFields before = read->Read();
-        if (!IsTrackText(before.Main) || !IsTrackText(before.Ape.value_or("")))
+        if (!IsTrackText(before.Main) || !IsTrackText(before.Ape.value_or("")) || !IsTrackText(before.Info.value_or("")))
             return Refusal(TagRefusal::NotANumber, before);
         return Outcome(read->Written(fields, before) == before ? TagOutcome::Done::Unchanged : TagOutcome::Done::Written,
             before);

@@ -8,15 +8,25 @@
 #include <vector>
 
 // A file's track fields, each as text: "3" or "3/12", empty where there is
-// none. The format's own field is always there to set; ID3v1's and APE's
-// only where the file has such a tag, and nothing stands for "leave it".
+// none. The format's own field is always there to set; ID3v1's, APE's and
+// RIFF INFO's only where the file has such a tag, and nothing stands for
+// "leave it".
 struct TrackFields {
     std::string Main;
     std::optional<std::string> Id3v1; // a number alone
     std::optional<std::string> Ape;
+    std::optional<std::string> Info; // a WAV's, a number alone
 
     bool operator==(const TrackFields&) const = default;
 };
+
+// The fields that give a file its track, "3/12", in every tag it has: those
+// that TagLib keeps as a number take the number alone.
+inline TrackFields FieldsOfTrack(const std::string& track)
+{
+    const std::string number = track.substr(0, track.find('/'));
+    return {track, number, track, number};
+}
 
 // Why a file was left untagged, each with its one text.
 enum class TagRefusal {

@@ -245,7 +245,7 @@ struct TaggedReading {
 struct TagLineCase {
     const char* Says;
     std::string Line;
-    std::string Written;
+    std::optional<std::string> Written; // none for a line no writer writes
     std::optional<TaggedReading> Read;
 };
 
@@ -254,7 +254,9 @@ class TagLinesTest : public testing::TestWithParam<TagLineCase> {};
 TEST_P(TagLinesTest, AreReadBackAsWritten)
 {
     const TagLineCase& row = GetParam();
-    EXPECT_EQ(row.Written, row.Line);
+    if (row.Written) {
+        EXPECT_EQ(*row.Written, row.Line);
+    }
     EXPECT_TRUE(IsTagLine(row.Line));
     EXPECT_FALSE(ReadRenamedLine(row.Line));
     EXPECT_FALSE(ReadNotRenamedLine(row.Line));
@@ -264,22 +266,36 @@ TEST_P(TagLinesTest, AreReadBackAsWritten)
     EXPECT_EQ(read, row.Read);
 }
 
-const TrackFields NoTrack{"", std::nullopt, std::nullopt};
+const TrackFields NoTrack{"", std::nullopt, std::nullopt, std::nullopt};
 
 INSTANTIATE_TEST_SUITE_P(Tags, TagLinesTest,
     testing::Values(TagLineCase{"a track set where there was none", "t -> \"01 - a.mp3\" track 1/12, was none",
                         TaggedLine("01 - a.mp3", "1/12", NoTrack, std::nullopt, std::nullopt),
-                        TaggedReading{"01 - a.mp3", "1/12", {"", "", ""}}},
+                        TaggedReading{"01 - a.mp3", "1/12", {"", "", "", ""}}},
         TagLineCase{"a track set, with the files before and after",
             "t -> \"01 - a.mp3\" track 1/12, was 3/12 (file 2049:7 became 2049:8)",
-            TaggedLine("01 - a.mp3", "1/12", {"3/12", "3", "3/12"}, FileIdentity{2049, 7}, FileIdentity{2049, 8}),
-            TaggedReading{"01 - a.mp3", "1/12", {"3/12", "3", "3/12"}, FileIdentity{2049, 7}, FileIdentity{2049, 8}}},
+            TaggedLine("01 - a.mp3", "1/12", {"3/12", "3", "3/12", "3"}, FileIdentity{2049, 7}, FileIdentity{2049, 8}),
+            TaggedReading{"01 - a.mp3", "1/12", {"3/12", "3", "3/12", "3"}, FileIdentity{2049, 7}, FileIdentity{2049, 8}}},
         TagLineCase{"ID3v1 and APE holding other values", "t -> \"a\" track 2/2, was 03 (ID3v1 was none) (APE was 4/9)",
-            TaggedLine("a", "2/2", {"03", "", "4/9"}, std::nullopt, std::nullopt),
-            TaggedReading{"a", "2/2", {"03", "", "4/9"}}},
+            TaggedLine("a", "2/2", {"03", "", "4/9", std::nullopt}, std::nullopt, std::nullopt),
+            TaggedReading{"a", "2/2", {"03", "", "4/9", "03"}}},
+        TagLineCase{"RIFF INFO holding another value, in a quoted name",
+            "t -> \"\"a\" (RIFF INFO was 2)\" track 1/2, was none (RIFF INFO was 3) (file 1:2 became 1:3)",
+            TaggedLine("\"a\" (RIFF INFO was 2)", "1/2", {"", std::nullopt, std::nullopt, "3"}, FileIdentity{1, 2},
+                FileIdentity{1, 3}),
+            TaggedReading{"\"a\" (RIFF INFO was 2)", "1/2", {"", "", "", "3"}, FileIdentity{1, 2}, FileIdentity{1, 3}}},
+        TagLineCase{"RIFF INFO holding none, after ID3v1's and APE's",
+            "t -> \"a\" track 2/2, was 3/12 (ID3v1 was 4) (APE was 5) (RIFF INFO was none)",
+            TaggedLine("a", "2/2", {"3/12", "4", "5", ""}, std::nullopt, std::nullopt),
+            TaggedReading{"a", "2/2", {"3/12", "4", "5", ""}}},
+        TagLineCase{"RIFF INFO holding other text", "t -> \"a\" track 1/2, was none (RIFF INFO was A1)", std::nullopt,
+            std::nullopt},
+        TagLineCase{"RIFF INFO before APE", "t -> \"a\" track 1/2, was none (RIFF INFO was 3) (APE was 4)",
+            std::nullopt, std::nullopt},
+        TagLineCase{"RIFF INFO not closed", "t -> \"a\" track 1/2, was none (RIFF INFO was 3", std::nullopt, std::nullopt},
         TagLineCase{"a name holding a tag line's end", "t -> \"a\" track 1/1, was 2\" track 1/2, was none",
             TaggedLine("a\" track 1/1, was 2", "1/2", NoTrack, std::nullopt, std::nullopt),
-            TaggedReading{"a\" track 1/1, was 2", "1/2", {"", "", ""}}},
+            TaggedReading{"a\" track 1/1, was 2", "1/2", {"", "", "", ""}}},
         TagLineCase{"a file left untagged", "t -> \"01 - a.txt\" not tagged: it is read-only",
             NotTaggedLine("01 - a.txt", "it is read-only"), std::nullopt},
         TagLineCase{"a temporary removed", "t -> \".quorvane-tag-1-2.tmp\" removed, left by a tagging cut short",

@@ -136,6 +136,23 @@ TEST_F(TagsCommandTest, ATemporaryThatACutShortTaggingLeftIsRemovedWithALine)
     EXPECT_FALSE(fs::exists(fs::path(Temp / "music") / ".quorvane-tag-1-2.tmp"));
 }
 
+// A WAV's RIFF INFO track is named apart where it held another value than
+// the ID3 chunk, and the undo reads it from the line to give it back.
+TEST_F(TagsCommandTest, TheUndoGivesARiffInfoTrackBackFromItsLine)
+{
+    Temp.Write("music/d.wav", Fixtures().at("info.wav"));
+    Temp.Write("list.m3u", "d.wav\n");
+    const ProgramRun run = Command({"--tags", "list.m3u", "music"});
+    EXPECT_EQ(Entries(run),
+        (Lines{"o -> \"d.wav\" got index 01", "t -> \"01 - d.wav\" track 1/1, was none (RIFF INFO was 3)"}));
+    Temp.Write("run.log", run.Out);
+    const ProgramRun undo = Command({"--undo", "run.log"});
+    EXPECT_EQ(undo.Status, 0) << undo.Err;
+    const auto hold = PlatformFileServices().HoldFolder(Temp / "music/");
+    EXPECT_EQ(PlatformTrackTags().Foresee(*hold, "d.wav", {}).Before,
+        (TrackFields{"", std::nullopt, std::nullopt, "3"}));
+}
+
 // The copies are tagged as they are made, the originals only read; the
 // total counts the files found.
 TEST_F(TagsCommandTest, ACopyTagsEachCopyAndLeavesTheOriginals)

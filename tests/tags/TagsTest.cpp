@@ -30,7 +30,10 @@ namespace {
 using Done = TagOutcome::Done;
 using Fields = std::map<std::string, std::string>; // "[ID3v2_3] Track" -> "1/16"
 
-const TrackFields FirstOfSixteen{"1/16", "1", "1/16"};
+const TrackFields FirstOfSixteen = FieldsOfTrack("1/16");
+
+// The fields of a file that has its format's own tag alone.
+TrackFields OwnTag(const char* track) { return {track, std::nullopt, std::nullopt, std::nullopt}; }
 
 std::string Fixture(const std::string& name) { return Fixtures().at(name); }
 
@@ -58,20 +61,39 @@ protected:
 };
 
 #ifndef _WIN32
-// The track and title fields as exiftool reads them, by group and name.
-Fields ReadBack(const std::string& path)
+// The track and title fields as exiftool reads them in a file, or in the
+// bytes it is given on its input ("-"), by group and name.
+void ReadFields(const std::string& exiftool, const std::string& path, Fields& fields,
+    const std::optional<std::string>& input = std::nullopt)
 {
-    const auto exiftool = FindProgram("exiftool");
-    if (!exiftool)
-        return {};
-    const ProgramRun run = RunProgram(*exiftool,
-        {"-S", "-G1", "-a", "-Track", "-TrackNumber", "-TrackTotal", "-Title", "-Artist", "-Comment", path}, "/");
-    Fields fields;
+    const ProgramRun run = RunProgram(exiftool,
+        {"-S", "-G1", "-a", "-Track", "-TrackNumber", "-TrackTotal", "-Title", "-Artist", "-Comment", path}, "/", input);
     std::istringstream lines(run.Out);
     for (std::string line; std::getline(lines, line);)
         // An empty field is none: TagLib writes ASF's title so.
         if (const size_t colon = line.find(": "); colon != std::string::npos && colon + 2 < line.size())
             fields[line.substr(0, colon)] = line.substr(colon + 2);
+}
+
+Fields ReadBack(const std::string& path)
+{
+    const auto exiftool = FindProgram("exiftool");
+    if (!exiftool)
+        return {};
+    Fields fields;
+    ReadFields(*exiftool, path, fields);
+    // exiftool gives the chunks it does not know only as bytes: RIFF INFO's
+    // track, and the ID3 chunk as TagLib spells it, "ID3 ", whose bytes are
+    // a tag it reads.
+    if (path.ends_with(".wav")) {
+        const auto chunk = [&](const std::string& tag) {
+            return RunProgram(*exiftool, {"-u", "-b", "-" + tag, path}, "/").Out;
+        };
+        if (const std::string part = chunk("Unknown_IPRT"); !part.empty())
+            fields["[RIFF] Unknown_IPRT"] = part;
+        if (const std::string id3 = chunk("Unknown_ID3"); !id3.empty())
+            ReadFields(*exiftool, "-", fields, id3);
+    }
     return fields;
 }
 
@@ -93,28 +115,32 @@ void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.Fixture; }
 
 class FormatTest : public TagsTest, public testing::WithParamInterface<FormatCase> {};
 
-// Each format with its own tag and without, ID3v2.3, 2.4, ID3v1 alone and APE.
+// Each format with its own tag and without, ID3v2.3, 2.4, ID3v1 alone, APE,
+// and RIFF INFO with an ID3 chunk and without.
 const FormatCase Formats[] = {
-    {"bare.mp3", {"", std::nullopt, std::nullopt}, {{"[ID3v2_3] Track", "1/16"}}},
-    {"id3v1.mp3", {"", "3", std::nullopt},
+    {"bare.mp3", OwnTag(""), {{"[ID3v2_3] Track", "1/16"}}},
+    {"id3v1.mp3", {"", "3", std::nullopt, std::nullopt},
         {{"[ID3v2_3] Track", "1/16"}, {"[ID3v1] Track", "1"}, {"[ID3v1] Comment", "A comment"}}},
-    {"id3v23.mp3", {"3/12", std::nullopt, std::nullopt},
+    {"id3v23.mp3", OwnTag("3/12"),
         {{"[ID3v2_3] Track", "1/16"}, {"[ID3v2_3] Title", "Song"}, {"[ID3v2_3] Artist", "Artist"}}},
-    {"id3v24.mp3", {"3/12", std::nullopt, std::nullopt}, {{"[ID3v2_4] Track", "1/16"}, {"[ID3v2_4] Title", "Song"}}},
-    {"ape.mp3", {"3/12", std::nullopt, "3/12"}, {{"[ID3v2_3] Track", "1/16"}, {"[APE] Track", "1/16"}}},
-    {"bare.wav", {"", std::nullopt, std::nullopt}, {{"[ID3v2_3] Track", "1/16"}}},
-    {"bare.flac", {"", std::nullopt, std::nullopt}, {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
-    {"tagged.flac", {"3/12", std::nullopt, std::nullopt},
+    {"id3v24.mp3", OwnTag("3/12"), {{"[ID3v2_4] Track", "1/16"}, {"[ID3v2_4] Title", "Song"}}},
+    {"ape.mp3", {"3/12", std::nullopt, "3/12", std::nullopt}, {{"[ID3v2_3] Track", "1/16"}, {"[APE] Track", "1/16"}}},
+    {"bare.wav", OwnTag(""), {{"[ID3v2_3] Track", "1/16"}, {"[RIFF] Unknown_IPRT", "(none)"}}},
+    {"info.wav", {"", std::nullopt, std::nullopt, "3"},
+        {{"[ID3v2_3] Track", "1/16"}, {"[RIFF] Unknown_IPRT", "1"}, {"[RIFF] Title", "Song"}}},
+    {"id3-info.wav", {"3/12", std::nullopt, std::nullopt, "3"},
+        {{"[ID3v2_3] Track", "1/16"}, {"[RIFF] Unknown_IPRT", "1"}, {"[RIFF] Title", "Song"}}},
+    {"bare.flac", OwnTag(""), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
+    {"tagged.flac", OwnTag("3/12"),
         {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}, {"[Vorbis] Title", "Song"}}},
-    {"bare.ogg", {"", std::nullopt, std::nullopt}, {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
-    {"tagged.ogg", {"3/12", std::nullopt, std::nullopt}, {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Title", "Song"}}},
-    {"bare.opus", {"", std::nullopt, std::nullopt}, {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
-    {"tagged.opus", {"3/12", std::nullopt, std::nullopt}, {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Title", "Song"}}},
-    {"bare.m4a", {"", std::nullopt, std::nullopt}, {{"[ItemList] TrackNumber", "1 of 16"}}},
-    {"tagged.m4a", {"3/12", std::nullopt, std::nullopt},
-        {{"[ItemList] TrackNumber", "1 of 16"}, {"[ItemList] Title", "Song"}}},
-    {"bare.wma", {"", std::nullopt, std::nullopt}, {{"[ASF] TrackNumber", "1"}}},
-    {"tagged.wma", {"3", std::nullopt, std::nullopt}, {{"[ASF] TrackNumber", "1"}, {"[ASF] Title", "Song"}}},
+    {"bare.ogg", OwnTag(""), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
+    {"tagged.ogg", OwnTag("3/12"), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Title", "Song"}}},
+    {"bare.opus", OwnTag(""), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
+    {"tagged.opus", OwnTag("3/12"), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Title", "Song"}}},
+    {"bare.m4a", OwnTag(""), {{"[ItemList] TrackNumber", "1 of 16"}}},
+    {"tagged.m4a", OwnTag("3/12"), {{"[ItemList] TrackNumber", "1 of 16"}, {"[ItemList] Title", "Song"}}},
+    {"bare.wma", OwnTag(""), {{"[ASF] TrackNumber", "1"}}},
+    {"tagged.wma", OwnTag("3"), {{"[ASF] TrackNumber", "1"}, {"[ASF] Title", "Song"}}},
 };
 
 // The format keeps the total where it has room for it.
@@ -168,22 +194,29 @@ TEST_F(TagsTest, AnId3v1TrackIsLeftWhereItWouldCutTheCommentOrCanNotHoldTheNumbe
     Put("a.mp3", Fixture("id3v1.mp3"));
     const auto hold = Hold();
     // Past 255 ID3v1 keeps its 3; the ID3v2 tag takes the number.
-    const TagOutcome outcome = PlatformTrackTags().Tag(*hold, "a.mp3", {"300/301", "300", "300/301"});
+    const TagOutcome outcome = PlatformTrackTags().Tag(*hold, "a.mp3", FieldsOfTrack("300/301"));
     ASSERT_EQ(outcome.What, Done::Written) << outcome.Reason;
-    EXPECT_EQ(PlatformTrackTags().Foresee(*hold, "a.mp3", {}).Before, (TrackFields{"300/301", "3", std::nullopt}));
+    EXPECT_EQ(PlatformTrackTags().Foresee(*hold, "a.mp3", {}).Before,
+        (TrackFields{"300/301", "3", std::nullopt, std::nullopt}));
 }
 
 // A track of other text could not be given back as the log's numbers.
 TEST_F(TagsTest, ATrackFieldOfOtherTextIsLeftAsItIs)
 {
-    Put("a.mp3", Fixture("bare.mp3"));
-    const auto hold = Hold();
-    ASSERT_EQ(PlatformTrackTags().Tag(*hold, "a.mp3", {"A1", std::nullopt, std::nullopt}).What, Done::Written);
-    const std::string bytes = Bytes("a.mp3");
-    const TagOutcome outcome = PlatformTrackTags().Tag(*hold, "a.mp3", FirstOfSixteen);
-    EXPECT_EQ(outcome.Why, TagRefusal::NotANumber);
-    EXPECT_EQ(outcome.Before.Main, "A1");
-    EXPECT_EQ(Bytes("a.mp3"), bytes);
+    const std::pair<const char*, TrackFields> otherTexts[] = {
+        {"bare.mp3", OwnTag("A1")},
+        {"info.wav", {"", std::nullopt, std::nullopt, "A1"}},
+    };
+    for (const auto& [fixture, fields] : otherTexts) {
+        Put(fixture, Fixture(fixture));
+        const auto hold = Hold();
+        ASSERT_EQ(PlatformTrackTags().Tag(*hold, fixture, fields).What, Done::Written) << fixture;
+        const std::string bytes = Bytes(fixture);
+        const TagOutcome outcome = PlatformTrackTags().Tag(*hold, fixture, FirstOfSixteen);
+        EXPECT_EQ(outcome.Why, TagRefusal::NotANumber) << fixture;
+        EXPECT_EQ(outcome.Before, fields) << fixture;
+        EXPECT_EQ(Bytes(fixture), bytes) << fixture;
+    }
 }
 
 struct RefusedCase {
