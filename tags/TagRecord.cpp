@@ -28,7 +28,8 @@ std::string FieldText(const std::optional<std::string>& field) { return field ? 
 
 std::string FieldsText(const TrackFields& fields)
 {
-    return FieldText(fields.Main) + " " + FieldText(fields.Id3v1) + " " + FieldText(fields.Ape);
+    return FieldText(fields.Main) + " " + FieldText(fields.Id3v1) + " " + FieldText(fields.Ape) + " "
+        + FieldText(fields.Info);
 }
 
 // A field's word at the text's start, and the blank after it, taken off
@@ -64,11 +65,12 @@ bool TakeField(std::string_view& text, std::optional<std::string>& field)
     return true;
 }
 
-// Three fields' words, as FieldsText writes them.
+// The fields' words, as FieldsText writes them.
 bool TakeFields(std::string_view& text, TrackFields& fields)
 {
     bool has = false;
-    return TakeWord(text, fields.Main, has) && has && TakeField(text, fields.Id3v1) && TakeField(text, fields.Ape);
+    return TakeWord(text, fields.Main, has) && has && TakeField(text, fields.Id3v1) && TakeField(text, fields.Ape)
+        && TakeField(text, fields.Info);
 }
 
 // The words of the fields given, as FieldsText writes them, at the text's
@@ -86,8 +88,9 @@ bool TakeWordOf(std::string_view& text, const std::string* field)
 
 bool TakeFieldsOf(std::string_view& text, const TrackFields& fields)
 {
-    return TakeWordOf(text, &fields.Main) && TakeWordOf(text, fields.Id3v1 ? &*fields.Id3v1 : nullptr)
-        && TakeWordOf(text, fields.Ape ? &*fields.Ape : nullptr);
+    const auto of = [](const std::optional<std::string>& field) { return field ? &*field : nullptr; };
+    return TakeWordOf(text, &fields.Main) && TakeWordOf(text, of(fields.Id3v1)) && TakeWordOf(text, of(fields.Ape))
+        && TakeWordOf(text, of(fields.Info));
 }
 
 // A number and the blank after it, taken off the text's start.
@@ -203,8 +206,7 @@ std::vector<std::string> RecordedTrackTags::RemoveLeftTemporaries(FolderHold& ho
     // A change made a whole second before the step has a change time that
     // no later change can share, whatever the file system's granularity,
     // up to a second, and wherever its clock stood within that second.
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    step.StartSecond = std::chrono::duration_cast<std::chrono::seconds>(now).count() - 1;
+    step.StartSecond = std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count() - 1;
     step.Name = RecordName(hold);
     if (step.Name)
         if (const auto records = HoldRecords(Files, false))

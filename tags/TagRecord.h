@@ -3,7 +3,9 @@
 #include "fileservices/FileServices.h"
 #include "tags/TrackTags.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +23,12 @@
 // step's beginning or with Save; the hold lives as long as its step.
 class RecordedTrackTags final : public TrackTags {
 public:
-    RecordedTrackTags(TrackTags& real, FileServices& files) : Real(real), Files(files) {}
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+    RecordedTrackTags(TrackTags& real, FileServices& files, Clock now = std::chrono::system_clock::now)
+        : Real(real), Files(files), Now(std::move(now))
+    {
+    }
 
     std::vector<std::string> RemoveLeftTemporaries(FolderHold& hold) override;
     TagOutcome Tag(FolderHold& hold, std::string_view name, const TrackFields& fields) override;
@@ -71,6 +78,7 @@ private:
 
     TrackTags& Real;
     FileServices& Files;
+    const Clock Now;
     std::optional<Step> Current;
 };
 
