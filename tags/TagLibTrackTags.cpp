@@ -455,7 +455,7 @@ private:
             return read;
 
         const std::string temporary = TemporaryName(*identity);
-        OpenedFile copy = hold.CreateNewFile(temporary);
+        OpenedFile copy = hold.CreateNewFile(temporary, NewFile::Hidden);
         if (!copy.File)
             return SystemRefusal(std::move(copy.Result), read.Before);
         TagOutcome outcome = Replaced(hold, name, std::move(original.File), std::move(copy.File), temporary, *format,

@@ -111,7 +111,8 @@ OpenedFile PosixFolderHold::OpenToRead(std::string_view name)
                 : OpenedFile{nullptr, RefusedFor(EINVAL)};
 }
 
-OpenedFile PosixFolderHold::CreateNewFile(std::string_view name)
+// A hidden file's name begins with a dot, which alone hides it here.
+OpenedFile PosixFolderHold::CreateNewFile(std::string_view name, NewFile)
 {
     const auto file = Locate(name, First);
     return file ? Opened(openat(file->Folder, file->Name, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666))

@@ -303,9 +303,9 @@ TEST_F(TagsTest, AFileThatTookTheNameMeanwhileIsNotReplaced)
 class FullDiskHold final : public ForwardingFolderHold {
 public:
     using ForwardingFolderHold::ForwardingFolderHold;
-    OpenedFile CreateNewFile(std::string_view name) override
+    OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
     {
-        OpenedFile opened = Real->CreateNewFile(name);
+        OpenedFile opened = Real->CreateNewFile(name, sight);
         if (opened.File)
             opened.File = std::make_unique<FullFile>(std::move(opened.File));
         return opened;
@@ -331,6 +331,44 @@ TEST_F(TagsTest, ACopyThatCanNotBeWrittenIsRemovedAndTheFileStays)
     EXPECT_EQ(outcome.Reason, "No space left on device");
     EXPECT_EQ(Temp.Listing(),
         (std::map<std::string, std::string>{{"music", "<dir>"}, {"music/a.mp3", Fixture("bare.mp3")}}));
+}
+
+// Stops a tagging right after its temporary is made, as a kill would, and
+// looks whether the temporary shows in the folder meanwhile.
+class StoppingHold final : public ForwardingFolderHold {
+public:
+    using ForwardingFolderHold::ForwardingFolderHold;
+    OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
+    {
+        Made = std::string(name);
+        Shown = Real->CreateNewFile(name, sight).File && Real->IsVisibleFile(name);
+        return {nullptr, FileResult::RefusedFor("Killed")};
+    }
+
+    std::string Made;
+    bool Shown = true;
+};
+
+// On Windows the temporary is hidden by its attribute, which the file that
+// takes the original's place must not keep: the run looks for visible files.
+TEST_F(TagsTest, TheTemporaryIsHiddenFromItsMakingOnAndTheFileInItsPlaceIsNot)
+{
+    Put("a.mp3", Fixture("bare.mp3"));
+    std::string left;
+    {
+        StoppingHold stopped(Hold());
+        EXPECT_EQ(PlatformTrackTags().Tag(stopped, "a.mp3", FirstOfSixteen).Reason, "Killed");
+        left = stopped.Made;
+        EXPECT_TRUE(IsTagTemporary(left));
+        EXPECT_TRUE(stopped.Exists(left));
+        EXPECT_FALSE(stopped.Shown);
+    }
+    const auto hold = Hold();
+    EXPECT_EQ(PlatformTrackTags().RemoveLeftTemporaries(*hold), std::vector<std::string>{left});
+    ASSERT_EQ(PlatformTrackTags().Tag(*hold, "a.mp3", FirstOfSixteen).What, Done::Written);
+    EXPECT_TRUE(hold->IsVisibleFile("a.mp3"));
+    EXPECT_EQ(PlatformTrackTags().Tag(*hold, "a.mp3", FirstOfSixteen).What, Done::Unchanged);
+    EXPECT_EQ(Temp.Listing().size(), 2u);
 }
 
 TEST_F(TagsTest, TheTemporariesACutShortTaggingLeftAreRemovedAndNothingElse)
