@@ -176,7 +176,7 @@ public:
             SomeNotCopied = true;
             return end;
         };
-        OpenedFile to = Target.CreateNewFile(name);
+        OpenedFile to = Target.CreateNewFile(name, NewFile::Shown);
         if (!to.File)
             return to.Result.Done == FileResult::Outcome::Taken
                 ? notWritten({Fault::NameTaken, name}, Outcome::Done)
@@ -205,7 +205,7 @@ private:
     std::optional<Outcome> Write(OpenFile& from, unsigned long long size, const std::string& name, int number,
         std::string& tagLine, EntryReason& why)
     {
-        OpenedFile to = Target.CreateNewFile(name);
+        OpenedFile to = Target.CreateNewFile(name, NewFile::Shown);
         if (!to.File) {
             if (to.Result.Done == FileResult::Outcome::Taken) {
                 why = {Fault::NameTaken, name};

@@ -134,7 +134,7 @@ public:
                     : OpenedFile{nullptr, FileResult::NoSuchFile()};
     }
 
-    OpenedFile CreateNewFile(std::string_view name) override
+    OpenedFile CreateNewFile(std::string_view name, NewFile) override
     {
         if (!IsBare(name))
             return {nullptr, NotBare()};

@@ -31,6 +31,11 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// Whether a new file shows in its folder's listings. A temporary of the
+// program's own is hidden from its making on: on Windows by its attribute,
+// elsewhere by the dot its name begins with.
+enum class NewFile { Shown, Hidden };
+
 // A hold on a folder, taken right after the folder's check and kept to the
 // job's end: while it lives, every name asked about is looked for in the
 // very folder that was checked, even if that is renamed or swapped for
@@ -89,7 +94,7 @@ public:
 
     // Makes a new empty file to write and read back, only where nothing has
     // the name yet (Taken otherwise): nothing is ever written over.
-    virtual OpenedFile CreateNewFile(std::string_view name) = 0;
+    virtual OpenedFile CreateNewFile(std::string_view name, NewFile sight) = 0;
 
     // Removes a file.
     virtual FileResult RemoveFile(std::string_view name) = 0;

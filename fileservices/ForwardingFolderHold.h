@@ -21,7 +21,7 @@ public:
     FileResult Link(std::string_view existing, std::string_view name) override { return Real->Link(existing, name); }
     std::optional<FileIdentity> IdentityOf(std::string_view name) override { return Real->IdentityOf(name); }
     OpenedFile OpenToRead(std::string_view name) override { return Real->OpenToRead(name); }
-    OpenedFile CreateNewFile(std::string_view name) override { return Real->CreateNewFile(name); }
+    OpenedFile CreateNewFile(std::string_view name, NewFile sight) override { return Real->CreateNewFile(name, sight); }
     FileResult RemoveFile(std::string_view name) override { return Real->RemoveFile(name); }
     FileResult Flush() override { return Real->Flush(); }
     std::optional<uint64_t> SizeOf(std::string_view name) override { return Real->SizeOf(name); }

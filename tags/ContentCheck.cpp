@@ -147,3 +147,8 @@ std::optional<AudioFormat> CheckedFormat(OpenFile& file, NamedKind kind)
     }
     return std::nullopt;
 }
+
+unsigned long long TagLibStart(OpenFile& file, AudioFormat format)
+{
+    return format == AudioFormat::Flac ? ContentStart(file) : 0;
+}

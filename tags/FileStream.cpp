@@ -16,6 +16,8 @@ bool FileStream::Ok(FileResult result)
     return static_cast<bool>(First);
 }
 
+bool FileStream::SeekFile(unsigned long long offset) { return Ok(File.Seek(Start + offset)); }
+
 TagLib::ByteVector FileStream::readBlock(unsigned long length)
 {
     TagLib::ByteVector block(static_cast<unsigned int>(length), 0);
@@ -47,7 +49,7 @@ void FileStream::seek(long offset, Position p)
     else if (p == End)
         base = length();
     const long long to = std::max(0LL, base + offset);
-    if (Ok(File.Seek(static_cast<unsigned long long>(to))))
+    if (SeekFile(static_cast<unsigned long long>(to)))
         At = static_cast<unsigned long long>(to);
 }
 
@@ -56,13 +58,13 @@ long FileStream::length()
     const auto size = File.Size();
     if (!size)
         Ok(FileResult::RefusedFor("The file's size is unknown"));
-    return static_cast<long>(size.value_or(0));
+    return static_cast<long>(size.value_or(Start) - Start);
 }
 
 void FileStream::truncate(long length)
 {
     if (!ReadOnly)
-        Ok(File.Truncate(static_cast<unsigned long long>(length)));
+        Ok(File.Truncate(Start + static_cast<unsigned long long>(length)));
 }
 
 void FileStream::MoveTail(unsigned long long from, unsigned long long to)
@@ -78,9 +80,9 @@ void FileStream::MoveTail(unsigned long long from, unsigned long long to)
         const unsigned long long size = std::min<unsigned long long>(Piece.size(), left);
         const unsigned long long offset = forward ? from + left - size : end - left;
         size_t got = 0;
-        if (Ok(File.Seek(offset)) && Ok(File.Read(Piece.data(), static_cast<size_t>(size), got)) && got != size)
+        if (SeekFile(offset) && Ok(File.Read(Piece.data(), static_cast<size_t>(size), got)) && got != size)
             Ok(FileResult::RefusedFor("The file ended early"));
-        if (First && Ok(File.Seek(offset - from + to)))
+        if (First && SeekFile(offset - from + to))
             Ok(File.Write(Piece.data(), static_cast<size_t>(size)));
         left -= size;
     }

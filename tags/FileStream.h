@@ -11,15 +11,17 @@
 // windows.h, whose function OpenFile hides the type's plain name.
 
 // TagLib's stream over a file the held folder opened, so that TagLib opens
-// no path itself. TagLib's calls return nothing: the first failure is kept
-// for the caller to ask about once TagLib is done.
+// no path itself. It begins at an offset into the file, which TagLib never
+// sees: every offset and length TagLib knows counts from there. TagLib's
+// calls return nothing: the first failure is kept for the caller to ask
+// about once TagLib is done.
 class FileStream final : public TagLib::IOStream {
 public:
     // TagLib reads from the start without seeking there first.
-    FileStream(class OpenFile& file, std::string name, bool readOnly)
-        : File(file), Name(std::move(name)), ReadOnly(readOnly)
+    FileStream(class OpenFile& file, std::string name, bool readOnly, unsigned long long start)
+        : File(file), Name(std::move(name)), ReadOnly(readOnly), Start(start)
     {
-        Ok(File.Seek(0));
+        SeekFile(0);
     }
 
     TagLib::FileName name() const override { return Name.c_str(); }
@@ -40,6 +42,8 @@ public:
 private:
     // Keeps the result where it is the first failure: all went well so far.
     bool Ok(FileResult result);
+    // Seeks the file to the offset from the stream's start.
+    bool SeekFile(unsigned long long offset);
     // Moves the bytes from `from` to the end so that they begin at `to`, a
     // piece at a time, in the order that never writes over bytes still to move.
     void MoveTail(unsigned long long from, unsigned long long to);
@@ -47,6 +51,7 @@ private:
     class OpenFile& File;
     const std::string Name;
     const bool ReadOnly;
+    const unsigned long long Start;
     unsigned long long At = 0;
     FileResult First;
     std::vector<char> Piece;

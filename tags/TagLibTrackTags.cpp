@@ -236,6 +236,8 @@ void WriteXiph(TagLib::Ogg::XiphComment& comment, std::string_view track)
         comment.addField("TRACKTOTAL", Text(total), true);
 }
 
+// Its stream begins past any ID3v2 tag in front (TagLibStart), which the
+// class's save would write anew as 2.4.
 class FlacFile final : public FormatFile {
 public:
     explicit FlacFile(FileStream& stream) : File(&stream, TagLib::ID3v2::FrameFactory::instance(), false) {}
@@ -431,7 +433,7 @@ private:
             return Refusal(TagRefusal::NoTagFormat);
         if (!(format = CheckedFormat(file, *kind)))
             return Refusal(TagRefusal::NotItsKind);
-        FileStream reading(file, std::string(name), true);
+        FileStream reading(file, std::string(name), true, TagLibStart(file, *format));
         const std::unique_ptr<FormatFile> read = Opened(*format, reading);
         if (!read->IsValid() || !reading.Failure())
             return Refusal(TagRefusal::Unreadable);
@@ -447,7 +449,7 @@ private:
     static TagOutcome Written(class OpenFile& file, std::string_view name, AudioFormat format,
         const TrackFields& fields, const TrackFields& before)
     {
-        FileStream writing(file, std::string(name), false);
+        FileStream writing(file, std::string(name), false, TagLibStart(file, format));
         const std::unique_ptr<FormatFile> tagged = Opened(format, writing);
         const bool saved = tagged->IsValid() && tagged->Write(fields);
         if (!writing.Failure())
@@ -476,7 +478,7 @@ private:
             return read;
 
         const std::string temporary = TagTemporaryName(*identity);
-        OpenedFile copy = hold.CreateNewFile(temporary);
+        OpenedFile copy = hold.CreateNewFile(temporary, NewFile::Hidden);
         if (!copy.File)
             return SystemRefusal(std::move(copy.Result), read.Before);
         TagOutcome outcome = Replaced(hold, name, std::move(original.File), std::move(copy.File), temporary, *format,

@@ -280,9 +280,9 @@ void RecordedTrackTags::Save()
             for (const auto& [stamp, fields] : step.Added)
                 entries.push_back({stamp, fields});
             const std::string text = RecordText(std::move(entries)), written = *step.Name + ".new";
-            OpenedFile file = records->CreateNewFile(written);
+            OpenedFile file = records->CreateNewFile(written, NewFile::Shown);
             if (!file.File && file.Result.Done == FileResult::Outcome::Taken && records->RemoveFile(written))
-                file = records->CreateNewFile(written); // left by a step cut short
+                file = records->CreateNewFile(written, NewFile::Shown); // left by a step cut short
             if (file.File) {
                 const bool whole = static_cast<bool>(file.File->Write(text.data(), text.size()));
                 file.File.reset();

@@ -125,7 +125,8 @@ OpenedFile PosixFolderHold::OpenToRead(std::string_view name)
                 : OpenedFile{nullptr, RefusedFor(EINVAL)};
 }
 
-OpenedFile PosixFolderHold::CreateNewFile(std::string_view name)
+// A hidden file's name begins with a dot, which alone hides it here.
+OpenedFile PosixFolderHold::CreateNewFile(std::string_view name, NewFile)
 {
     const auto file = Locate(name, First);
     Forget(name);

@@ -131,13 +131,15 @@ OpenedFile WindowsFolderHold::OpenToRead(std::string_view name)
         CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
-OpenedFile WindowsFolderHold::CreateNewFile(std::string_view name)
+// A hidden file is hidden by the call that makes it, so that no listing
+// ever shows it.
+OpenedFile WindowsFolderHold::CreateNewFile(std::string_view name, NewFile sight)
 {
     const wchar_t* path = PathOf(name, First);
     if (!path)
         return {nullptr, NotBare()};
-    return Opened(
-        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const DWORD attributes = sight == NewFile::Hidden ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_NORMAL;
+    return Opened(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr));
 }
 
 FileResult WindowsFolderHold::RemoveFile(std::string_view name)

@@ -37,7 +37,7 @@ public:
     FileResult Link(std::string_view existing, std::string_view name) override;
     std::optional<FileIdentity> IdentityOf(std::string_view name) override;
     OpenedFile OpenToRead(std::string_view name) override;
-    OpenedFile CreateNewFile(std::string_view name) override;
+    OpenedFile CreateNewFile(std::string_view name, NewFile sight) override;
     FileResult RemoveFile(std::string_view name) override;
     FileResult Flush() override;
     std::optional<uint64_t> SizeOf(std::string_view name) override;

@@ -89,8 +89,9 @@ public:
             static_cast<uint32_t>(info.dwFileAttributes), 0, 0};
     }
 
-    // The attributes alone: a new file takes its folder's rights, as the
-    // file it replaces did when it was made there.
+    // The attributes alone, all of them, so that a temporary made hidden
+    // shows once it takes the file's place: a new file takes its folder's
+    // rights, as the file it replaces did when it was made there.
     FileResult TakeRights(const FileFacts& facts) override
     {
         FILE_BASIC_INFO basic{}; // times of zero stay as they are

@@ -85,9 +85,9 @@ private:
             : ForwardingFolderHold(std::move(real)), Room(room)
         {
         }
-        OpenedFile CreateNewFile(std::string_view name) override
+        OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
         {
-            OpenedFile opened = Real->CreateNewFile(name);
+            OpenedFile opened = Real->CreateNewFile(name, sight);
             if (opened.File)
                 opened.File = std::make_unique<FillingFile>(std::move(opened.File), Room);
             return opened;
@@ -122,9 +122,9 @@ private:
         RecordingFolder(std::unique_ptr<FolderHold> real, Lines& made) : ForwardingFolderHold(std::move(real)), Made(made)
         {
         }
-        OpenedFile CreateNewFile(std::string_view name) override
+        OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
         {
-            return Record(Made, "file", name, Real->CreateNewFile(name));
+            return Record(Made, "file", name, Real->CreateNewFile(name, sight));
         }
         FileResult RemoveFile(std::string_view name) override
         {
@@ -589,13 +589,13 @@ private:
         }
         std::optional<FolderSpace> Space() override { return Services.Room; }
         std::string FileSystemKind() override { return Services.Kind; }
-        OpenedFile CreateNewFile(std::string_view name) override
+        OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
         {
             if (name == Services.RefusedName)
                 return {nullptr, FileResult::RefusedFor("Operation not permitted", true)};
             if (name == Services.TakenName)
                 return {nullptr, FileResult::TakenName()};
-            return Real->CreateNewFile(name);
+            return Real->CreateNewFile(name, sight);
         }
         OpenedFile OpenToRead(std::string_view name) override
         {

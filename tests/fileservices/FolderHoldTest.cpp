@@ -38,7 +38,8 @@ protected:
         EXPECT_FALSE(hold.Rename("a", name));
         EXPECT_FALSE(hold.AreOneFile(name, "a"));
         EXPECT_FALSE(hold.OpenToRead(name).File);
-        EXPECT_FALSE(hold.CreateNewFile(name).File);
+        EXPECT_FALSE(hold.CreateNewFile(name, NewFile::Shown).File);
+        EXPECT_FALSE(hold.CreateNewFile(name, NewFile::Hidden).File);
         EXPECT_FALSE(hold.RemoveFile(name));
         EXPECT_EQ(Temp.Listing(), Before);
     }

@@ -106,10 +106,10 @@ private:
             Services.Swap();
             return Real->IsVisibleFile(name);
         }
-        OpenedFile CreateNewFile(std::string_view name) override
+        OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
         {
             Services.Swap();
-            return Real->CreateNewFile(name);
+            return Real->CreateNewFile(name, sight);
         }
 
     private:

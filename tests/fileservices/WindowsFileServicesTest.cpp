@@ -93,6 +93,21 @@ TEST(WindowsFileServicesTest, APipeIsReadToItsEndWhereAskedTo)
 
 // While a run holds its folder, the folder can't be renamed or removed, so
 // the paths the run builds on it keep naming the folder that was checked.
+// Hidden by the call that makes it, a program's temporary shows at no time;
+// a copy stays shown.
+TEST(WindowsFileServicesTest, ANewFileIsHiddenWhereAskedToAlone)
+{
+    TempFolder temp;
+    temp.Write("held/a", "a");
+    const auto hold = PlatformFileServices().HoldFolder(temp / "held/");
+    ASSERT_TRUE(hold);
+    ASSERT_TRUE(hold->CreateNewFile("hidden.tmp", NewFile::Hidden).File);
+    ASSERT_TRUE(hold->CreateNewFile("shown.mp3", NewFile::Shown).File);
+    EXPECT_TRUE(hold->Exists("hidden.tmp"));
+    EXPECT_FALSE(hold->IsVisibleFile("hidden.tmp"));
+    EXPECT_TRUE(hold->IsVisibleFile("shown.mp3"));
+}
+
 TEST(WindowsFileServicesTest, AHeldFolderCanBeNeitherRenamedNorRemoved)
 {
     TempFolder temp;

@@ -261,9 +261,9 @@ TEST_F(TagRecordTest, AStepThatLeftATemporaryWritesNoRecord)
         public:
             using ForwardingFolderHold::ForwardingFolderHold;
             // The copy can't be written, and its temporary can't be removed.
-            OpenedFile CreateNewFile(std::string_view name) override
+            OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
             {
-                Real->CreateNewFile(name);
+                Real->CreateNewFile(name, sight);
                 return {nullptr, FileResult::RefusedFor("No space left on device")};
             }
             FileResult RemoveFile(std::string_view name) override

@@ -8,6 +8,7 @@
 
 #include "tests/support/RunProgram.h"
 #include "tests/support/SplitLines.h"
+#include "tests/support/SystemFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/WithoutIdentities.h"
 #include "tests/tags/Fixtures.h"
@@ -126,9 +127,11 @@ TEST_F(TagsCommandTest, TheUndoOfARenumberingSwapFindsTheTaggedFiles)
     EXPECT_EQ(Temp.Listing().size(), before.size());
 }
 
+// Hidden, as a kill leaves it on Windows too.
 TEST_F(TagsCommandTest, ATemporaryThatACutShortTaggingLeftIsRemovedWithALine)
 {
     Temp.Write("music/.quorvane-tag-1-2.tmp", "half a copy");
+    HideFile(Temp / "music/.quorvane-tag-1-2.tmp");
     const ProgramRun run = Command({"--tags", "list.m3u", "music"});
     Lines expected = Tagged;
     expected.insert(expected.begin() + 4, "t -> \".quorvane-tag-1-2.tmp\" removed, left by a tagging cut short");

@@ -133,6 +133,10 @@ const FormatCase Formats[] = {
     {"bare.flac", OwnTag(""), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
     {"tagged.flac", OwnTag("3/12"),
         {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}, {"[Vorbis] Title", "Song"}}},
+    // The ID3v2.3 tag in front keeps its version and its track.
+    {"id3v23.flac", OwnTag(""),
+        {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}, {"[Vorbis] Title", "Song"},
+            {"[ID3v2_3] Track", "3/12"}, {"[ID3v2_3] Title", "Song"}}},
     {"bare.ogg", OwnTag(""), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
     {"tagged.ogg", OwnTag("3/12"), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Title", "Song"}}},
     {"bare.opus", OwnTag(""), {{"[Vorbis] TrackNumber", "1"}, {"[Vorbis] Tracktotal", "16"}}},
@@ -188,6 +192,56 @@ TEST_P(FormatTest, GetsItsTrackOnceAndGivesTheOldOneBack)
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, FormatTest, testing::ValuesIn(Formats),
     [](const auto& info) { return RowName(info.param.Fixture); });
+
+// A FLAC's bytes around its metadata blocks: those in front of "fLaC",
+// and the audio frames after the last block.
+std::pair<std::string, std::string> AroundFlacBlocks(const std::string& bytes)
+{
+    const size_t start = bytes.find("fLaC");
+    size_t at = start + 4;
+    for (bool last = false; !last && at + 4 <= bytes.size();) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[at + i]); };
+        last = byte(0) & 0x80;
+        at += 4 + (byte(1) << 16 | byte(2) << 8 | byte(3));
+    }
+    return {bytes.substr(0, start), bytes.substr(std::min(at, bytes.size()))};
+}
+
+// TagLib's FLAC class would render an ID3v2 tag in front anew, as 2.4: it
+// stays byte for byte, tagged, given back and in a copy tagged in place, as
+// do the audio frames, which the Vorbis comment, having no padding, moves.
+TEST_F(TagsTest, AnId3v2TagInFrontOfAFlacStaysByteForByte)
+{
+    const std::string fixture = Fixture("id3v23.flac");
+    const auto around = AroundFlacBlocks(fixture);
+    ASSERT_EQ(around.first.substr(0, 4), std::string("ID3\x03", 4));
+    // Compared whole, not printed: a few kilobytes of bytes would tell nothing.
+    const auto expectKept = [&](const std::string& name) {
+        const auto now = AroundFlacBlocks(Bytes(name));
+        EXPECT_TRUE(now.first == around.first) << name << ": the tag in front changed";
+        EXPECT_TRUE(now.second == around.second) << name << ": the audio frames changed";
+    };
+    Put("a.flac", fixture);
+    const auto hold = Hold();
+    TrackTags& tags = PlatformTrackTags();
+    const TagOutcome tagged = tags.Tag(*hold, "a.flac", FirstOfSixteen);
+    ASSERT_EQ(tagged.What, Done::Written) << tagged.Reason;
+    EXPECT_GT(Bytes("a.flac").size(), fixture.size());
+    expectKept("a.flac");
+    ASSERT_EQ(tags.Tag(*hold, "a.flac", tagged.Before).What, Done::Written);
+    expectKept("a.flac");
+    EXPECT_EQ(tags.Foresee(*hold, "a.flac", {}).Before.Main, "");
+
+    OpenedFile copy = hold->CreateNewFile("copy.flac", NewFile::Shown);
+    ASSERT_TRUE(copy.File);
+    ASSERT_TRUE(copy.File->Write(fixture.data(), fixture.size()));
+    const OpenedFile original = hold->OpenToRead("a.flac");
+    ASSERT_TRUE(original.File);
+    EXPECT_EQ(tags.TagCopy(*copy.File, *original.File, "copy.flac", FirstOfSixteen).What, Done::Written);
+    copy.File.reset();
+    expectKept("copy.flac");
+    EXPECT_EQ(tags.Foresee(*hold, "copy.flac", {}).Before.Main, "1/16");
+}
 
 TEST_F(TagsTest, AnId3v1TrackIsLeftWhereItWouldCutTheCommentOrCanNotHoldTheNumber)
 {
@@ -336,9 +390,9 @@ TEST_F(TagsTest, AFileThatTookTheNameMeanwhileIsNotReplaced)
 class FullDiskHold final : public ForwardingFolderHold {
 public:
     using ForwardingFolderHold::ForwardingFolderHold;
-    OpenedFile CreateNewFile(std::string_view name) override
+    OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
     {
-        OpenedFile opened = Real->CreateNewFile(name);
+        OpenedFile opened = Real->CreateNewFile(name, sight);
         if (opened.File)
             opened.File = std::make_unique<FullFile>(std::move(opened.File));
         return opened;
@@ -364,6 +418,44 @@ TEST_F(TagsTest, ACopyThatCanNotBeWrittenIsRemovedAndTheFileStays)
     EXPECT_EQ(outcome.Reason, "No space left on device");
     EXPECT_EQ(Temp.Listing(),
         (std::map<std::string, std::string>{{"music", "<dir>"}, {"music/a.mp3", Fixture("bare.mp3")}}));
+}
+
+// Stops a tagging right after its temporary is made, as a kill would, and
+// looks whether the temporary shows in the folder meanwhile.
+class StoppingHold final : public ForwardingFolderHold {
+public:
+    using ForwardingFolderHold::ForwardingFolderHold;
+    OpenedFile CreateNewFile(std::string_view name, NewFile sight) override
+    {
+        Made = std::string(name);
+        Shown = Real->CreateNewFile(name, sight).File && Real->IsVisibleFile(name);
+        return {nullptr, FileResult::RefusedFor("Killed")};
+    }
+
+    std::string Made;
+    bool Shown = true;
+};
+
+// On Windows the temporary is hidden by its attribute, which the file that
+// takes the original's place must not keep: the run looks for visible files.
+TEST_F(TagsTest, TheTemporaryIsHiddenFromItsMakingOnAndTheFileInItsPlaceIsNot)
+{
+    Put("a.mp3", Fixture("bare.mp3"));
+    std::string left;
+    {
+        StoppingHold stopped(Hold());
+        EXPECT_EQ(PlatformTrackTags().Tag(stopped, "a.mp3", FirstOfSixteen).Reason, "Killed");
+        left = stopped.Made;
+        EXPECT_TRUE(IsTagTemporary(left));
+        EXPECT_TRUE(stopped.Exists(left));
+        EXPECT_FALSE(stopped.Shown);
+    }
+    const auto hold = Hold();
+    EXPECT_EQ(PlatformTrackTags().RemoveLeftTemporaries(*hold), std::vector<std::string>{left});
+    ASSERT_EQ(PlatformTrackTags().Tag(*hold, "a.mp3", FirstOfSixteen).What, Done::Written);
+    EXPECT_TRUE(hold->IsVisibleFile("a.mp3"));
+    EXPECT_EQ(PlatformTrackTags().Tag(*hold, "a.mp3", FirstOfSixteen).What, Done::Unchanged);
+    EXPECT_EQ(Temp.Listing().size(), 2u);
 }
 
 TEST_F(TagsTest, TheTemporariesACutShortTaggingLeftAreRemovedAndNothingElse)
