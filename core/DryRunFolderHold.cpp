@@ -195,7 +195,7 @@ public:
 
     // A dry run's names are not the real ones': no file is stamped, so its
     // tag step reads every file.
-    std::optional<FileIdentity> FolderIdentity() override { return std::nullopt; }
+    std::optional<FileStamp> FolderStamp() override { return std::nullopt; }
     std::optional<FileStamp> StampOf(std::string_view) override { return std::nullopt; }
     void KeepStamps() override {}
 

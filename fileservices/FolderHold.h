@@ -126,9 +126,9 @@ public:
     // place of the file it was copied from, once checked to be still there.
     virtual FileResult ReplacingRename(std::string_view from, std::string_view to) = 0;
 
-    // The identity of the held folder itself; nothing where the system
-    // gives none.
-    virtual std::optional<FileIdentity> FolderIdentity() = 0;
+    // The held folder's own stamp, where its files are stamped (StampOf):
+    // a name made, renamed or removed in it gives it another.
+    virtual std::optional<FileStamp> FolderStamp() = 0;
 
     // The stamp of the plain file the name is of, through a link, where the
     // file system keeps a true change time and the file is on it; nothing

@@ -32,7 +32,7 @@ public:
     {
         return Real->ReplacingRename(from, to);
     }
-    std::optional<FileIdentity> FolderIdentity() override { return Real->FolderIdentity(); }
+    std::optional<FileStamp> FolderStamp() override { return Real->FolderStamp(); }
     std::optional<FileStamp> StampOf(std::string_view name) override { return Real->StampOf(name); }
     void KeepStamps() override { Real->KeepStamps(); }
 

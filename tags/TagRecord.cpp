@@ -1,6 +1,6 @@
-// The record of files tagged: a line a file, with its stamp, the fields
-// asked of it and those it held, and a last line that counts them, so that
-// a record cut short is no record.
+// The record of files tagged: a line for the folder's stamp, a line a
+// file, with its stamp, the fields asked of it and those it held, and a
+// last line that counts them, so that a record cut short is no record.
 
 #include "tags/TagRecord.h"
 
@@ -12,7 +12,11 @@
 
 namespace {
 
+using Done = TagOutcome::Done;
+
 const std::string FirstLine = "quorvane tag record 1";
+const std::string FolderLine = "folder ";
+const std::string NoFolder = "changed";
 const std::string LastLine = "files ";
 const std::string RecordFolder = "tagged";
 
@@ -104,12 +108,9 @@ template <class Number> bool TakeNumber(std::string_view& text, Number& number)
 }
 
 // The record of a folder is named by the folder's identity.
-std::optional<std::string> RecordName(FolderHold& hold)
+std::string RecordName(const FileStamp& folder)
 {
-    const auto folder = hold.FolderIdentity();
-    if (!folder)
-        return std::nullopt;
-    return std::to_string(folder->Device) + "-" + std::to_string(folder->Number);
+    return std::to_string(folder.File.Device) + "-" + std::to_string(folder.File.Number);
 }
 
 // The folder the records are in, made where asked and not there yet, with
@@ -146,54 +147,76 @@ std::optional<std::string> ReadText(FolderHold& records, const std::string& name
     return text;
 }
 
+// A stamp's words, its identity's first.
+std::string StampText(const FileStamp& stamp)
+{
+    return std::to_string(stamp.File.Device) + " " + std::to_string(stamp.File.Number) + " "
+        + std::to_string(stamp.ChangeSeconds) + " " + std::to_string(stamp.ChangeNanoseconds) + " "
+        + std::to_string(stamp.Size);
+}
+
+bool TakeStamp(std::string_view& text, FileStamp& stamp)
+{
+    return TakeNumber(text, stamp.File.Device) && TakeNumber(text, stamp.File.Number)
+        && TakeNumber(text, stamp.ChangeSeconds) && TakeNumber(text, stamp.ChangeNanoseconds)
+        && TakeNumber(text, stamp.Size);
+}
+
+// The text's next line, taken off it; none where no line break ends it.
+std::optional<std::string_view> TakeLine(std::string_view& text)
+{
+    const size_t end = text.find('\n');
+    if (end == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    return line;
+}
+
 } // namespace
 
-std::string RecordText(std::vector<RecordedTrackTags::Entry> entries)
+std::string RecordText(RecordedTrackTags::Record record)
 {
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    std::sort(record.Files.begin(), record.Files.end(), [](const auto& a, const auto& b) {
         return ComesBefore(a.Stamp.File, b.Stamp.File);
     });
-    std::string text = FirstLine + "\n";
-    for (const RecordedTrackTags::Entry& entry : entries) {
-        const FileStamp& stamp = entry.Stamp;
-        text.append(std::to_string(stamp.File.Device)).append(" ").append(std::to_string(stamp.File.Number));
-        text.append(" ").append(std::to_string(stamp.ChangeSeconds));
-        text.append(" ").append(std::to_string(stamp.ChangeNanoseconds));
-        text.append(" ").append(std::to_string(stamp.Size)).append(" ").append(entry.Fields).append("\n");
-    }
-    return text.append(LastLine).append(std::to_string(entries.size())).append("\n");
+    std::string text = FirstLine + "\n" + FolderLine + (record.Folder ? StampText(*record.Folder) : NoFolder) + "\n";
+    for (const RecordedTrackTags::Entry& entry : record.Files)
+        text.append(StampText(entry.Stamp)).append(" ").append(entry.Fields).append("\n");
+    return text.append(LastLine).append(std::to_string(record.Files.size())).append("\n");
 }
 
 // The stamps are read here, the fields only when a step asks of a file.
-std::optional<std::vector<RecordedTrackTags::Entry>> ReadRecord(std::string_view text)
+std::optional<RecordedTrackTags::Record> ReadRecord(std::string_view text)
 {
-    if (!text.starts_with(FirstLine + "\n"))
+    RecordedTrackTags::Record record;
+    auto first = TakeLine(text), folder = TakeLine(text);
+    if (first != FirstLine || !folder || !folder->starts_with(FolderLine))
         return std::nullopt;
-    std::vector<RecordedTrackTags::Entry> entries;
-    entries.reserve(text.size() / 64); // about the length of a line
-    for (size_t start = FirstLine.size() + 1; start < text.size();) {
-        const size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
+    folder->remove_prefix(FolderLine.size());
+    if (*folder != NoFolder) {
+        const std::string stamp = std::string(*folder) + " "; // a blank ends each number
+        std::string_view words = stamp;
+        if (!TakeStamp(words, record.Folder.emplace()) || !words.empty())
             return std::nullopt;
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (line.starts_with(LastLine)) {
+    }
+    record.Files.reserve(text.size() / 64); // about the length of a line
+    while (auto line = TakeLine(text)) {
+        if (line->starts_with(LastLine)) {
+            line->remove_prefix(LastLine.size());
             size_t count = 0;
-            line.remove_prefix(LastLine.size());
-            const auto [last, fault] = std::from_chars(line.data(), line.data() + line.size(), count);
-            if (start != text.size() || fault != std::errc() || last != line.data() + line.size()
-                || count != entries.size())
+            const auto [last, fault] = std::from_chars(line->data(), line->data() + line->size(), count);
+            if (!text.empty() || fault != std::errc() || last != line->data() + line->size()
+                || count != record.Files.size())
                 return std::nullopt;
-            return entries;
+            return record;
         }
-        RecordedTrackTags::Entry& entry = entries.emplace_back();
-        FileStamp& stamp = entry.Stamp;
-        if (!TakeNumber(line, stamp.File.Device) || !TakeNumber(line, stamp.File.Number)
-            || !TakeNumber(line, stamp.ChangeSeconds) || !TakeNumber(line, stamp.ChangeNanoseconds)
-            || !TakeNumber(line, stamp.Size)
-            || (entries.size() > 1 && !ComesBefore(entries[entries.size() - 2].Stamp.File, stamp.File)))
+        RecordedTrackTags::Entry& entry = record.Files.emplace_back();
+        if (!TakeStamp(*line, entry.Stamp)
+            || (record.Files.size() > 1
+                && !ComesBefore(record.Files[record.Files.size() - 2].Stamp.File, entry.Stamp.File)))
             return std::nullopt;
-        entry.Fields = line;
+        entry.Fields = *line;
     }
     return std::nullopt;
 }
@@ -207,61 +230,50 @@ std::vector<std::string> RecordedTrackTags::RemoveLeftTemporaries(FolderHold& ho
     // no later change can share, whatever the file system's granularity,
     // up to a second, and wherever its clock stood within that second.
     step.StartSecond = std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count() - 1;
-    step.Name = RecordName(hold);
-    if (step.Name)
-        if (const auto records = HoldRecords(Files, false))
-            if (auto text = ReadText(*records, *step.Name))
-                if (auto read = ReadRecord(step.Text = std::move(*text))) {
-                    step.Read = std::move(*read);
-                    step.Found = true;
-                    return {};
-                }
-    return Real.RemoveLeftTemporaries(hold);
-}
-
-void RecordedTrackTags::Forget(Step& step)
-{
-    if (step.Removed || !step.Found)
-        return;
-    step.Removed = true;
+    const std::optional<FileStamp> folder = hold.FolderStamp();
+    if (!folder)
+        return Real.RemoveLeftTemporaries(hold);
+    step.Name = RecordName(*folder);
+    if (folder->ChangeSeconds < step.StartSecond)
+        step.Folder = folder;
     if (const auto records = HoldRecords(Files, false))
-        records->RemoveFile(*step.Name);
+        if (auto text = ReadText(*records, *step.Name))
+            if (auto read = ReadRecord(step.Text = std::move(*text))) {
+                step.Read = std::move(*read);
+                step.Found = true;
+            }
+    // The folder as the record's step left it: no temporary made since.
+    if (step.Folder && step.Read.Folder == step.Folder)
+        return {};
+    return Real.RemoveLeftTemporaries(hold);
 }
 
 TagOutcome RecordedTrackTags::Tag(FolderHold& hold, std::string_view name, const TrackFields& fields)
 {
-    if (!Current || Current->Hold != &hold) {
-        // Outside a step: its record is no longer sure.
-        Step other;
-        other.Name = RecordName(hold);
-        other.Found = other.Name.has_value();
-        Forget(other);
+    if (!Current || Current->Hold != &hold)
         return Real.Tag(hold, name, fields);
-    }
     Step& step = *Current;
     const std::optional<FileStamp> stamp = step.Name ? hold.StampOf(name) : std::nullopt;
     if (stamp) {
-        const auto read = std::lower_bound(step.Read.begin(), step.Read.end(), stamp->File,
+        std::vector<Entry>& files = step.Read.Files;
+        const auto read = std::lower_bound(files.begin(), files.end(), stamp->File,
             [](const Entry& entry, const FileIdentity& file) { return ComesBefore(entry.Stamp.File, file); });
         TrackFields before;
-        if (std::string_view words = read != step.Read.end() ? read->Fields : std::string_view();
-            read != step.Read.end() && read->Stamp == *stamp && TakeFieldsOf(words, fields)
-            && TakeFields(words, before) && words.empty()) {
+        if (std::string_view words = read != files.end() ? read->Fields : std::string_view();
+            read != files.end() && read->Stamp == *stamp && TakeFieldsOf(words, fields) && TakeFields(words, before)
+            && words.empty()) {
             step.Holding += read->Holds ? 0 : 1;
             read->Holds = true;
-            return {TagOutcome::Done::Unchanged, std::move(before), TagRefusal::None, {}, std::nullopt, std::nullopt};
+            return {Done::Unchanged, std::move(before), TagRefusal::None, {}, std::nullopt, std::nullopt};
         }
     }
-    Forget(step);
     TagOutcome outcome = Real.Tag(hold, name, fields);
     // By the stamp it had before it was read: one changed meanwhile has
     // another. A file just written is recorded once a later step reads it.
-    if (outcome.What == TagOutcome::Done::Unchanged) {
-        if (stamp && stamp->ChangeSeconds < step.StartSecond)
-            step.Added.emplace_back(*stamp, FieldsText(fields) + " " + FieldsText(outcome.Before));
-    } else if (!stamp || hold.Exists(TagTemporaryName(stamp->File))) {
-        step.MayHaveLeft = true;
-    }
+    if (outcome.What != Done::Unchanged)
+        step.Changed = true; // a temporary made, and renamed or removed
+    else if (stamp && stamp->ChangeSeconds < step.StartSecond)
+        step.Added.emplace_back(*stamp, FieldsText(fields) + " " + FieldsText(outcome.Before));
     return outcome;
 }
 
@@ -269,17 +281,17 @@ void RecordedTrackTags::Save()
 {
     if (!Current)
         return;
-    const Step& step = *Current;
-    if (step.Name && !step.MayHaveLeft
-        && !(step.Found && !step.Removed && step.Added.empty() && step.Holding == step.Read.size()))
+    Step& step = *Current;
+    Record record{step.Changed ? std::nullopt : step.Folder, {}};
+    if (step.Name && !(step.Found && step.Read.Folder == record.Folder && step.Added.empty()
+                         && step.Holding == step.Read.Files.size()))
         if (const auto records = HoldRecords(Files, true)) {
-            std::vector<Entry> entries;
-            for (const Entry& entry : step.Read)
+            for (const Entry& entry : step.Read.Files)
                 if (entry.Holds)
-                    entries.push_back(entry);
+                    record.Files.push_back(entry);
             for (const auto& [stamp, fields] : step.Added)
-                entries.push_back({stamp, fields});
-            const std::string text = RecordText(std::move(entries)), written = *step.Name + ".new";
+                record.Files.push_back({stamp, fields});
+            const std::string text = RecordText(std::move(record)), written = *step.Name + ".new";
             OpenedFile file = records->CreateNewFile(written, NewFile::Shown);
             if (!file.File && file.Result.Done == FileResult::Outcome::Taken && records->RemoveFile(written))
                 file = records->CreateNewFile(written, NewFile::Shown); // left by a step cut short

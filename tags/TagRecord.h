@@ -8,16 +8,17 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Tags through other track tags, keeping a record, a folder's own, of the
 // files its tag step found holding the fields asked of them, by their
 // stamps (FolderHold::StampOf): a later step that asks a file the same,
 // while its stamp is still the one recorded, leaves it without opening it.
-// A record is removed before a step may make a temporary in the folder,
-// and written only where the step left none, so that a step that finds the
-// record need not look for temporaries. It is kept in the cache folder; one
-// lost, cut short or spoilt costs only the reads it saved.
+// The record keeps the folder's stamp too, where the step changed nothing
+// in it: a later step that finds the folder so knows that no temporary was
+// made there since, and does not look for one. The record is kept in the
+// cache folder; one lost, cut short or spoilt costs only the reads it saved.
 //
 // A folder's step begins with RemoveLeftTemporaries and ends with the next
 // step's beginning or with Save; the hold lives as long as its step.
@@ -46,8 +47,8 @@ public:
     }
 
     // Ends the last step: keeps the record of the files it found holding
-    // their fields, where that changed and the step left no temporary.
-    // Nothing is said where the record can't be kept.
+    // their fields, where that changed. Nothing is said where the record
+    // can't be kept.
     void Save();
 
     // What the record holds of a file: its stamp, and the words of the
@@ -58,23 +59,27 @@ public:
         bool Holds = false;      // found so by this step
     };
 
+    // A record's contents: the folder's stamp where its step changed
+    // nothing there, and its files by their identities, in order.
+    struct Record {
+        std::optional<FileStamp> Folder;
+        std::vector<Entry> Files;
+    };
+
 private:
     // A folder's step, from its record as read.
     struct Step {
         FolderHold* Hold = nullptr;
         std::optional<std::string> Name; // of the folder's record, where its files are stamped
-        bool Found = false;              // the record was there, whole
-        bool Removed = false;
-        bool MayHaveLeft = false; // a temporary behind
+        std::optional<FileStamp> Folder; // as the step began, where nothing changed it that second
+        bool Changed = false;            // the step made, renamed or removed a name in the folder
         int64_t StartSecond = 0;
         std::string Text;
-        std::vector<Entry> Read; // by their files' identities, in order
-        size_t Holding = 0;      // the entries read that the step found to hold
+        Record Read;
+        bool Found = false; // the record was there, whole
+        size_t Holding = 0; // the files read that the step found to hold
         std::vector<std::pair<FileStamp, std::string>> Added;
     };
-
-    // The step's record removed, once, before the step may change its folder.
-    void Forget(Step& step);
 
     TrackTags& Real;
     FileServices& Files;
@@ -84,5 +89,5 @@ private:
 
 // The record's text, and back, its entries' fields in the text read:
 // nothing from a text that is not one whole.
-std::string RecordText(std::vector<RecordedTrackTags::Entry> entries);
-std::optional<std::vector<RecordedTrackTags::Entry>> ReadRecord(std::string_view text);
+std::string RecordText(RecordedTrackTags::Record record);
+std::optional<RecordedTrackTags::Record> ReadRecord(std::string_view text);

@@ -236,21 +236,31 @@ std::optional<dev_t> PosixFolderHold::StampedDevice()
     return *Stamped;
 }
 
-std::optional<FileIdentity> PosixFolderHold::FolderIdentity()
+namespace {
+
+// A folder's stamp has a file's fields.
+FileStamp Stamp(const struct stat& info)
+{
+    return {{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)},
+        static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec),
+        static_cast<uint64_t>(info.st_size)};
+}
+
+} // namespace
+
+std::optional<FileStamp> PosixFolderHold::FolderStamp()
 {
     struct stat info;
     if (!StampedDevice() || fstat(Fd.Get(), &info) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+    return Stamp(info);
 }
 
 std::optional<FileStamp> PosixFolderHold::StampFrom(const struct stat& info)
 {
     if (info.st_dev != StampedDevice() || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return FileStamp{{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)},
-        static_cast<int64_t>(info.st_ctim.tv_sec), static_cast<int64_t>(info.st_ctim.tv_nsec),
-        static_cast<uint64_t>(info.st_size)};
+    return Stamp(info);
 }
 
 std::optional<FileStamp> PosixFolderHold::StampOf(std::string_view name)

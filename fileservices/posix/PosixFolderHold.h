@@ -54,7 +54,7 @@ public:
     std::string FileSystemKind() override;
     OpenedFile OpenToWrite(std::string_view name) override;
     FileResult ReplacingRename(std::string_view from, std::string_view to) override;
-    std::optional<FileIdentity> FolderIdentity() override;
+    std::optional<FileStamp> FolderStamp() override;
     std::optional<FileStamp> StampOf(std::string_view name) override;
     void KeepStamps() override;
 

@@ -47,7 +47,7 @@ public:
     FileResult ReplacingRename(std::string_view from, std::string_view to) override;
     // NTFS keeps a change time, but only an open file gives it, which costs
     // what reading the file's tags does: no file is stamped.
-    std::optional<FileIdentity> FolderIdentity() override { return std::nullopt; }
+    std::optional<FileStamp> FolderStamp() override { return std::nullopt; }
     std::optional<FileStamp> StampOf(std::string_view) override { return std::nullopt; }
     void KeepStamps() override {}
 

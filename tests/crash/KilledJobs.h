@@ -185,9 +185,12 @@ class KilledJobTest : public testing::Test {
 protected:
     std::filesystem::path Music() const { return Temp.Path() / "music"; }
 
-    // The folder afresh, as the files given; the playlist of the start.
+    // The folder afresh, as the files given, and the cache without the
+    // records of jobs before, so that each job runs its calls as the first
+    // over the folder; the playlist of the start.
     void Lay(const Folder& files) const
     {
+        std::filesystem::remove_all(std::filesystem::path(std::getenv("XDG_CACHE_HOME")) / "quorvane");
         std::filesystem::remove_all(Music());
         std::filesystem::create_directory(Music());
         for (const auto& [name, content] : files)

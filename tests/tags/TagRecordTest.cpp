@@ -234,27 +234,29 @@ INSTANTIATE_TEST_SUITE_P(Seconds, RecentTest,
         RecentCase{"TwoSecondsBefore", std::chrono::seconds(2), true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(TagRecordTest, AStepCutShortAfterARecordLeavesNoneAndTheNextRemovesItsTemporary)
+TEST_F(TagRecordTest, ATemporaryMadeSinceTheRecordIsLookedForAndRemoved)
 {
     Step(Later);
     Step(Later);
-    ASSERT_TRUE(RecordIsThere());
-    // Another total: every file is to be written.
+    Counting.LookedForTemporaries = 0;
+    Step(Later);
+    ASSERT_EQ(Counting.LookedForTemporaries, 0);
+    // Another total: the first file is to be written, and the step is cut
+    // short before its copy takes its place.
     const Clock::time_point now = LastChange() + Later;
     RecordedTrackTags recorded(Counting, PlatformFileServices(), [now] { return now; });
     KilledBeforeTheReplace hold(PlatformFileServices().HoldFolder(Temp / "music/"));
     recorded.RemoveLeftTemporaries(hold);
     EXPECT_THROW(recorded.Tag(hold, Names[0], FieldsOfTrack("1/4")), std::runtime_error);
-    EXPECT_FALSE(RecordIsThere());
     EXPECT_EQ(std::distance(fs::directory_iterator(Music()), {}), 4);
 
     Counting.LookedForTemporaries = 0;
-    Step(Later);
+    EXPECT_EQ(Step(Later), AllUnchanged);
     EXPECT_EQ(Counting.LookedForTemporaries, 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(Music()), {}), 3);
 }
 
-TEST_F(TagRecordTest, AStepThatLeftATemporaryWritesNoRecord)
+TEST_F(TagRecordTest, AfterAStepThatLeftATemporaryTheNextLooksForIt)
 {
     const auto keepingTemporaries = [](std::unique_ptr<FolderHold> real) -> std::unique_ptr<FolderHold> {
         class KeepingTemporaries final : public ForwardingFolderHold {
@@ -274,7 +276,7 @@ TEST_F(TagRecordTest, AStepThatLeftATemporaryWritesNoRecord)
         return std::make_unique<KeepingTemporaries>(std::move(real));
     };
     EXPECT_EQ(Step(Later, keepingTemporaries), std::vector<Done>(Names.size(), Done::Refused));
-    EXPECT_FALSE(RecordIsThere());
+    EXPECT_EQ(std::distance(fs::directory_iterator(Music()), {}), 6);
     Counting.LookedForTemporaries = 0;
     Step(Later);
     EXPECT_EQ(Counting.LookedForTemporaries, 1);
@@ -284,28 +286,33 @@ TEST_F(TagRecordTest, AStepThatLeftATemporaryWritesNoRecord)
 TEST(TagRecordTextTest, ARecordCutShortOrSpoiltIsNone)
 {
     const std::string fields = "=1/2 =1 =1/2 - =1/2 - - -";
-    const std::vector<RecordedTrackTags::Entry> entries{
-        {{{7, 20}, 1799000000, 5, 1480}, fields}, {{{7, 3}, 1799000001, 6, 1480}, fields}};
-    const std::string text = RecordText(entries);
+    const RecordedTrackTags::Record record{FileStamp{{7, 1}, 1799000000, 4, 4096},
+        {{{{7, 20}, 1799000000, 5, 1480}, fields}, {{{7, 3}, 1799000001, 6, 1480}, fields}}};
+    const std::string text = RecordText(record);
     const auto read = ReadRecord(text);
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->size(), 2u);
-    EXPECT_EQ((*read)[0].Stamp, entries[1].Stamp); // in the files' order
-    EXPECT_EQ((*read)[1].Fields, fields);
+    EXPECT_EQ(read->Folder, record.Folder);
+    ASSERT_EQ(read->Files.size(), 2u);
+    EXPECT_EQ(read->Files[0].Stamp, record.Files[1].Stamp); // in the files' order
+    EXPECT_EQ(read->Files[1].Fields, fields);
+    EXPECT_EQ(ReadRecord(RecordText({std::nullopt, record.Files}))->Folder, std::nullopt);
     for (size_t size = 0; size < text.size(); ++size)
         EXPECT_FALSE(ReadRecord(text.substr(0, size))) << size;
-    const size_t second = text.find('\n', text.find('\n') + 1) + 1;
+    // The lines: the first, the folder's, two files', the count.
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size(); start = text.find('\n', start) + 1)
+        lines.push_back(text.substr(start, text.find('\n', start) + 1 - start));
+    ASSERT_EQ(lines.size(), 5u);
     for (const std::string& spoilt : {
-             text.substr(0, second) + text.substr(text.find('\n', second) + 1), // a line gone: its count is off
+             lines[0] + lines[1] + lines[2] + lines[4], // a line gone: its count is off
+             lines[0] + lines[1] + lines[3] + lines[2] + lines[4], // out of order
+             lines[0] + lines[2] + lines[3] + lines[4],
+             lines[0] + "folder 7 1 1799000000 4\n" + lines[2] + lines[3] + lines[4],
              std::string(text).replace(text.find("1480"), 4, "x480"),
              std::string(text).replace(0, 1, "Q"),
              text + "\n",
          })
         EXPECT_FALSE(ReadRecord(spoilt)) << spoilt;
-    const size_t third = text.find('\n', second) + 1, fourth = text.find('\n', third) + 1;
-    const std::string unsorted = text.substr(0, second) + text.substr(third, fourth - third)
-        + text.substr(second, third - second) + text.substr(fourth);
-    EXPECT_FALSE(ReadRecord(unsorted)) << unsorted;
 }
 
 } // namespace

@@ -183,6 +183,23 @@ TEST_F(TagsCommandTest, ACopyTagsEachCopyAndLeavesTheOriginals)
 }
 
 #ifndef _WIN32
+// Only a run with --tags keeps a record of the files it found tagged, in
+// the cache folder the environment names; a dry run keeps none.
+TEST_F(TagsCommandTest, OnlyARunWithTagsKeepsARecordInTheCacheFolder)
+{
+    const std::string before = std::getenv("XDG_CACHE_HOME");
+    const fs::path cache = Temp.Path() / "cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    EXPECT_EQ(Command({"list.m3u", "music"}).Status, 0);
+    EXPECT_EQ(Command({"--dry-run", "--tags", "--renumber", "list.m3u", "music"}).Status, 0);
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_EQ(Command({"--tags", "--renumber", "list.m3u", "music"}).Status, 0);
+    setenv("XDG_CACHE_HOME", before.c_str(), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache / "quorvane/tagged"), {}), 1);
+}
+#endif
+
+#ifndef _WIN32
 // Tagged in place, the copies stand on the device in playlist order still:
 // one whose tag grows, one whose tag fits its padding. (fusefat, which the
 // FAT32 sticks are mounted through here, keeps no write inside a file.)
