@@ -138,6 +138,7 @@ public:
     // From now on, the stamp of each file found visible is kept and given
     // by StampOf until the hold itself changes that name, so that no file
     // is looked at twice: a change made by another meanwhile counts as made
-    // after the look.
+    // after the look. Kept for files asked in about the order they were
+    // found, as a tag step asks them; others are looked at again.
     virtual void KeepStamps() = 0;
 };

@@ -1,6 +1,7 @@
 // The record of files tagged: a line for the folder's stamp, a line a
 // file, with its stamp, the fields asked of it and those it held, and a
-// last line that counts them, so that a record cut short is no record.
+// last line that counts them, so that a record cut short is no record. A
+// file's line that is spoilt is no file's.
 
 #include "tags/TagRecord.h"
 
@@ -20,7 +21,7 @@ const std::string NoFolder = "changed";
 const std::string LastLine = "files ";
 const std::string RecordFolder = "tagged";
 
-// The record's order: by device, then inode.
+// The order of files by their identities: by device, then inode.
 bool ComesBefore(const FileIdentity& a, const FileIdentity& b)
 {
     return a.Device < b.Device || (a.Device == b.Device && a.Number < b.Number);
@@ -98,12 +99,18 @@ bool TakeFieldsOf(std::string_view& text, const TrackFields& fields)
 }
 
 // A number and the blank after it, taken off the text's start.
+// Digits by hand: from_chars takes several times as long, and a step reads
+// five numbers a file. One of more than eighteen digits is none of ours.
 template <class Number> bool TakeNumber(std::string_view& text, Number& number)
 {
-    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (fault != std::errc() || end == text.data() + text.size() || *end != ' ')
+    size_t at = 0;
+    uint64_t value = 0;
+    while (at < text.size() && at < 19 && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
+    if (at == 0 || at == 19 || at == text.size() || text[at] != ' ')
         return false;
-    text.remove_prefix(static_cast<size_t>(end - text.data()) + 1);
+    number = static_cast<Number>(value);
+    text.remove_prefix(at + 1);
     return true;
 }
 
@@ -175,18 +182,20 @@ std::optional<std::string_view> TakeLine(std::string_view& text)
 
 } // namespace
 
-std::string RecordText(RecordedTrackTags::Record record)
+std::string RecordLine(const FileStamp& stamp, const TrackFields& asked, const TrackFields& held)
 {
-    std::sort(record.Files.begin(), record.Files.end(), [](const auto& a, const auto& b) {
-        return ComesBefore(a.Stamp.File, b.Stamp.File);
-    });
+    return StampText(stamp) + " " + FieldsText(asked) + " " + FieldsText(held);
+}
+
+std::string RecordText(const RecordedTrackTags::Record& record)
+{
     std::string text = FirstLine + "\n" + FolderLine + (record.Folder ? StampText(*record.Folder) : NoFolder) + "\n";
-    for (const RecordedTrackTags::Entry& entry : record.Files)
-        text.append(StampText(entry.Stamp)).append(" ").append(entry.Fields).append("\n");
+    for (const std::string_view line : record.Files)
+        text.append(line).append("\n");
     return text.append(LastLine).append(std::to_string(record.Files.size())).append("\n");
 }
 
-// The stamps are read here, the fields only when a step asks of a file.
+// The lines are parted here, and read only when a step asks of their files.
 std::optional<RecordedTrackTags::Record> ReadRecord(std::string_view text)
 {
     RecordedTrackTags::Record record;
@@ -211,12 +220,7 @@ std::optional<RecordedTrackTags::Record> ReadRecord(std::string_view text)
                 return std::nullopt;
             return record;
         }
-        RecordedTrackTags::Entry& entry = record.Files.emplace_back();
-        if (!TakeStamp(*line, entry.Stamp)
-            || (record.Files.size() > 1
-                && !ComesBefore(record.Files[record.Files.size() - 2].Stamp.File, entry.Stamp.File)))
-            return std::nullopt;
-        entry.Fields = *line;
+        record.Files.push_back(*line);
     }
     return std::nullopt;
 }
@@ -241,11 +245,41 @@ std::vector<std::string> RecordedTrackTags::RemoveLeftTemporaries(FolderHold& ho
             if (auto read = ReadRecord(step.Text = std::move(*text))) {
                 step.Read = std::move(*read);
                 step.Found = true;
+                step.Held.resize(step.Read.Files.size());
             }
     // The folder as the record's step left it: no temporary made since.
     if (step.Folder && step.Read.Folder == step.Folder)
         return {};
     return Real.RemoveLeftTemporaries(hold);
+}
+
+// A step asks its files in the order the one before did, as a renumbering
+// over the same playlist does: each is looked for first where the last one
+// was found, and only then among all.
+std::optional<size_t> RecordedTrackTags::LineOf(Step& step, const FileIdentity& file)
+{
+    const std::vector<std::string_view>& lines = step.Read.Files;
+    const auto fileOf = [&lines](size_t at) {
+        std::string_view line = lines[at];
+        FileIdentity other;
+        return TakeNumber(line, other.Device) && TakeNumber(line, other.Number) ? std::optional(other) : std::nullopt;
+    };
+    if (step.Next < lines.size() && fileOf(step.Next) == file)
+        return step.Next++;
+    if (!step.ByFile) {
+        step.ByFile.emplace();
+        for (size_t at = 0; at < lines.size(); ++at)
+            if (const auto other = fileOf(at))
+                step.ByFile->emplace_back(*other, at);
+        std::sort(step.ByFile->begin(), step.ByFile->end(),
+            [](const auto& a, const auto& b) { return ComesBefore(a.first, b.first); });
+    }
+    const auto found = std::lower_bound(step.ByFile->begin(), step.ByFile->end(), file,
+        [](const auto& line, const FileIdentity& other) { return ComesBefore(line.first, other); });
+    if (found == step.ByFile->end() || found->first != file)
+        return std::nullopt;
+    step.Next = found->second + 1;
+    return found->second;
 }
 
 TagOutcome RecordedTrackTags::Tag(FolderHold& hold, std::string_view name, const TrackFields& fields)
@@ -254,16 +288,14 @@ TagOutcome RecordedTrackTags::Tag(FolderHold& hold, std::string_view name, const
         return Real.Tag(hold, name, fields);
     Step& step = *Current;
     const std::optional<FileStamp> stamp = step.Name ? hold.StampOf(name) : std::nullopt;
-    if (stamp) {
-        std::vector<Entry>& files = step.Read.Files;
-        const auto read = std::lower_bound(files.begin(), files.end(), stamp->File,
-            [](const Entry& entry, const FileIdentity& file) { return ComesBefore(entry.Stamp.File, file); });
+    if (const auto at = stamp ? LineOf(step, stamp->File) : std::nullopt) {
+        std::string_view words = step.Read.Files[*at];
+        FileStamp recorded;
         TrackFields before;
-        if (std::string_view words = read != files.end() ? read->Fields : std::string_view();
-            read != files.end() && read->Stamp == *stamp && TakeFieldsOf(words, fields) && TakeFields(words, before)
-            && words.empty()) {
-            step.Holding += read->Holds ? 0 : 1;
-            read->Holds = true;
+        if (TakeStamp(words, recorded) && recorded == *stamp && TakeFieldsOf(words, fields)
+            && TakeFields(words, before) && words.empty()) {
+            step.Holding += step.Held[*at] ? 0 : 1;
+            step.Held[*at] = true;
             return {Done::Unchanged, std::move(before), TagRefusal::None, {}, std::nullopt, std::nullopt};
         }
     }
@@ -273,7 +305,7 @@ TagOutcome RecordedTrackTags::Tag(FolderHold& hold, std::string_view name, const
     if (outcome.What != Done::Unchanged)
         step.Changed = true; // a temporary made, and renamed or removed
     else if (stamp && stamp->ChangeSeconds < step.StartSecond)
-        step.Added.emplace_back(*stamp, FieldsText(fields) + " " + FieldsText(outcome.Before));
+        step.Added.push_back(RecordLine(*stamp, fields, outcome.Before));
     return outcome;
 }
 
@@ -286,12 +318,11 @@ void RecordedTrackTags::Save()
     if (step.Name && !(step.Found && step.Read.Folder == record.Folder && step.Added.empty()
                          && step.Holding == step.Read.Files.size()))
         if (const auto records = HoldRecords(Files, true)) {
-            for (const Entry& entry : step.Read.Files)
-                if (entry.Holds)
-                    record.Files.push_back(entry);
-            for (const auto& [stamp, fields] : step.Added)
-                record.Files.push_back({stamp, fields});
-            const std::string text = RecordText(std::move(record)), written = *step.Name + ".new";
+            for (size_t at = 0; at < step.Read.Files.size(); ++at)
+                if (step.Held[at])
+                    record.Files.push_back(step.Read.Files[at]);
+            record.Files.insert(record.Files.end(), step.Added.begin(), step.Added.end());
+            const std::string text = RecordText(record), written = *step.Name + ".new";
             OpenedFile file = records->CreateNewFile(written, NewFile::Shown);
             if (!file.File && file.Result.Done == FileResult::Outcome::Taken && records->RemoveFile(written))
                 file = records->CreateNewFile(written, NewFile::Shown); // left by a step cut short

@@ -51,19 +51,13 @@ public:
     // can't be kept.
     void Save();
 
-    // What the record holds of a file: its stamp, and the words of the
-    // fields asked of it and of those it held, which they left unchanged.
-    struct Entry {
-        FileStamp Stamp;
-        std::string_view Fields; // in the record's text, or in the step's own
-        bool Holds = false;      // found so by this step
-    };
-
     // A record's contents: the folder's stamp where its step changed
-    // nothing there, and its files by their identities, in order.
+    // nothing there, and a line for each file, in the order its step asked
+    // them: the file's stamp, and the words of the fields asked of it and
+    // of those it held, which they left unchanged.
     struct Record {
         std::optional<FileStamp> Folder;
-        std::vector<Entry> Files;
+        std::vector<std::string_view> Files;
     };
 
 private:
@@ -76,10 +70,17 @@ private:
         int64_t StartSecond = 0;
         std::string Text;
         Record Read;
-        bool Found = false; // the record was there, whole
-        size_t Holding = 0; // the files read that the step found to hold
-        std::vector<std::pair<FileStamp, std::string>> Added;
+        bool Found = false;     // the record was there, whole
+        size_t Next = 0;        // the line where the next file is looked for first
+        std::vector<bool> Held; // the lines whose files the step found as recorded
+        size_t Holding = 0;
+        // The lines by their files, once a file was not where it was looked for first.
+        std::optional<std::vector<std::pair<FileIdentity, size_t>>> ByFile;
+        std::vector<std::string> Added;
     };
+
+    // The line of the file, if the record has one.
+    static std::optional<size_t> LineOf(Step& step, const FileIdentity& file);
 
     TrackTags& Real;
     FileServices& Files;
@@ -87,7 +88,10 @@ private:
     std::optional<Step> Current;
 };
 
-// The record's text, and back, its entries' fields in the text read:
-// nothing from a text that is not one whole.
-std::string RecordText(RecordedTrackTags::Record record);
+// The record's text, and back, its lines in the text read: nothing from a
+// text that is not one whole.
+std::string RecordText(const RecordedTrackTags::Record& record);
 std::optional<RecordedTrackTags::Record> ReadRecord(std::string_view text);
+
+// A record's line: the file's stamp, and its fields' words after it.
+std::string RecordLine(const FileStamp& stamp, const TrackFields& asked, const TrackFields& held);

@@ -17,6 +17,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -59,14 +60,8 @@ bool PosixFolderHold::IsVisibleFile(std::string_view name)
     // A symlink counts as what it points to; the rename moves the link itself.
     if (!file || name.front() == '.' || fstatat(file->Folder, file->Name, &info, 0) != 0 || !S_ISREG(info.st_mode))
         return false;
-    if (const auto stamp = Kept ? StampFrom(info) : std::nullopt) {
-        if (const auto kept = Kept->Stamps.find(name); kept != Kept->Stamps.end()) {
-            kept->second = *stamp;
-        } else {
-            char* const copy = static_cast<char*>(Kept->Memory.allocate(name.size(), 1));
-            Kept->Stamps.emplace(std::string_view(copy, name.copy(copy, name.size())), *stamp);
-        }
-    }
+    if (const auto stamp = Kept ? StampFrom(info) : std::nullopt)
+        Kept->Found.emplace_back(Kept->Kept(name), *stamp);
     return true;
 }
 
@@ -265,9 +260,14 @@ std::optional<FileStamp> PosixFolderHold::StampFrom(const struct stat& info)
 
 std::optional<FileStamp> PosixFolderHold::StampOf(std::string_view name)
 {
-    if (Kept)
-        if (const auto kept = Kept->Stamps.find(name); kept != Kept->Stamps.end())
-            return kept->second;
+    // Looked for from the last one given on, a few places, past files
+    // found that a step does not ask of.
+    if (Kept && !Kept->Changed.contains(name))
+        for (size_t at = Kept->Last; at < std::min(Kept->Last + 8, Kept->Found.size()); ++at)
+            if (Kept->Found[at].first == name) {
+                Kept->Last = at;
+                return Kept->Found[at].second;
+            }
     const auto file = Locate(name, First);
     struct stat info;
     if (!file || fstatat(file->Folder, file->Name, &info, 0) != 0)
@@ -286,6 +286,13 @@ void PosixFolderHold::Forget(std::string_view a, std::string_view b)
     if (!Kept)
         return;
     for (const std::string_view name : {a, b})
-        if (const auto kept = Kept->Stamps.find(name); kept != Kept->Stamps.end())
-            Kept->Stamps.erase(kept);
+        if (!name.empty() && !Kept->Changed.contains(name))
+            Kept->Changed.insert(Kept->Kept(name));
+}
+
+// The name, copied into the memory of the stamps kept.
+std::string_view PosixFolderHold::KeptStamps::Kept(std::string_view name)
+{
+    char* const copy = static_cast<char*>(Memory.allocate(name.size(), 1));
+    return {copy, name.copy(copy, name.size())};
 }

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // What a folder's file system has refused once, and so is not asked again:
@@ -76,15 +76,20 @@ private:
     // Where the names asked about are ended, so that a look takes no new memory.
     std::string First;
     std::string Second;
-    // The stamps of the files found visible since KeepStamps, by name, in
-    // memory taken in large pieces and given back all at once: a look at a
-    // file costs little more with them.
+    // The stamps of the files found visible since KeepStamps, in the order
+    // they were found, which is the order a tag step asks them in; and the
+    // names the hold changed since, whose stamps are no longer sure. Their
+    // names are in Memory, taken in large pieces and given back at once.
     struct NameHash : std::hash<std::string_view> {
         using is_transparent = void;
     };
     struct KeptStamps {
         std::pmr::monotonic_buffer_resource Memory;
-        std::pmr::unordered_map<std::string_view, FileStamp, NameHash> Stamps{&Memory}; // names in Memory
+        std::vector<std::pair<std::string_view, FileStamp>> Found;
+        size_t Last = 0; // the stamp given last
+        std::pmr::unordered_set<std::string_view, NameHash> Changed{&Memory};
+
+        std::string_view Kept(std::string_view name);
     };
     std::unique_ptr<KeptStamps> Kept;
     // StampedDevice, once asked.

@@ -8,12 +8,14 @@
 #include "tests/fileservices/PlaylistHoldTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/LockHolder.h"
+#include "tests/support/posix/Stick.h"
 #include "tests/support/posix/Unprivileged.h"
 
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -255,4 +257,44 @@ TEST(PosixFileServicesTest, AFolderNamedLikeADriveIsAPlainOne)
     EXPECT_EQ(log.Lines, (std::vector<std::string>{"Renaming inside \"C:\"", "", "o -> \"a.mp3\" got index 01"}));
     EXPECT_EQ(temp.Listing(), (std::map<std::string, std::string>{{"C:", "<dir>"}, {"C:/01 - a.mp3", "a"},
                                   {"list.m3u", "a.mp3\n"}}));
+}
+
+// A hold that keeps stamps gives the one it found a file with, whatever
+// another did to the file since, until the hold itself changes the name.
+TEST(PosixFileServicesTest, AKeptStampHoldsUntilTheHoldChangesTheName)
+{
+    const TempFolder temp;
+    temp.Write("music/a.mp3", "a");
+    const fs::path file = fs::path(temp / "music") / "a.mp3";
+    const auto hold = PlatformFileServices().HoldFolder(temp / "music/");
+    const auto fresh = [&] {
+        const auto other = PlatformFileServices().HoldFolder(temp / "music/");
+        return other->StampOf("a.mp3");
+    };
+    const auto folder = hold->FolderStamp();
+    ASSERT_TRUE(folder);
+    hold->KeepStamps();
+    ASSERT_TRUE(hold->IsVisibleFile("a.mp3"));
+    const auto found = hold->StampOf("a.mp3");
+    ASSERT_TRUE(found);
+    fs::permissions(file, fs::perms::owner_all);
+    EXPECT_NE(fresh(), found);
+    EXPECT_EQ(hold->StampOf("a.mp3"), found);
+    ASSERT_TRUE(hold->Rename("a.mp3", "b.mp3"));
+    ASSERT_TRUE(hold->Rename("b.mp3", "a.mp3"));
+    EXPECT_EQ(hold->StampOf("a.mp3"), fresh());
+    EXPECT_NE(hold->StampOf("a.mp3"), found);
+    // The renames changed the folder's entries.
+    EXPECT_NE(hold->FolderStamp(), folder);
+}
+
+TEST(PosixFileServicesTest, OnAStickNoFileIsStamped)
+{
+    RequireStick(StickFormat::Exfat);
+    const Stick stick(StickFormat::Exfat, SmallestExfat);
+    std::ofstream(stick.Root() + "/a.mp3") << "a";
+    const auto hold = PlatformFileServices().HoldFolder(stick.Root() + "/");
+    ASSERT_TRUE(hold->IsVisibleFile("a.mp3"));
+    EXPECT_EQ(hold->StampOf("a.mp3"), std::nullopt);
+    EXPECT_EQ(hold->FolderStamp(), std::nullopt);
 }

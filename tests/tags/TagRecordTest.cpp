@@ -115,7 +115,7 @@ protected:
             EXPECT_TRUE(hold->IsVisibleFile(name));
         std::vector<Done> done;
         recorded.RemoveLeftTemporaries(*hold);
-        for (size_t i = 0; i < Names.size(); ++i)
+        for (const size_t i : Order)
             done.push_back(recorded.Tag(*hold, Names[i], FieldsOfTrack(std::to_string(i + 1) + "/3")).What);
         recorded.Save();
         return done;
@@ -134,6 +134,8 @@ protected:
         return fs::exists(Temp.Path() / "cache/quorvane/tagged") && !fs::is_empty(Temp.Path() / "cache/quorvane/tagged");
     }
 
+    // The order the step asks the files in.
+    std::vector<size_t> Order{0, 1, 2};
     TempFolder Temp;
     CountingTags Counting;
     std::optional<std::string> Before;
@@ -153,6 +155,29 @@ TEST_F(TagRecordTest, AFileFoundHoldingItsFieldsIsNotOpenedAgainWhileItsStampHol
     EXPECT_EQ(Step(Later), AllUnchanged);
     EXPECT_EQ(Tagged(), 0);
     EXPECT_EQ(Counting.LookedForTemporaries, 0);
+}
+
+TEST_F(TagRecordTest, FilesAskedInAnotherOrderAreFoundInTheRecordAllTheSame)
+{
+    Step(Later);
+    Step(Later);
+    Tagged();
+    Order = {2, 0, 1};
+    EXPECT_EQ(Step(Later), AllUnchanged);
+    EXPECT_EQ(Tagged(), 0);
+}
+
+TEST_F(TagRecordTest, ASpoiltLineIsNoFilesAndItsFileIsReadAgain)
+{
+    Step(Later);
+    Step(Later);
+    Tagged();
+    const fs::path record = fs::directory_iterator(Temp.Path() / "cache/quorvane/tagged")->path();
+    std::string text = TempFolder::Read(record);
+    text.replace(text.find(" =2/3 "), 6, " =2/x ");
+    std::ofstream(record, std::ios::binary) << text;
+    EXPECT_EQ(Step(Later), AllUnchanged);
+    EXPECT_EQ(Tagged(), 1);
 }
 
 struct ChangeCase {
@@ -285,16 +310,16 @@ TEST_F(TagRecordTest, AfterAStepThatLeftATemporaryTheNextLooksForIt)
 
 TEST(TagRecordTextTest, ARecordCutShortOrSpoiltIsNone)
 {
-    const std::string fields = "=1/2 =1 =1/2 - =1/2 - - -";
-    const RecordedTrackTags::Record record{FileStamp{{7, 1}, 1799000000, 4, 4096},
-        {{{{7, 20}, 1799000000, 5, 1480}, fields}, {{{7, 3}, 1799000001, 6, 1480}, fields}}};
+    const TrackFields asked = FieldsOfTrack("1/2"), held{"1/2", std::nullopt, std::nullopt, std::nullopt};
+    const std::string first = RecordLine({{7, 20}, 1799000000, 5, 1480}, asked, held),
+                      second = RecordLine({{7, 3}, 1799000001, 6, 1480}, asked, held);
+    EXPECT_EQ(first, "7 20 1799000000 5 1480 =1/2 =1 =1/2 =1 =1/2 - - -");
+    const RecordedTrackTags::Record record{FileStamp{{7, 1}, 1799000000, 4, 4096}, {first, second}};
     const std::string text = RecordText(record);
     const auto read = ReadRecord(text);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->Folder, record.Folder);
-    ASSERT_EQ(read->Files.size(), 2u);
-    EXPECT_EQ(read->Files[0].Stamp, record.Files[1].Stamp); // in the files' order
-    EXPECT_EQ(read->Files[1].Fields, fields);
+    EXPECT_EQ(read->Files, record.Files);
     EXPECT_EQ(ReadRecord(RecordText({std::nullopt, record.Files}))->Folder, std::nullopt);
     for (size_t size = 0; size < text.size(); ++size)
         EXPECT_FALSE(ReadRecord(text.substr(0, size))) << size;
@@ -305,10 +330,8 @@ TEST(TagRecordTextTest, ARecordCutShortOrSpoiltIsNone)
     ASSERT_EQ(lines.size(), 5u);
     for (const std::string& spoilt : {
              lines[0] + lines[1] + lines[2] + lines[4], // a line gone: its count is off
-             lines[0] + lines[1] + lines[3] + lines[2] + lines[4], // out of order
              lines[0] + lines[2] + lines[3] + lines[4],
              lines[0] + "folder 7 1 1799000000 4\n" + lines[2] + lines[3] + lines[4],
-             std::string(text).replace(text.find("1480"), 4, "x480"),
              std::string(text).replace(0, 1, "Q"),
              text + "\n",
          })
