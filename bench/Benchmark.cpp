@@ -628,7 +628,10 @@ void ReplaceBare(const fs::path& file)
 }
 
 // A file of the tag step's folder, numbered as a run numbers it.
-std::string TagName(int i) { return NumberedName(i, Format("track %05d.mp3", i)); }
+std::string TagName(int i, int count)
+{
+    return NumberedName(i, Format("track %05d.mp3", i), DigitsOfCount(static_cast<size_t>(count)));
+}
 
 // The same file under the numbered names of a run, with its playlist.
 void LayTagged(const TempFolder& scratch, const std::string& bytes, int count)
@@ -636,7 +639,7 @@ void LayTagged(const TempFolder& scratch, const std::string& bytes, int count)
     fs::remove_all(scratch.Path() / "music");
     std::string playlist;
     for (int i = 1; i <= count; ++i) {
-        scratch.Write("music/" + TagName(i), bytes);
+        scratch.Write("music/" + TagName(i, count), bytes);
         playlist += Format("track %05d.mp3\n", i);
     }
     scratch.Write("list.m3u", playlist);
@@ -648,7 +651,7 @@ void TagAll(const TempFolder& scratch, int count)
     const auto hold = PlatformFileServices().HoldFolder((scratch.Path() / "music/").string());
     const std::string total = std::to_string(count);
     for (int i = 1; i <= count; ++i) {
-        if (PlatformTrackTags().Tag(*hold, TagName(i), FieldsOfTrack(std::to_string(i) + "/" + total)).What
+        if (PlatformTrackTags().Tag(*hold, TagName(i, count), FieldsOfTrack(std::to_string(i) + "/" + total)).What
             != TagOutcome::Done::Written)
             throw std::runtime_error("a file was not tagged");
     }
@@ -674,7 +677,7 @@ void TagTimes(const Options& options, Verdicts& verdicts)
     };
     const auto bareLoop = [&] {
         for (int i = 1; i <= count; ++i)
-            ReplaceBare(scratch.Path() / "music" / TagName(i));
+            ReplaceBare(scratch.Path() / "music" / TagName(i, count));
     };
     // Each against the bare replace of the same files.
     const double bareGrowing = timed(Fixtures().at("bare.mp3"), bareLoop);
@@ -684,8 +687,8 @@ void TagTimes(const Options& options, Verdicts& verdicts)
 
     // Numbered and tagged already: the renumbering keeps every number. A
     // step records a file found holding its fields once its last change is
-    // a whole second older than the step, as it is here after a pause, and
-    // the timed steps find them there, in a cache folder of their own.
+    // two seconds old, as it is here after a pause, and the timed steps find
+    // them there, in a cache folder of their own.
     LayTagged(scratch, Fixtures().at("bare.mp3"), count);
     TagAll(scratch, count);
     const std::string playlist = (scratch.Path() / "list.m3u").string(), music = (scratch.Path() / "music").string();
