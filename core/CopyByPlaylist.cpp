@@ -46,6 +46,11 @@ struct TargetFileSystem {
 
 constexpr unsigned long long LargestFatFile = 0xFFFFFFFF;
 
+// The FUSE program that mounts FAT where the kernel's vfat can't be
+// loaded. Its version 1.0 keeps no write inside a file: a copy tagged in
+// place there comes out damaged.
+constexpr std::string_view Fusefat = "fuse.fusefat";
+
 // The first line of the playlist written beside the copies.
 constexpr std::string_view PlaylistStart = "#EXTM3U\r\n";
 
@@ -58,7 +63,7 @@ TargetFileSystem FileSystemOf(const std::string& target, FileServices& files, co
         return {};
     // The kernel's FAT, fusefat, and Windows' volumes.
     const std::string kind = hold->FileSystemKind();
-    const bool isFat = kind == "vfat" || kind == "msdos" || kind == "fuse.fusefat" || kind.starts_with("FAT");
+    const bool isFat = kind == "vfat" || kind == "msdos" || kind == Fusefat || kind.starts_with("FAT");
     return {hold->Space(), isFat};
 }
 
@@ -124,7 +129,7 @@ class Copier {
 public:
     Copier(SourceFinder& sources, FolderHold& target, const CodePage& codePage, int digits, const CopyOptions& options)
         : Sources(sources), Target(target), Code(codePage), Digits(digits), Options(options),
-          Buffer(std::make_unique<Piece>())
+          TagsInPlace(!options.Tags || target.FileSystemKind() != Fusefat), Buffer(std::make_unique<Piece>())
     {
     }
 
@@ -241,7 +246,9 @@ private:
         }
         if (copied != size || from.Size() != size || to.File->Size() != copied)
             return fail({Fault::Changed}, Outcome::Stopped);
-        if (Options.Tags) {
+        if (Options.Tags && !TagsInPlace) {
+            tagLine = NotTaggedLine(name, TagRefusalText(TagRefusal::NoWritesInPlace));
+        } else if (Options.Tags) {
             // A copy the system failed to tag may be part written: it goes.
             // The total is the highest number the files found take.
             const std::string track = std::to_string(number) + "/" + std::to_string(Options.Start - 1 + Progress.Files);
@@ -282,6 +289,7 @@ private:
     const size_t LongestName = Target.LongestNameInBytes();
     const int Digits;
     const CopyOptions& Options;
+    const bool TagsInPlace; // the target keeps writes inside a file
     const std::unique_ptr<Piece> Buffer;
 };
 

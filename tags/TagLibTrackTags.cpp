@@ -521,22 +521,6 @@ private:
 
 } // namespace
 
-std::string TagRefusalText(TagRefusal refusal)
-{
-    switch (refusal) {
-    case TagRefusal::None: break;
-    case TagRefusal::NoTagFormat: return "its kind of file gets no tags";
-    case TagRefusal::NotItsKind: return "its content is not what its name says";
-    case TagRefusal::SeveralNames: return "it has more than one name, which a new copy would part";
-    case TagRefusal::ReadOnly: return "it is read-only";
-    case TagRefusal::Unreadable: return "its tags could not be read or written";
-    case TagRefusal::NotANumber: return "its track field holds other text than numbers";
-    case TagRefusal::Changed: return "its name holds another file now";
-    case TagRefusal::Refused: break;
-    }
-    return {};
-}
-
 std::string TagTemporaryName(const FileIdentity& file)
 {
     return TemporaryStart + std::to_string(file.Device) + "-" + std::to_string(file.Number) + TemporaryEnd;

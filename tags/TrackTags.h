@@ -38,10 +38,27 @@ enum class TagRefusal {
     Unreadable, // its tags could not be read
     NotANumber, // its track field holds other text, which could not be given back
     Changed,    // its name holds another file than the one read
+    NoWritesInPlace, // a copy onto a file system that keeps no write inside a file
     Refused,    // by the system, for the reason it gave
 };
 
-std::string TagRefusalText(TagRefusal refusal);
+inline std::string TagRefusalText(TagRefusal refusal)
+{
+    switch (refusal) {
+    case TagRefusal::None: break;
+    case TagRefusal::NoTagFormat: return "its kind of file gets no tags";
+    case TagRefusal::NotItsKind: return "its content is not what its name says";
+    case TagRefusal::SeveralNames: return "it has more than one name, which a new copy would part";
+    case TagRefusal::ReadOnly: return "it is read-only";
+    case TagRefusal::Unreadable: return "its tags could not be read or written";
+    case TagRefusal::NotANumber: return "its track field holds other text than numbers";
+    case TagRefusal::Changed: return "its name holds another file now";
+    case TagRefusal::NoWritesInPlace:
+        return "fusefat keeps no write inside a file; mount the stick with vfat, or tag the files before the copy";
+    case TagRefusal::Refused: break;
+    }
+    return {};
+}
 
 // What a file's tagging did, or would do.
 struct TagOutcome {

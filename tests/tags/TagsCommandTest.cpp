@@ -222,6 +222,24 @@ TEST_F(TagsCommandTest, TaggedCopiesStandOnAnExfatStickInPlaylistOrder)
     EXPECT_EQ(
         stick.OnDiskOrder("Trip"), (std::vector<std::string>{"01 - bare.mp3", "02 - a.mp3", "list.m3u8"}));
 }
+
+// fusefat keeps no write inside a file: the copies onto a FAT32 stick it
+// mounts are the originals' bytes, each with the reason it got no tags.
+TEST_F(TagsCommandTest, CopiesOntoAStickFusefatMountsAreNotTagged)
+{
+    RequireStick(StickFormat::Fat32);
+    if (IsSkipped())
+        return;
+    Stick stick(StickFormat::Fat32, SmallestFat32);
+    Temp.Write("list.m3u", "a.mp3\nb.flac\n");
+    const ProgramRun copy = Command({"--tags", "--copy-to", stick.Root() + "/Trip", "list.m3u", "music"});
+    EXPECT_EQ(copy.Status, 0) << copy.Err;
+    const std::string reason = TagRefusalText(TagRefusal::NoWritesInPlace);
+    EXPECT_EQ(Entries(copy), (Lines{"o -> \"a.mp3\" copied as \"01 - a.mp3\"", "t -> \"01 - a.mp3\" not tagged: " + reason,
+                                 "o -> \"b.flac\" copied as \"02 - b.flac\"", "t -> \"02 - b.flac\" not tagged: " + reason,
+                                 "o -> \"list.m3u8\" lists 2 copies"}));
+    EXPECT_EQ(stick.ReadOnImage("Trip/01 - a.mp3"), Fixtures().at("id3v23.mp3"));
+}
 #endif
 
 // A name beyond ASCII, in the system's 8-bit text: the ANSI code page's on
