@@ -82,12 +82,12 @@ void NumberInOrder(const Entries& entries, EntryFinder& finder, FolderRenamer& r
     for (const Entry entry : entries) {
         EntryReason why{Fault::NoNumberLeft};
         const auto found = counter <= HighestNumber ? finder.Find(entry, why, isThere, whyNot) : std::nullopt;
-        if (found && renamer.Move(*found, renamer.Numbered(counter, *found), why)) {
+        const std::string_view numbered = found ? renamer.Numbered(counter, *found) : std::string_view();
+        if (found && renamer.Move(*found, numbered, why)) {
             if (reasons)
-                reasons->Numbered(*found, renamer.Numbered(counter, *found), entry.LineNumber);
+                reasons->Numbered(*found, numbered, entry.LineNumber);
             log.Append(RenamedLine(*found, counter, renamer.Digits, renamer.Separator));
-            log.AppendNumbered(renamer.Numbered(counter, *found), counter);
-            ++counter;
+            log.AppendNumbered(numbered, counter++);
             continue;
         }
         const std::string_view written = finder.Written(entry.FileName);
