@@ -38,7 +38,8 @@ std::string FieldsText(const TrackFields& fields)
 }
 
 // A field's word at the text's start, and the blank after it, taken off
-// the text into the field's text: false for a word that is none.
+// the text into the field's text, `has` telling whether there is one;
+// false where the word is no field's.
 bool TakeWord(std::string_view& text, std::string& field, bool& has)
 {
     size_t end = 0;
@@ -98,16 +99,17 @@ bool TakeFieldsOf(std::string_view& text, const TrackFields& fields)
         && TakeWordOf(text, of(fields.Info));
 }
 
-// A number and the blank after it, taken off the text's start.
-// Digits by hand: from_chars takes several times as long, and a step reads
-// five numbers a file. One of more than eighteen digits is none of ours.
+// A number and the blank after it, taken off the text's start, its digits
+// read by hand: from_chars takes several times as long, and a step reads
+// five numbers a file. One of more than nineteen digits is none of ours.
 template <class Number> bool TakeNumber(std::string_view& text, Number& number)
 {
+    constexpr size_t MostDigits = 19; // below 2^64
     size_t at = 0;
     uint64_t value = 0;
-    while (at < text.size() && at < 19 && text[at] >= '0' && text[at] <= '9')
+    while (at < text.size() && at <= MostDigits && text[at] >= '0' && text[at] <= '9')
         value = value * 10 + static_cast<uint64_t>(text[at++] - '0');
-    if (at == 0 || at == 19 || at == text.size() || text[at] != ' ')
+    if (at == 0 || at > MostDigits || at == text.size() || text[at] != ' ')
         return false;
     number = static_cast<Number>(value);
     text.remove_prefix(at + 1);
@@ -137,12 +139,15 @@ std::unique_ptr<FolderHold> HoldRecords(FileServices& files, bool make)
     return files.HoldFolder(folder + "/");
 }
 
-// The whole text, as large as the file said it was when opened, or none.
+// The whole text, as large as the file said it was when opened, or none:
+// none of a file that is not a plain one, or larger than a record of ten
+// million files.
 std::optional<std::string> ReadText(FolderHold& records, const std::string& name)
 {
+    constexpr unsigned long long Largest = 1ull << 30;
     OpenedFile opened = records.OpenToRead(name);
-    const auto size = opened.File ? opened.File->Size() : std::nullopt;
-    if (!size)
+    const auto size = opened.File && opened.File->IsPlainFile() ? opened.File->Size() : std::nullopt;
+    if (!size || *size > Largest)
         return std::nullopt;
     std::string text(*size, '\0');
     for (size_t done = 0; done < text.size();) {

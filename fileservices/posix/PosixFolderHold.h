@@ -80,14 +80,11 @@ private:
     // they were found, which is the order a tag step asks them in; and the
     // names the hold changed since, whose stamps are no longer sure. Their
     // names are in Memory, taken in large pieces and given back at once.
-    struct NameHash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
     struct KeptStamps {
         std::pmr::monotonic_buffer_resource Memory;
         std::vector<std::pair<std::string_view, FileStamp>> Found;
         size_t Last = 0; // the stamp given last
-        std::pmr::unordered_set<std::string_view, NameHash> Changed{&Memory};
+        std::pmr::unordered_set<std::string_view> Changed{&Memory};
 
         std::string_view Kept(std::string_view name);
     };
