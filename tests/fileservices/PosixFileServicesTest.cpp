@@ -8,6 +8,8 @@
 #include "tests/fileservices/PlaylistHoldTest.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/posix/LockHolder.h"
+#include "tests/support/posix/Needed.h"
+#include "tests/support/posix/StampedPlace.h"
 #include "tests/support/posix/Stick.h"
 #include "tests/support/posix/Unprivileged.h"
 
@@ -263,7 +265,8 @@ TEST(PosixFileServicesTest, AFolderNamedLikeADriveIsAPlainOne)
 // another did to the file since, until the hold itself changes the name.
 TEST(PosixFileServicesTest, AKeptStampHoldsUntilTheHoldChangesTheName)
 {
-    const TempFolder temp;
+    RequireUnlessMissing(StampsUnavailable(), "no stamped files");
+    const TempFolder temp(StampedPlace().value_or(fs::temp_directory_path()));
     temp.Write("music/a.mp3", "a");
     const fs::path file = fs::path(temp / "music") / "a.mp3";
     const auto hold = PlatformFileServices().HoldFolder(temp / "music/");

@@ -9,6 +9,8 @@
 #include "tags/TrackTags.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/posix/Needed.h"
+#include "tests/support/posix/StampedPlace.h"
 #include "tests/tags/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +80,7 @@ protected:
         for (const std::string& name : Names)
             Temp.Write("music/" + name, Fixtures().at("id3v23.mp3"));
     }
+    void SetUp() override { RequireUnlessMissing(StampsUnavailable(), "no stamped files"); }
     ~TagRecordTest() override
     {
         if (Before)
@@ -136,7 +139,7 @@ protected:
 
     // The order the step asks the files in.
     std::vector<size_t> Order{0, 1, 2};
-    TempFolder Temp;
+    TempFolder Temp{StampedPlace().value_or(fs::temp_directory_path())};
     CountingTags Counting;
     std::optional<std::string> Before;
 };

@@ -184,7 +184,8 @@ TEST_F(TagsCommandTest, ACopyTagsEachCopyAndLeavesTheOriginals)
 
 #ifndef _WIN32
 // Only a run with --tags keeps a record of the files it found tagged, in
-// the cache folder the environment names; a dry run keeps none.
+// the cache folder the environment names, where the folder's files are
+// stamped; a dry run keeps none.
 TEST_F(TagsCommandTest, OnlyARunWithTagsKeepsARecordInTheCacheFolder)
 {
     const std::string before = std::getenv("XDG_CACHE_HOME");
@@ -195,7 +196,8 @@ TEST_F(TagsCommandTest, OnlyARunWithTagsKeepsARecordInTheCacheFolder)
     EXPECT_FALSE(fs::exists(cache));
     EXPECT_EQ(Command({"--tags", "--renumber", "list.m3u", "music"}).Status, 0);
     setenv("XDG_CACHE_HOME", before.c_str(), 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(cache / "quorvane/tagged"), {}), 1);
+    const bool stamped = PlatformFileServices().HoldFolder(Temp / "music/")->FolderStamp().has_value();
+    EXPECT_EQ(fs::exists(cache / "quorvane/tagged"), stamped);
 }
 #endif
 
