@@ -280,6 +280,7 @@ TEST(PosixFileServicesTest, AKeptStampHoldsUntilTheHoldChangesTheName)
     ASSERT_TRUE(hold->IsVisibleFile("a.mp3"));
     const auto found = hold->StampOf("a.mp3");
     ASSERT_TRUE(found);
+    UntilTheClockPasses({file, file.parent_path()});
     fs::permissions(file, fs::perms::owner_all);
     EXPECT_NE(fresh(), found);
     EXPECT_EQ(hold->StampOf("a.mp3"), found);

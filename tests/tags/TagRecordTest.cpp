@@ -91,6 +91,16 @@ protected:
 
     fs::path Music() const { return fs::path(Temp / "music"); }
 
+    // The steps' clock is set later than the files' changes, as a step's
+    // real one is: a change the row makes now must come later too.
+    void LetTheClockPass() const
+    {
+        std::vector<fs::path> paths{Music()};
+        for (const std::string& name : Names)
+            paths.push_back(Music() / name);
+        UntilTheClockPasses(paths);
+    }
+
     // The latest change time among the folder's files.
     Clock::time_point LastChange() const
     {
@@ -197,6 +207,7 @@ TEST_P(ChangedTest, AFileChangedSinceItsRecordIsReadAgainAndGetsItsFields)
     Tagged();
     ASSERT_EQ(Step(Later), AllUnchanged);
     ASSERT_EQ(Tagged(), 0);
+    LetTheClockPass();
     GetParam().Change(Music() / Names[1]);
     const std::vector<Done> done = Step(Later);
     EXPECT_EQ(Tagged(), 1);
@@ -271,6 +282,7 @@ TEST_F(TagRecordTest, ATemporaryMadeSinceTheRecordIsLookedForAndRemoved)
     ASSERT_EQ(Counting.LookedForTemporaries, 0);
     // Another total: the first file is to be written, and the step is cut
     // short before its copy takes its place.
+    LetTheClockPass();
     const Clock::time_point now = LastChange() + Later;
     RecordedTrackTags recorded(Counting, PlatformFileServices(), [now] { return now; });
     KilledBeforeTheReplace hold(PlatformFileServices().HoldFolder(Temp / "music/"));
