@@ -282,13 +282,15 @@ bool GiveBack(FolderHold& folder, const RemovedName& removed, GivenBackBy by, Ru
     return true;
 }
 
+// A file that took another's place, by the identity the log gave the one
+// it replaced and its own.
+using Followed = std::vector<std::pair<FileIdentity, FileIdentity>>;
+
 // Gives a file's track fields their old values back, where its name holds
 // still the file the tag step wrote, or one that has them already, as an
 // undo cut short leaves it. That file took the place of the one the run
-// renamed: the rename lines that name the one it replaced name the file
-// that the name holds now.
-bool GiveTrackBack(FolderHold& folder, const TaggedEntry& entry, TrackTags& tags, std::vector<LoggedRun>& runs,
-    RunLog& log)
+// renamed: the file the name holds now is followed from the one it replaced.
+bool GiveTrackBack(FolderHold& folder, const TaggedEntry& entry, TrackTags& tags, Followed& followed, RunLog& log)
 {
     const bool tagged = !entry.Now || folder.IdentityOf(entry.Name) == entry.Now;
     const TagOutcome outcome
@@ -303,16 +305,29 @@ bool GiveTrackBack(FolderHold& folder, const TaggedEntry& entry, TrackTags& tags
     }
     if (entry.Was)
         if (const auto now = folder.IdentityOf(entry.Name))
-            for (LoggedRun& run : runs) {
-                for (RenamedEntry& renamed : run.Renamed)
-                    if (renamed.File == entry.Was)
-                        renamed.File = now;
-                for (RemovedName& removed : run.Removed)
-                    if (removed.File == entry.Was)
-                        removed.File = now;
-            }
+            followed.emplace_back(*entry.Was, *now);
     log.Append(TrackGivenBackLine(entry.Name, entry.Before.Main));
     return true;
+}
+
+// The rename lines that name a file replaced name the one that took its
+// place: each by the identity its line gives, once all are followed, as a
+// file made now may have the number of one the log names.
+void Follow(std::vector<LoggedRun>& runs, const Followed& followed)
+{
+    const auto follow = [&followed](std::optional<FileIdentity>& file) {
+        for (const auto& [was, now] : followed)
+            if (file == was) {
+                file = now;
+                return;
+            }
+    };
+    for (LoggedRun& run : runs) {
+        for (RenamedEntry& renamed : run.Renamed)
+            follow(renamed.File);
+        for (RemovedName& removed : run.Removed)
+            follow(removed.File);
+    }
 }
 
 } // namespace
@@ -355,8 +370,10 @@ UndoResult UndoRun(const std::string& logPath, RunLog& log, FileServices& files,
         FolderHold& folder = *run->Hold;
         if (!run->Tagged.empty()) {
             RemoveLeftTemporaries(folder, *tags, formed);
+            Followed followed;
             for (auto entry = run->Tagged.rbegin(); entry != run->Tagged.rend(); ++entry)
-                allGivenBack = GiveTrackBack(folder, *entry, *tags, read.Runs, formed) && allGivenBack;
+                allGivenBack = GiveTrackBack(folder, *entry, *tags, followed, formed) && allGivenBack;
+            Follow(read.Runs, followed);
         }
         const GivenBackBy by = HowGivenBack(folder, run->Renamed);
         for (size_t i = run->Renamed.size(); i-- > 0;)

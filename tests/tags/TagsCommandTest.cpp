@@ -3,7 +3,12 @@
 // every value back before the names.
 
 #include "fileservices/AnsiText.h"
+#include "core/RunLog.h"
+#include "core/UndoRun.h"
 #include "fileservices/FileServices.h"
+#include "fileservices/ForwardingFileServices.h"
+#include "fileservices/ForwardingFolderHold.h"
+#include "fileservices/SystemPaths.h"
 #include "tags/TrackTags.h"
 
 #include "tests/support/RunProgram.h"
@@ -274,3 +279,97 @@ TEST_F(TagsCommandTest, AFileNamedBeyondAsciiIsTaggedAndGivenBack)
 }
 
 } // namespace
+
+namespace {
+
+// A hold that gives each file an identity of its own making, as the log of
+// a run named them, and a new one where the tags below replace a file: the
+// number of a file the run replaced, as a system that reuses numbers gives.
+class ScriptedIdentities final : public ForwardingFolderHold {
+public:
+    ScriptedIdentities(std::unique_ptr<FolderHold> real, std::map<std::string, FileIdentity>& identities)
+        : ForwardingFolderHold(std::move(real)), Identities(identities)
+    {
+    }
+    std::optional<FileIdentity> IdentityOf(std::string_view name) override
+    {
+        const auto found = Identities.find(std::string(name));
+        return found == Identities.end() ? std::nullopt : std::optional(found->second);
+    }
+    FileResult Rename(std::string_view from, std::string_view to) override
+    {
+        FileResult renamed = Real->Rename(from, to);
+        if (renamed && Identities.contains(std::string(from))) {
+            Identities[std::string(to)] = Identities[std::string(from)];
+            Identities.erase(std::string(from));
+        }
+        return renamed;
+    }
+
+    std::map<std::string, FileIdentity>& Identities;
+};
+
+// Tags that write nothing: a file "replaced" takes the next identity given.
+class ReplacingTags final : public TrackTags {
+public:
+    explicit ReplacingTags(std::vector<FileIdentity> next) : Next(std::move(next)) {}
+    TagOutcome Tag(FolderHold& hold, std::string_view name, const TrackFields&) override
+    {
+        static_cast<ScriptedIdentities&>(hold).Identities[std::string(name)] = Next.at(Given++);
+        return {TagOutcome::Done::Written, {}, TagRefusal::None, {}, std::nullopt, std::nullopt};
+    }
+    TagOutcome Foresee(FolderHold&, std::string_view, const TrackFields&) override { return {}; }
+    TagOutcome TagCopy(OpenFile&, OpenFile&, std::string_view, const TrackFields&) override { return {}; }
+    TagOutcome ForeseeCopy(OpenFile&, std::string_view, const TrackFields&) override { return {}; }
+    std::vector<std::string> RemoveLeftTemporaries(FolderHold&) override { return {}; }
+
+private:
+    std::vector<FileIdentity> Next;
+    size_t Given = 0;
+};
+
+class ScriptedFileServices final : public ForwardingFileServices {
+public:
+    ScriptedFileServices(std::map<std::string, FileIdentity>& identities)
+        : ForwardingFileServices(PlatformFileServices()), Identities(identities)
+    {
+    }
+    std::unique_ptr<FolderHold> HoldFolder(const std::string& prefix) override
+    {
+        return Wrapped<ScriptedIdentities>(Real.HoldFolder(prefix), Identities);
+    }
+
+private:
+    std::map<std::string, FileIdentity>& Identities;
+};
+
+} // namespace
+
+// A file made as the undo gives a track back may take the number of a file
+// that another tag line names as replaced: each rename line follows only
+// the file that replaced its own, and every name comes back.
+TEST_F(TagsCommandTest, TheUndoFollowsEachReplacedFileOnceWhereANumberComesBackForAnother)
+{
+    Temp.Write("music/02 - a.mp3", "a");
+    Temp.Write("music/01 - b.flac", "b");
+    const std::string folder = AbsolutePath(Temp / "music", PlatformFileServices().AnsiCodePage()).value();
+    // The run: a and b swapped their numbers, and the tag step replaced
+    // a's file 9:1 by 9:3, b's 9:2 by 9:4.
+    Temp.Write("run.log",
+        "Renaming inside \"" + folder + "\"\n\n"
+        "o -> \"a.mp3\" got index 01 instead of 02 (file 9:1)\n"
+        "o -> \"b.flac\" got index 02 instead of 01 (file 9:2)\n"
+        "t -> \"01 - a.mp3\" track 1/2, was 3/12 (file 9:1 became 9:3)\n"
+        "t -> \"02 - b.flac\" track 2/2, was none (file 9:2 became 9:4)\n");
+    fs::rename(fs::path(Temp / "music") / "02 - a.mp3", fs::path(Temp / "music") / "01 - a.mp3");
+    fs::rename(fs::path(Temp / "music") / "01 - b.flac", fs::path(Temp / "music") / "02 - b.flac");
+    std::map<std::string, FileIdentity> identities{{"01 - a.mp3", {9, 3}}, {"02 - b.flac", {9, 4}}};
+    ScriptedFileServices files(identities);
+    // Given back last first: b's file comes back as 9:1, the number of the
+    // file a's tag line names as replaced; a's as 9:5.
+    ReplacingTags tags({{9, 1}, {9, 5}});
+    StringListLog log;
+    EXPECT_EQ(UndoRun(Temp / "run.log", log, files, &tags), UndoResult::GivenBack) << log.Text();
+    EXPECT_TRUE(fs::exists(fs::path(Temp / "music") / "02 - a.mp3"));
+    EXPECT_TRUE(fs::exists(fs::path(Temp / "music") / "01 - b.flac"));
+}
