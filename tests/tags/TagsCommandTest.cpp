@@ -319,8 +319,9 @@ public:
         return {TagOutcome::Done::Written, {}, TagRefusal::None, {}, std::nullopt, std::nullopt};
     }
     TagOutcome Foresee(FolderHold&, std::string_view, const TrackFields&) override { return {}; }
-    TagOutcome TagCopy(OpenFile&, OpenFile&, std::string_view, const TrackFields&) override { return {}; }
-    TagOutcome ForeseeCopy(OpenFile&, std::string_view, const TrackFields&) override { return {}; }
+    // Spelt "class": windows.h has a function of the name.
+    TagOutcome TagCopy(class OpenFile&, class OpenFile&, std::string_view, const TrackFields&) override { return {}; }
+    TagOutcome ForeseeCopy(class OpenFile&, std::string_view, const TrackFields&) override { return {}; }
     std::vector<std::string> RemoveLeftTemporaries(FolderHold&) override { return {}; }
 
 private:
