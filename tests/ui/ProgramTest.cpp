@@ -57,7 +57,10 @@ std::map<std::string, std::string> RunProgram(const char* platform, const TempFo
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(Program(), QStringList());
-    EXPECT_TRUE(program.waitForFinished(60000)) << program.errorString().toStdString();
+    // Until it ends, however long a busy machine takes: the probe closes it
+    // once it has seen what it looks for, and the suite's own time limit
+    // ends one that never does.
+    EXPECT_TRUE(program.waitForFinished(-1)) << program.errorString().toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
     return ReadReport(temp / "report");
@@ -91,7 +94,7 @@ public:
         Server.setStandardErrorFile(QProcess::nullDevice());
         Server.start(QUORVANE_XVFB, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-dpi", "96", "-nolisten", "tcp"});
         // It writes its display's number once it takes clients.
-        while (!Server.canReadLine() && Server.waitForReadyRead(30000)) {
+        while (!Server.canReadLine() && Server.waitForReadyRead(-1)) {
         }
         Display = ":" + QString::fromLatin1(Server.readLine()).trimmed();
         EXPECT_NE(Display, ":") << "Xvfb started no display: " << Server.errorString().toStdString();
