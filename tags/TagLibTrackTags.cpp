@@ -32,6 +32,13 @@ using TagLib::String;
 const std::string TemporaryStart = ".quorvane-tag-";
 const std::string TemporaryEnd = ".tmp";
 
+// The temporary that a file's tagged copy is made in, named by the file's
+// identity, so that no two files' copies meet.
+std::string TemporaryName(const FileIdentity& file)
+{
+    return TemporaryStart + std::to_string(file.Device) + "-" + std::to_string(file.Number) + TemporaryEnd;
+}
+
 // A track field as a number, or a number and a total: one to nine digits each.
 bool IsTrackText(std::string_view text)
 {
@@ -477,7 +484,7 @@ private:
         if (read.What != TagOutcome::Done::Written || !write)
             return read;
 
-        const std::string temporary = TagTemporaryName(*identity);
+        const std::string temporary = TemporaryName(*identity);
         OpenedFile copy = hold.CreateNewFile(temporary, NewFile::Hidden);
         if (!copy.File)
             return SystemRefusal(std::move(copy.Result), read.Before);
@@ -520,11 +527,6 @@ private:
 };
 
 } // namespace
-
-std::string TagTemporaryName(const FileIdentity& file)
-{
-    return TemporaryStart + std::to_string(file.Device) + "-" + std::to_string(file.Number) + TemporaryEnd;
-}
 
 bool IsTagTemporary(std::string_view name)
 {

@@ -299,7 +299,6 @@ TagOutcome RecordedTrackTags::Tag(FolderHold& hold, std::string_view name, const
         TrackFields before;
         if (TakeStamp(words, recorded) && recorded == *stamp && TakeFieldsOf(words, fields)
             && TakeFields(words, before) && words.empty()) {
-            step.Holding += step.Held[*at] ? 0 : 1;
             step.Held[*at] = true;
             return {Done::Unchanged, std::move(before), TagRefusal::None, {}, std::nullopt, std::nullopt};
         }
@@ -320,8 +319,9 @@ void RecordedTrackTags::Save()
         return;
     Step& step = *Current;
     Record record{step.Changed ? std::nullopt : step.Folder, {}};
-    if (step.Name && !(step.Found && step.Read.Folder == record.Folder && step.Added.empty()
-                         && step.Holding == step.Read.Files.size()))
+    const bool unchanged = step.Found && step.Read.Folder == record.Folder && step.Added.empty()
+        && std::find(step.Held.begin(), step.Held.end(), false) == step.Held.end();
+    if (step.Name && !unchanged)
         if (const auto records = HoldRecords(Files, true)) {
             for (size_t at = 0; at < step.Read.Files.size(); ++at)
                 if (step.Held[at])

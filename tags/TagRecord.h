@@ -73,7 +73,6 @@ private:
         bool Found = false;     // the record was there, whole
         size_t Next = 0;        // the line where the next file is looked for first
         std::vector<bool> Held; // the lines whose files the step found as recorded
-        size_t Holding = 0;
         // The lines by their files, once a file was not where it was looked for first.
         std::optional<std::vector<std::pair<FileIdentity, size_t>>> ByFile;
         std::vector<std::string> Added;

@@ -98,10 +98,6 @@ public:
     virtual std::vector<std::string> RemoveLeftTemporaries(FolderHold& hold) = 0;
 };
 
-// The temporary that a file's tagged copy is made in, named by the file's
-// identity, so that no two files' copies meet.
-std::string TagTemporaryName(const FileIdentity& file);
-
 // The name is one of the temporaries Tag makes.
 bool IsTagTemporary(std::string_view name);
 
